@@ -1,0 +1,101 @@
+#include "frmconfigpc.h"
+
+#include "../app/funcoes.h"
+#include "../app/sistema.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmConfigPC::frmConfigPC(cSistema& sistema, QWidget* pai) : QDialog(pai), m_sistema(sistema)
+{
+    setObjectName(QStringLiteral("frmConfigPC"));
+    setWindowTitle(TituloPrograma + QStringLiteral(" - Porta Serial"));
+    setModal(false);
+    AplicaIcone(this);
+
+    auto* quadroPorta = new QGroupBox(QStringLiteral("Porta Serial"), this);
+    SelPorta = new QComboBox(quadroPorta);
+    SelPorta->setObjectName(QStringLiteral("SelPorta"));
+    for (int n = 1; n <= 15; ++n) SelPorta->addItem(QStringLiteral("COM%1").arg(n));
+    Testar = new QPushButton(QStringLiteral("Testar comunicação com o Banco"), quadroPorta);
+    Testar->setObjectName(QStringLiteral("Testar_0"));
+    AutoLocButtom = new QPushButton(QStringLiteral("Localizar Automaticamente"), quadroPorta);
+    AutoLocButtom->setObjectName(QStringLiteral("AutoLocButtom_0"));
+    auto* lp = new QVBoxLayout(quadroPorta);
+    lp->addWidget(SelPorta);
+    lp->addWidget(Testar);
+    lp->addWidget(AutoLocButtom);
+
+    auto* quadroStatus = new QGroupBox(QStringLiteral("Status"), this);
+    auto* rotulo = new QLabel(QStringLiteral("COMUNICAÇÃO:"), quadroStatus);
+    lblFlag = new QLabel(quadroStatus);
+    lblFlag->setObjectName(QStringLiteral("lblFlag_0"));
+    lblFlag->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+    auto* ls = new QHBoxLayout(quadroStatus);
+    ls->addWidget(rotulo);
+    ls->addWidget(lblFlag, 1);
+
+    cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
+    cmdFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdFechar);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(quadroPorta);
+    l->addWidget(quadroStatus);
+    l->addLayout(botoes);
+
+    // activated fires only on a user's choice, not when the list text is set from code.
+    connect(SelPorta, &QComboBox::activated, this, [this] { EscolhePorta(false); });
+    connect(Testar, &QPushButton::clicked, this, [this] { EscolhePorta(true); });
+    connect(AutoLocButtom, &QPushButton::clicked, this, &frmConfigPC::Localiza);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
+    connect(&m_sistema, &cSistema::statusConexaoMudou, this, &frmConfigPC::AtualizaStatus);
+}
+
+void frmConfigPC::EscolhePorta(bool forcar)
+{
+    const QString texto = SelPorta->currentText();
+    if (!forcar && texto == m_sistema.PortaNome) return;
+    m_sistema.Serial.DefinePortOpen(false);
+    m_sistema.DefinePorta(texto.mid(3).toInt());
+    m_sistema.AbrePorta(true, false);
+    if (m_sistema.AoGravarConfiguracao) m_sistema.AoGravarConfiguracao();
+}
+
+void frmConfigPC::Localiza()
+{
+    m_sistema.LocalizaBanco(true);
+    SelPorta->setCurrentText(m_sistema.PortaNome);
+}
+
+void frmConfigPC::AtualizaStatus()
+{
+    lblFlag->setText(m_sistema.TextoStatusConexao);
+    lblFlag->setStyleSheet(QStringLiteral("color:%1;").arg(CorVB(m_sistema.CorStatusConexao).name()));
+}
+
+void frmConfigPC::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    AtualizaStatus();
+    const int i = SelPorta->findText(QStringLiteral("COM%1").arg(m_sistema.PortaNumero));
+    if (i >= 0) SelPorta->setCurrentIndex(i);
+    m_sistema.DefinePorta(m_sistema.PortaNumero);
+}
+
+void frmConfigPC::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) AtualizaStatus();
+    QDialog::changeEvent(e);
+}

@@ -1,0 +1,25 @@
+#include "app/frmgauges.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavrino"));
+    QApplication::setApplicationVersion(QStringLiteral("1.52"));
+    // Qt's own dialogs speak Portuguese.
+    QTranslator qt;
+    if (qt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qt);
+
+    cOpcoesInicio opcoes;
+    opcoes.linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    frmGauges janela(opcoes);
+    janela.show();
+    janela.Carrega();
+    if (janela.Encerrando()) return 0;
+    return app.exec();
+}

@@ -1,0 +1,390 @@
+// Helpers, event log, message box, start-up and shutdown of the main window.
+#include "app/aguarda.h"
+#include "app/frmdebug.h"
+#include "app/frmgauges.h"
+#include "app/frmmsgbox.h"
+#include "app/funcoes.h"
+#include "app/registro.h"
+#include "app/sistema.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TstApp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        cRegistroEventos::instancia().Limpa();
+        cRegistroEventos::instancia().ContadorEventos = 0;
+        cRegistroEventos::instancia().DefineAtivo(true);
+    }
+
+    void formataNumero_data();
+    void formataNumero();
+    void leNumero_data();
+    void leNumero();
+    void separadorDoLocal();
+    void codigoCurto_data();
+    void codigoCurto();
+    void registroNumeraENaoGravaForaDaDepuracao();
+    void arquivoDepuracao_data();
+    void arquivoDepuracao();
+    void linhaComando();
+    void pausaTimersUmNivel();
+    void avisoContaRegressivaEFechaSozinho();
+    void avisoFechaNoOk();
+    void avisoLarguraMinimaEDuasLinhas();
+    void avisoComJanelaModalUsaCaixaPadrao();
+    void inicioNavegacaoNaoAbrePorta();
+    void restaurarRespondidoNaoNadaMuda();
+    void encerrarDuasVezesEncerraUmaVez();
+};
+
+void TstApp::formataNumero_data()
+{
+    QTest::addColumn<int>("separador");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("casas");
+    QTest::addColumn<QString>("texto");
+    const struct {
+        double v;
+        int c;
+        const char* virgula;
+    } casos[] = {{3.14159, 2, "3,14"}, {3, 2, "3,00"},    {0, 2, "0,00"},     {0.5, 1, "0,5"},
+                 {-0.5, 1, "-0,5"},    {2.5, 0, "3"},     {-2.5, 0, "-2"},    {0.1234, -1, "0,123"},
+                 {123.4, -1, "123"},   {5.678, -1, "5,68"}, {56.78, -1, "56,8"}, {-0.0004, 3, "0,000"},
+                 {1234567.5, 1, "1234567,5"}};
+    for (const auto& c : casos) {
+        const QString virgula = QString::fromLatin1(c.virgula);
+        QTest::addRow("virgula %s", c.virgula) << 1 << c.v << c.c << virgula;
+        QTest::addRow("ponto %s", c.virgula) << 3 << c.v << c.c << QString(virgula).replace(',', '.');
+    }
+}
+
+void TstApp::formataNumero()
+{
+    QFETCH(int, separador);
+    QFETCH(double, valor);
+    QFETCH(int, casas);
+    QFETCH(QString, texto);
+    SeparadorDecimal = separador;
+    QCOMPARE(FormataNumero(valor, casas), texto);
+}
+
+void TstApp::leNumero_data()
+{
+    QTest::addColumn<int>("separador");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("normalizado");
+    for (int s : {1, 3}) {
+        const QString sep = s == 1 ? QStringLiteral(",") : QStringLiteral(".");
+        const QByteArray n = s == 1 ? "virgula " : "ponto ";
+        QTest::newRow(n + "1.5") << s << "1.5" << 1.5 << "1" + sep + "5";
+        QTest::newRow(n + "1,5") << s << "1,5" << 1.5 << "1" + sep + "5";
+        QTest::newRow(n + "espacos") << s << "  -2,25 " << -2.25 << "-2" + sep + "25";
+        QTest::newRow(n + "inteiro") << s << "42" << 42.0 << "42";
+        QTest::newRow(n + "vazio") << s << "" << NaoNumero << "";
+        QTest::newRow(n + "letras") << s << "abc" << NaoNumero << "abc";
+        QTest::newRow(n + "dois separadores") << s << "1,2.3" << NaoNumero << "1" + sep + "2" + sep + "3";
+        QTest::newRow(n + "espaco interno") << s << "1 5" << NaoNumero << "1 5";
+    }
+}
+
+void TstApp::leNumero()
+{
+    QFETCH(int, separador);
+    QFETCH(QString, texto);
+    QFETCH(double, valor);
+    QFETCH(QString, normalizado);
+    SeparadorDecimal = separador;
+    QString t = texto;
+    QCOMPARE(LeNumero(t), valor);
+    QCOMPARE(t, normalizado);
+    QCOMPARE(NumeroValido(t), valor != NaoNumero);
+}
+
+void TstApp::separadorDoLocal()
+{
+    SeparadorDecimal = 0;
+    DefineSeparadorDecimal(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(int(SeparadorDecimal), 1);
+    DefineSeparadorDecimal(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(int(SeparadorDecimal), 3);
+}
+
+void TstApp::codigoCurto_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("curto");
+    QTest::newRow("0AA.BBB.0CC") << "017.302.093" << "17.302.93";
+    QTest::newRow("0AA.BBB.CCC") << "017.302.193" << "17.302.193";
+    QTest::newRow("sem zeros") << "117.302.193" << "117.302.193";
+    QTest::newRow("AAA.BBB.0CC") << "117.302.093" << "117.302.93";
+    QTest::newRow("10 caracteres") << "17.302.093" << "17.302.093";
+    QTest::newRow("vazio") << "" << "";
+}
+
+void TstApp::codigoCurto()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, curto);
+    QCOMPARE(CodigoCurto(codigo), curto);
+}
+
+void TstApp::registroNumeraENaoGravaForaDaDepuracao()
+{
+    auto& r = cRegistroEventos::instancia();
+    RegistraEvento(QStringLiteral("primeira"));
+    RegistraEvento(QStringLiteral("segunda"));
+    QCOMPARE(r.Linhas(), QStringList({"000000: primeira", "000001: segunda"}));
+    r.ContadorEventos = 1234567;
+    RegistraEvento(QStringLiteral("longa"));
+    QCOMPARE(r.Linhas().last(), QStringLiteral("234567: longa"));
+    r.DefineAtivo(false);
+    RegistraEvento(QStringLiteral("ignorada"));
+    QCOMPARE(r.Linhas().size(), 3);
+
+    // The engineering window shows the newest line on top.
+    frmDEBUG janela;
+    r.DefineAtivo(true);
+    RegistraEvento(QStringLiteral("a"));
+    RegistraEvento(QStringLiteral("b"));
+    QVERIFY(janela.DEBUGText->toPlainText().startsWith(QStringLiteral("234569: b\n234568: a")));
+}
+
+void TstApp::arquivoDepuracao_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<bool>("depuracao");
+    QTest::newRow("sdebug com espacos") << QByteArray("   sdebug  \r\nresto") << true;
+    QTest::newRow("SDEBUG") << QByteArray("SDEBUG") << true;
+    QTest::newRow("DEBUG") << QByteArray("DEBUG\r\n") << false;
+    QTest::newRow("*debug") << QByteArray("*debug\r\n") << false;
+    QTest::newRow("segunda linha") << QByteArray("\r\nSDEBUG\r\n") << false;
+    QTest::newRow("vazio") << QByteArray() << false;
+    QTest::newRow("binario") << QByteArray("\x00\xff\xfe", 3) << false;
+}
+
+void TstApp::arquivoDepuracao()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(bool, depuracao);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("debug.ini"));
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+    f.close();
+    QCOMPARE(LeArquivoDepuracao(caminho), depuracao);
+    QVERIFY(!LeArquivoDepuracao(pasta.filePath(QStringLiteral("ausente.ini"))));
+}
+
+void TstApp::linhaComando()
+{
+    QTemporaryDir pasta;
+    const QString teste = pasta.filePath(QStringLiteral("Cabeçote 1.stf"));
+    QFile f(teste);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString outro = pasta.filePath(QStringLiteral("nota.txt"));
+    QFile g(outro);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.close();
+
+    QCOMPARE(LimpaLinhaComando(QStringLiteral("\"") + teste + QStringLiteral("\"")), teste);
+    QVERIFY(EhArquivoDeTeste(LimpaLinhaComando(QStringLiteral("\"") + teste + QStringLiteral("\""))));
+    QVERIFY(!EhArquivoDeTeste(pasta.filePath(QStringLiteral("faltando.stf"))));
+    QVERIFY(!EhArquivoDeTeste(outro));
+    QVERIFY(!EhArquivoDeTeste(QString()));
+}
+
+void TstApp::pausaTimersUmNivel()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.LeituraHabilitada = true;
+    s.PausaTimers(true);
+    QCOMPARE(cRegistroEventos::instancia().Linhas().last(),
+             QStringLiteral("000000: AVISO: Tentativa de ligar timers enquanto ja estavam rodando"));
+    QVERIFY(s.LeituraHabilitada);
+    s.PausaTimers(false);
+    QVERIFY(!s.LeituraHabilitada);
+    s.PausaTimers(false);
+    QVERIFY(cRegistroEventos::instancia().Linhas().last().endsWith(
+        QStringLiteral("AVISO: Tentativa de parar timers enquanto ja estavam parados")));
+    s.PausaTimers(true);
+    QVERIFY(s.LeituraHabilitada);
+    QVERIFY(!s.TimersPausados);
+}
+
+void TstApp::avisoContaRegressivaEFechaSozinho()
+{
+    cAvisosJanela avisos(nullptr);
+    QStringList legendas;
+    QTimer espiao;
+    espiao.callOnTimeout([&] {
+        frmMsgbox* j = avisos.Janela();
+        if (j->isVisible() && (legendas.isEmpty() || legendas.last() != j->OKButton->text()))
+            legendas << j->OKButton->text();
+    });
+    espiao.start(20);
+    QElapsedTimer relogio;
+    relogio.start();
+    avisos.MostraAviso(QStringLiteral("Porta COM3 Selecionada"), 2);
+    const qint64 decorrido = relogio.elapsed();
+    QVERIFY2(decorrido >= 1950 && decorrido < 2600, qPrintable(QString::number(decorrido)));
+    QVERIFY(!avisos.Janela()->isVisible());
+    QVERIFY(legendas.contains(QStringLiteral("OK (2)")));
+    QVERIFY(legendas.contains(QStringLiteral("OK (1)")));
+    QVERIFY(legendas.indexOf(QStringLiteral("OK (2)")) < legendas.indexOf(QStringLiteral("OK (1)")));
+    QCOMPARE(avisos.Janela()->windowTitle(), QStringLiteral("Tavrino 1.52 - Aviso"));
+}
+
+void TstApp::avisoFechaNoOk()
+{
+    cAvisosJanela avisos(nullptr);
+    QTimer::singleShot(150, [&] { QTest::mouseClick(avisos.Janela()->OKButton, Qt::LeftButton); });
+    QElapsedTimer relogio;
+    relogio.start();
+    avisos.MostraAviso(QStringLiteral("Teste"), 5);
+    QVERIFY(relogio.elapsed() < 1000);
+    QVERIFY(!avisos.Janela()->isVisible());
+}
+
+void TstApp::avisoLarguraMinimaEDuasLinhas()
+{
+    cAvisosJanela avisos(nullptr);
+    avisos.MostraTexto(QStringLiteral("Ok"));
+    frmMsgbox* j = avisos.Janela();
+    QVERIFY(j->isVisible());
+    QVERIFY(!j->OKButton->isVisible());
+    QCOMPARE(j->width(), 4000 / 15);
+    avisos.FechaAviso();
+    QVERIFY(!j->isVisible());
+    QVERIFY(j->OKButton->isEnabled());
+
+    const QString duas = QStringLiteral("Não foi possível comunicar com o Banco de Fluxo nas portas seriais disponíveis.\n"
+                                        "Verifique as ligações cabos e se a máquina está ligada");
+    j->Dispoe(duas, true);
+    QVERIFY(j->MsgTexto->height() >= 2 * j->MsgTexto->fontMetrics().lineSpacing());
+    QVERIFY(j->width() > 4000 / 15);
+    // Label and button centred; button below the label.
+    QVERIFY(qAbs(j->MsgTexto->x() * 2 + j->MsgTexto->width() - j->width()) <= 1);
+    QVERIFY(qAbs(j->OKButton->x() * 2 + j->OKButton->width() - j->width()) <= 1);
+    QVERIFY(j->OKButton->y() >= j->MsgTexto->y() + j->MsgTexto->height());
+}
+
+void TstApp::avisoComJanelaModalUsaCaixaPadrao()
+{
+    cAvisosJanela avisos(nullptr);
+    QDialog modal;
+    modal.setModal(true);
+    QString textoCaixa;
+    QTimer::singleShot(0, &modal, [&] {
+        avisos.MostraAviso(QStringLiteral("Aviso dentro do modal"), 2);
+        modal.accept();
+    });
+    // Closes the standard box that the notice falls back to.
+    QTimer fecha;
+    fecha.callOnTimeout([&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            textoCaixa = caixa->text();
+            QCOMPARE(caixa->windowTitle(), QStringLiteral("Tavrino"));
+            caixa->accept();
+        }
+    });
+    fecha.start(30);
+    modal.exec();
+    QCOMPARE(textoCaixa, QStringLiteral("Aviso dentro do modal"));
+    const QStringList& l = cRegistroEventos::instancia().Linhas();
+    QVERIFY(l.size() >= 2);
+    QCOMPARE(l[l.size() - 2], QStringLiteral("000000: PROBLEMA DE PROGRAMACAO:. O texto <Aviso dentro do modal> teve que ser aberto via modo direto."));
+    QCOMPARE(l.last(), QStringLiteral("000001: PROBLEMA DE PROGRAMACAO:  Foi tentato abrir o SUPERMSGBOX dentro de form modal"));
+}
+
+void TstApp::inicioNavegacaoNaoAbrePorta()
+{
+    QTemporaryDir portas, dados;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    qputenv("TAVRINO_RAIZ", dados.path().toLocal8Bit());
+    const QString teste = dados.filePath(QStringLiteral("Motor A.stf"));
+    QFile f(teste);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("\"") + teste + QStringLiteral("\"");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.show();
+    janela.Carrega();
+    QVERIFY(janela.ModoNavegacao);
+    QCOMPARE(janela.ArquivoPendente, teste);
+    QCOMPARE(janela.PastaInicialDialogo, dados.path());
+    QVERIFY(!janela.Sistema().Serial.PortOpen());
+    QVERIFY(avisos.textos.isEmpty());
+    QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Tavrino 1.52 - Ensaios")));
+    QCOMPARE(janela.lblFlag[0]->text(), QStringLiteral("Desconectado"));
+    QVERIFY(janela.Sistema().TimerUpdate.isActive());
+    QVERIFY(janela.Sistema().LeituraHabilitada);
+    janela.FinalizaPrograma = [] {};
+    janela.Encerra();
+}
+
+void TstApp::restaurarRespondidoNaoNadaMuda()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    avisos.resposta = false;
+    janela.DefineAvisos(&avisos);
+    janela.Carrega();
+    avisos.Limpa();
+    const int porta = janela.Sistema().PortaNumero;
+    janela.menuRestaurar->trigger();
+    QCOMPARE(avisos.perguntas.size(), 1);
+    QVERIFY(avisos.perguntas[0].startsWith(QStringLiteral("ATENÇÃO: Suas configurações atuais serão perdidas!!! Continuar?\n\n")));
+    QVERIFY(avisos.perguntas[0].endsWith(QStringLiteral("\n               Não maximize o programa durante esta operação.")));
+    QVERIFY(avisos.textos.isEmpty());
+    QCOMPARE(janela.Sistema().PortaNumero, porta);
+    janela.FinalizaPrograma = [] {};
+    janela.Encerra();
+}
+
+void TstApp::encerrarDuasVezesEncerraUmaVez()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    int finalizacoes = 0;
+    janela.FinalizaPrograma = [&] { ++finalizacoes; };
+    janela.show();
+    janela.close();
+    janela.menuSair->trigger();
+    QCOMPARE(finalizacoes, 1);
+    QVERIFY(janela.Encerrando());
+    QVERIFY(!janela.Sistema().TimerUpdate.isActive());
+}
+
+QTEST_MAIN(TstApp)
+#include "tst_app.moc"

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "modelo.h"
+#include "transmissor.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSocketNotifier;
+
+// Empty when `valor` is a usable product code or serial of exactly `tamanho` characters.
+QString erroIdentidade(const QString &valor, int tamanho, const char *nome);
+
+// The bench controller on a pseudo-terminal: owns the pty and its COM<n> link,
+// cuts the received byte stream into commands, answers them through the paced
+// transmitter (with the faults the controlling test asks for), keeps the settings
+// block and the transcript.
+class Emulador {
+public:
+    struct Opcoes {
+        QString pasta;
+        int porta = 1;
+        QByteArray codigo = "017.302.093";
+        QByteArray serie = "000000000012345";
+        bool monitor = false;
+        bool ritmo = true;
+        QString transcricao;
+        int descartar = 0;
+        int atrasoMs = 0;
+        int dividir = 1;
+        uint32_t semente = 1;
+    };
+
+    explicit Emulador(const Opcoes &opcoes);
+    ~Emulador();
+
+    bool iniciar(QString *erro);
+    QString caminho() const { return link_; }
+    // One control line; returns the lines to print, the last one "ok" or "erro ...".
+    QStringList controlar(const QString &linha);
+    bool sairPedido() const { return sair_; }
+
+private:
+    enum class Modo { Normal, Monitor };
+    struct Resposta {
+        const char *nome;
+        QByteArray bytes;
+        bool responde = false;
+    };
+
+    bool plugar(QString *erro);
+    void desplugar();
+    void aoLer();
+    void receber(uint8_t byte, Relogio::time_point t);
+    int tamanhoComando(const QByteArray &cmd) const;
+    Resposta executarNormal(const QByteArray &cmd, Relogio::time_point t);
+    Resposta executarMonitor(const QByteArray &cmd, Relogio::time_point t);
+    void responder(QByteArray bytes, Relogio::time_point t);
+    void transcrever(const char *nome, const QByteArray &cmd, Relogio::time_point t);
+    void atualizarModo(Relogio::time_point t);
+    double segundos(Relogio::time_point t) const;
+    QByteArray blocoTempoReal(Relogio::time_point t);
+    QByteArray tabelaConstantes() const;
+
+    Opcoes op_;
+    QString link_;
+    Relogio::time_point partida_;
+    Modelo modelo_;
+    Transmissor transmissor_;
+    std::mt19937 geradorLixo_;
+
+    int master_ = -1, escravo_ = -1;
+    QString pts_;
+    std::unique_ptr<QSocketNotifier> leitor_;
+    int transcricao_ = -1;
+
+    QByteArray ajustes_;
+    Modo modo_ = Modo::Normal;
+    bool reiniciando_ = false;
+    Relogio::time_point fimReinicio_{};
+    QByteArray pendente_;
+    Relogio::time_point ultimoByte_{};
+    long comandos_ = 0;
+    bool sair_ = false;
+
+    // Faults
+    bool mudo_ = false;
+    long respostas_ = 0;
+    int sobra_ = 0, curto_ = 0;
+    int intervaloPecasMs_ = 10;
+};
