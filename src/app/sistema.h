@@ -174,7 +174,7 @@ private:
     void TickAtualizacao();
     void IniciaRecuperacaoUSB();
     void PollRecuperacaoUSB();
-    void Decodifica(const QString& nome);
+    void Decodifica(QString nome);
     void AtualizaStatusConexao();
     int LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs);
     void SelecionaOrificio(int n);

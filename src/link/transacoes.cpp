@@ -116,7 +116,7 @@ void cSistema::RecepcaoSerial()
     if (Serial.CommEvent() == cPortaSerial::EventoRecepcao) TimeoutsSeguidos = 0;
 }
 
-void cSistema::Decodifica(const QString& nome)
+void cSistema::Decodifica(QString nome)
 {
     UltimoComandoCompleto = nome;
     ComandoPendente.clear();

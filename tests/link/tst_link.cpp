@@ -1,4 +1,427 @@
+// The serial link end to end against the bench emulator over a real pty.
+#include "app/aguarda.h"
+#include "app/funcoes.h"
+#include "app/registro.h"
+#include "app/sistema.h"
+#include "bancosimulado.h"
+
+#include <QSignalSpy>
 #include <QtTest>
-class TstLink : public QObject { Q_OBJECT private slots: void vazio() {} };
+
+namespace {
+
+bool Espera(const std::function<bool()>& c, int ms) { return AguardaCondicao(c, ms); }
+
+// A system with the descriptor lists loaded and the port of the emulator opened, marked
+// connected without the connection check (the transaction layer on its own).
+struct cEnlaceDireto {
+    cAvisosRegistrados avisos;
+    cSistema s{&avisos};
+    explicit cEnlaceDireto(int porta = 1)
+    {
+        s.CarregaDescritores();
+        s.DefinePorta(porta);
+        s.AbrePorta(false, true);
+        s.BancoDesconectado = false;
+    }
+};
+
+bool RegistroContem(const QString& trecho)
+{
+    for (const QString& l : cRegistroEventos::instancia().Linhas())
+        if (l.contains(trecho)) return true;
+    return false;
+}
+
+} // namespace
+
+class TstLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        SeparadorDecimal = 1;
+        cRegistroEventos::instancia().Limpa();
+        cRegistroEventos::instancia().DefineAtivo(true);
+    }
+
+    void respostaEmPedacosCompletaNoUltimoByte();
+    void respostaCurtaFalhaAposQuatroTicks();
+    void byteSobrandoDescartaEPedeParada();
+    void bytesSemComandoPendenteSaoSobra();
+    void tresFalhasSeguidasDerrubamOBanco();
+    void respostaCompletaEntreFalhasZeraContagem();
+    void adaptadorDesplugadoReabreSozinho();
+    void identidadeEAtrito();
+
+    // Discovery and connection.
+    void localizaEmOutraPortaEConecta();
+    void posConexaoEscreveEmOrdemELeTabela();
+    void controladorEmMonitorEhReiniciado();
+    void produtoQueNaoEhBancoNaoConecta();
+    void bancoQueVoltaNaoRefazPosConexao();
+    void portaOcupadaMostraAviso();
+
+    // Writing variables to the controller.
+    void escreveVariavelEnviaBytes();
+    void leituraFalhaMantemCopiaAnterior();
+};
+
+void TstLink::respostaEmPedacosCompletaNoUltimoByte()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Pronto());
+    QVERIFY(sim.Comando(QStringLiteral("dividir 3 25")));
+    cEnlaceDireto e;
+    e.s.UltimoComandoCompleto.clear();
+    QVERIFY(e.s.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
+    QList<int> faltando;
+    bool decodificadaCedo = false;
+    Espera([&] {
+        if (faltando.isEmpty() || faltando.last() != e.s.BytesFaltando) faltando << e.s.BytesFaltando;
+        // While bytes are missing the reply is not decoded.
+        if (e.s.BytesFaltando > 0 && !e.s.UltimoComandoCompleto.isEmpty()) decodificadaCedo = true;
+        return e.s.UltimoComandoCompleto == QLatin1String("P");
+    }, 2000);
+    QVERIFY(!decodificadaCedo);
+    QCOMPARE(e.s.UltimoComandoCompleto, QStringLiteral("P"));
+    QVERIFY2(faltando.size() >= 3, qPrintable(QString::number(faltando.size())));
+    QCOMPARE(e.s.NumeroSerie, QStringLiteral("000000000012345"));
+    QCOMPARE(e.s.CodigoProduto, QStringLiteral("17.302.93"));
+    QCOMPARE(e.s.FalhasSeguidas, 0);
+}
+
+void TstLink::respostaCurtaFalhaAposQuatroTicks()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("curto 1")));
+    cEnlaceDireto e;
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(e.s.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
+    QVERIFY(Espera([&] { return e.s.ComandoPendente.isEmpty(); }, 2000));
+    const qint64 decorrido = relogio.elapsed();
+    // Four ticks of 30 ms without a byte; the reply's own bytes arrive within the first.
+    QVERIFY2(decorrido >= 115 && decorrido < 400, qPrintable(QString::number(decorrido)));
+    QVERIFY(e.s.UltimoComandoCompleto != QLatin1String("P"));
+    QCOMPARE(e.s.FalhasSeguidas, 1);
+    QCOMPARE(e.s.BytesFaltando, 1);
+    QVERIFY(!e.s.TimerCOMM.isActive());
+    QVERIFY(RegistroContem(QStringLiteral("Comando Falhou. Comando: <P> Bytes restantes : 1 numero: 3  FALHA: 0")));
+}
+
+void TstLink::byteSobrandoDescartaEPedeParada()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("sobra 1")));
+    cEnlaceDireto e;
+    e.s.UltimoComandoCompleto.clear();
+    QVERIFY(e.s.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
+    QVERIFY(!e.s.AguardaResposta(QStringLiteral("F"), 0.5));
+    QVERIFY(e.s.RevisaoFirmware.isEmpty());
+    QVERIFY(RegistroContem(QStringLiteral("Apos o comando<F> foram recebidos  1 bytes sem destino especifico.")));
+    QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("j")).size() == 22; }, 1000));
+    // The link is usable again at once.
+    e.s.UltimoComandoCompleto.clear();
+    QVERIFY(e.s.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
+    QVERIFY(e.s.AguardaResposta(QStringLiteral("F"), 1));
+    QCOMPARE(e.s.RevisaoFirmware, QStringLiteral("154"));
+}
+
+void TstLink::bytesSemComandoPendenteSaoSobra()
+{
+    cBancoSimulado sim;
+    cEnlaceDireto e;
+    QVERIFY(sim.Comando(QStringLiteral("lixo 5")));
+    QVERIFY(Espera([&] { return RegistroContem(QStringLiteral("bytes sem destino especifico.")); }, 1000));
+    QVERIFY(RegistroContem(QStringLiteral("Apos o comando<> foram recebidos ")));
+    QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("j")).size() == 22; }, 1000));
+}
+
+void TstLink::tresFalhasSeguidasDerrubamOBanco()
+{
+    cBancoSimulado sim;
+    cEnlaceDireto e;
+    e.s.LeituraHabilitada = true;
+    e.s.TimerUpdate.start();
+    QVERIFY(Espera([&] { return e.s.BlocosRecebidos >= 3; }, 2000));
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QVERIFY(Espera([&] { return e.s.BancoDesconectado; }, 3000));
+    QCOMPARE(e.s.FalhasSeguidas, 3);
+    QVERIFY(e.s.Connect_Check.isActive());
+    QCOMPARE(e.s.Connect_Check.interval(), 200);
+    QVERIFY(RegistroContem(QStringLiteral("Comunicacao caiu. Ocorreram 3 falhas em sequencia")));
+    // No block requests go out while the bench is lost.
+    const int pedidos = sim.ComandosRecebidos(QStringLiteral("LER")).size();
+    AguardaProcessando(300);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("LER")).size(), pedidos);
+}
+
+void TstLink::respostaCompletaEntreFalhasZeraContagem()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("descartar 3")));
+    cEnlaceDireto e;
+    e.s.LeituraHabilitada = true;
+    e.s.TimerUpdate.start();
+    int maximo = 0;
+    Espera([&] {
+        maximo = qMax(maximo, e.s.FalhasSeguidas);
+        return false;
+    }, 2500);
+    QVERIFY(!e.s.BancoDesconectado);
+    QVERIFY(maximo <= 1);
+    QVERIFY(e.s.BlocosRecebidos > 15);
+}
+
+void TstLink::adaptadorDesplugadoReabreSozinho()
+{
+    cBancoSimulado sim;
+    cEnlaceDireto e;
+    e.s.LeituraHabilitada = true;
+    e.s.TimerUpdate.start();
+    QSignalSpy cores(&e.s, &cSistema::corLinkMudou);
+    QVERIFY(Espera([&] { return e.s.BlocosRecebidos >= 2; }, 2000));
+    QVERIFY(sim.Comando(QStringLiteral("desplugar")));
+    QVERIFY(Espera([&] { return e.s.RecuperandoUSB(); }, 2000));
+    QVERIFY(!e.s.Serial.PortOpen());
+    QCOMPARE(e.avisos.avisos, QStringList{QStringLiteral("Erro de USB")});
+    QCOMPARE(cores.first().first().toUInt(), CorVermelha);
+    AguardaProcessando(300);
+    QVERIFY(e.s.RecuperandoUSB());
+    QVERIFY(sim.Comando(QStringLiteral("replugar")));
+    QVERIFY(Espera([&] { return !e.s.RecuperandoUSB(); }, 2000));
+    QVERIFY(e.s.Serial.PortOpen());
+    QCOMPARE(cores.last().first().toUInt(), CorVerde);
+    QVERIFY(RegistroContem(QStringLiteral("USB desconectado")));
+    QVERIFY(RegistroContem(QStringLiteral("Abriu ")));
+    // Polling goes on through the new device.
+    const quint64 antes = e.s.BlocosRecebidos;
+    QVERIFY(Espera([&] { return e.s.BlocosRecebidos >= antes + 3; }, 2000));
+}
+
+void TstLink::identidadeEAtrito()
+{
+    cBancoSimulado sim(1, {QStringLiteral("--serie"), QStringLiteral("398105527002004")});
+    cEnlaceDireto e;
+    QCOMPARE(e.s.ECU_Ler_CodigoESerial(), 1);
+    QCOMPARE(e.s.ECU_Ler_Nome(), 1);
+    QCOMPARE(e.s.ECU_Ler_RevSoft(), 1);
+    QCOMPARE(e.s.ECU_Ler_RevHard(), 1);
+    QCOMPARE(e.s.NumeroSerie, QStringLiteral("398105527002004"));
+    QCOMPARE(e.s.NomeProduto.size(), 50);
+    QCOMPARE(e.s.RevisaoHardware.size(), 2);
+    QCOMPARE(e.s.LeAtrito(), 1);
+    QVERIFY(e.s.TabelaConstantes[1] > 0);
+    QVERIFY(e.s.TabelaConstantes[6] > e.s.TabelaConstantes[1]);
+    QVERIFY(!e.s.TimersPausados);
+    // A silent "F" is tried three times, about a second each.
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QElapsedTimer relogio;
+    relogio.start();
+    QCOMPARE(e.s.ECU_Ler_RevSoft(), 0);
+    QVERIFY(relogio.elapsed() >= 2900);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("F")).size(), 4);
+    QCOMPARE(e.s.LeAtrito(), 0);
+    QCOMPARE(e.s.TabelaConstantes[1], 0.0);
+}
+
+namespace {
+struct cConexao {
+    cAvisosRegistrados avisos;
+    cSistema s{&avisos};
+    int gravacoes = 0;
+    cConexao()
+    {
+        s.CarregaDescritores();
+        s.AoGravarConfiguracao = [this] { ++gravacoes; };
+        s.LeituraHabilitada = true;
+        s.TimerUpdate.start();
+    }
+    bool Conecta(int porta)
+    {
+        s.DefinePorta(porta);
+        s.AbrePorta(false, false);
+        return AguardaCondicao([this] { return s.StatusExibido == QLatin1String("Conectado"); }, 5000);
+    }
+};
+} // namespace
+
+void TstLink::localizaEmOutraPortaEConecta()
+{
+    cBancoSimulado sim(4);
+    cConexao c;
+    c.s.DefinePorta(1);
+    QVERIFY(!c.s.AbrePorta(false, false));
+    QVERIFY(c.s.LocalizaBanco(true));
+    QCOMPARE(c.s.PortaNumero, 4);
+    QCOMPARE(c.s.PortaNome, QStringLiteral("COM4"));
+    QCOMPARE(c.gravacoes, 1);
+    QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Banco de Fluxo encontrado na porta COM4")});
+    QVERIFY(c.avisos.textos.contains(QStringLiteral("Procurando Eletrônica na porta COM4")));
+    QVERIFY(Espera([&] { return c.s.StatusExibido == QLatin1String("Conectado"); }, 5000));
+    QCOMPARE(c.s.CorStatusConexao, CorVerde);
+    QVERIFY(!c.s.BancoDesconectado);
+    QVERIFY(Espera([&] { return c.s.BlocosRecebidos > 5; }, 3000));
+    // A scan while one runs is refused.
+    c.s.LocalizacaoAtiva = true;
+    QVERIFY(!c.s.LocalizaBanco(true));
+}
+
+void TstLink::posConexaoEscreveEmOrdemELeTabela()
+{
+    cBancoSimulado sim;
+    cConexao c;
+    // PC-side values as the settings file would leave them.
+    c.s.EscreveVariavel(QStringLiteral("CargaAjustada"), 50, 0, 0);
+    c.s.EscreveVariavel(QStringLiteral("SetPointVelocidade"), 1234, 0, 0);
+    c.s.EscreveVariavel(QStringLiteral("SetPointRotacao"), 3000, 0, 0);
+    c.s.EscreveVariavel(QStringLiteral("SetPointTorque"), 271, 0, 0);
+    c.s.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 0);
+    c.s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.02, 0, 0);
+    c.s.EscreveVariavel(QStringLiteral("PID_Kd"), 0.5, 0, 0);
+    QSignalSpy conectado(&c.s, &cSistema::conectado);
+    QVERIFY(c.Conecta(1));
+    QVERIFY(conectado.wait(5000) || conectado.size() == 1);
+
+    QStringList escritas;
+    for (const QString& l : sim.ComandosRecebidos(QStringLiteral("W"))) escritas << l.section(QLatin1Char(' '), 2);
+    const QStringList esperadas{
+        "57 00 01 00 01 00",    // MododeOperacao 0
+        "57 00 02 00 02 01 F4", // CargaAjustada 50 % (raw 500)
+        "57 00 06 00 02 04 D2", // SetPointVelocidade 1234
+        "57 00 08 00 02 0B B8", // SetPointRotacao 3000
+        "57 00 0A 00 02 01 0F", // SetPointTorque 271
+        "57 00 0C 00 02 00 96", // PID_Kp 1.5
+        "57 00 0E 00 02 00 C8", // PID_Ki 0.02
+        "57 00 10 00 02 00 32", // PID_Kd 0.5
+    };
+    int k = 0;
+    for (const QString& w : escritas)
+        if (k < esperadas.size() && w == esperadas[k]) ++k;
+    QVERIFY2(k == esperadas.size(), qPrintable(escritas.join(QLatin1String(" | "))));
+    // Then the whole block is read back, and the identity and coefficients.
+    const QStringList todas = sim.Transcricao();
+    int ultimaEscrita = -1, leitura = -1;
+    for (int i = 0; i < todas.size(); ++i) {
+        if (todas[i].contains(QLatin1String(" W 57 00 10 "))) ultimaEscrita = i;
+        if (todas[i].contains(QLatin1String(" r 72 00 00 00 1E")) && leitura < 0 && ultimaEscrita >= 0) leitura = i;
+    }
+    QVERIFY(leitura > ultimaEscrita);
+    QVERIFY(!sim.ComandosRecebidos(QStringLiteral("l")).isEmpty());
+    QCOMPARE(sim.BlocoConfiguracao().mid(12, 6), QByteArray("\x00\x96\x00\xC8\x00\x32", 6));
+    QVERIFY(c.s.MenuPidHabilitado);
+    QVERIFY(c.s.ConstanteFluxo > 0);
+    QCOMPARE(c.s.ConstanteFluxo, c.s.TabelaConstantes[1]);
+    QCOMPARE(c.s.NumOrificios, 6);
+    QCOMPARE(c.s.FluxoNominalOrificio[6], 420);
+    QVERIFY(!c.s.TimersPausados);
+    QVERIFY(c.s.LeituraHabilitada);
+}
+
+void TstLink::controladorEmMonitorEhReiniciado()
+{
+    cBancoSimulado sim(1, {QStringLiteral("--monitor")});
+    cConexao c;
+    QVERIFY(c.Conecta(1));
+    QVERIFY(!sim.ComandosRecebidos(QStringLiteral("RESET")).isEmpty());
+    QVERIFY(RegistroContem(QStringLiteral("Detectou monitor no timer de conexao automatica...Enviando Comando de Reset...")));
+}
+
+void TstLink::produtoQueNaoEhBancoNaoConecta()
+{
+    cBancoSimulado sim(2, {QStringLiteral("--codigo"), QStringLiteral("017.302.050")});
+    cConexao c;
+    c.s.DefinePorta(1);
+    QVERIFY(c.s.LocalizaBanco(false));
+    QCOMPARE(c.s.PortaNumero, 2);
+    QVERIFY(c.avisos.avisos.isEmpty());
+    QVERIFY(Espera([] { return RegistroContem(QStringLiteral("Produto localizado, porém não é um Banco de Fluxo.")); }, 3000));
+    AguardaProcessando(600);
+    QVERIFY(c.s.BancoDesconectado);
+    QCOMPARE(c.s.StatusExibido, QStringLiteral("Desconectado"));
+    QCOMPARE(c.s.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
+    // The check keeps asking.
+    const int antes = sim.ComandosRecebidos(QStringLiteral("P")).size();
+    AguardaProcessando(600);
+    QVERIFY(sim.ComandosRecebidos(QStringLiteral("P")).size() >= antes + 2);
+}
+
+void TstLink::bancoQueVoltaNaoRefazPosConexao()
+{
+    cBancoSimulado sim;
+    cConexao c;
+    QVERIFY(c.Conecta(1));
+    QVERIFY(Espera([&] { return c.s.BlocosRecebidos > 3 && !c.s.TimersPausados; }, 5000));
+    QSignalSpy status(&c.s, &cSistema::statusConexaoMudou);
+    const int escritas = sim.ComandosRecebidos(QStringLiteral("W")).size();
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QVERIFY(Espera([&] { return c.s.BancoDesconectado; }, 3000));
+    QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
+    QVERIFY(Espera([&] { return !c.s.BancoDesconectado; }, 3000));
+    const quint64 blocos = c.s.BlocosRecebidos;
+    QVERIFY(Espera([&] { return c.s.BlocosRecebidos > blocos + 3; }, 3000));
+    QCOMPARE(status.size(), 0);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).size(), escritas);
+    QCOMPARE(c.s.StatusExibido, QStringLiteral("Conectado"));
+}
+
+void TstLink::portaOcupadaMostraAviso()
+{
+    cBancoSimulado sim;
+    cAvisosRegistrados avisos;
+    cSistema outro(&avisos);
+    outro.DefinePorta(1);
+    QVERIFY(outro.AbrePorta(false, true));
+    cConexao c;
+    c.s.DefinePorta(1);
+    QSignalSpy status(&c.s, &cSistema::statusConexaoMudou);
+    const bool abriu = c.s.AbrePorta(true, true);
+    if (abriu) QSKIP("this machine lets the same device be opened twice");
+    QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Porta COM1 em uso por outro aplicativo.")});
+    QCOMPARE(c.s.TextoStatusConexao, QStringLiteral("Porta Ocupada"));
+    QCOMPARE(status.size(), 1);
+}
+
+void TstLink::escreveVariavelEnviaBytes()
+{
+    cBancoSimulado sim;
+    cEnlaceDireto e;
+    QCOMPARE(e.s.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1), QStringLiteral("1,50"));
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).last().section(QLatin1Char(' '), 2),
+             QStringLiteral("57 00 0C 00 02 00 96"));
+    QCOMPARE(e.s.BufferEcoEscrita[1], 0x96);
+    // Above the maximum: the copy stays and its old bytes are sent again.
+    e.s.EscreveVariavel(QStringLiteral("SetPointTorque"), 100, 0, 1);
+    QCOMPARE(e.s.EscreveVariavel(QStringLiteral("SetPointTorque"), 2000, 0, 1), QStringLiteral("100"));
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).last().section(QLatin1Char(' '), 2),
+             QStringLiteral("57 00 0A 00 02 00 64"));
+    // Not a number: nothing is sent.
+    const int n = sim.ComandosRecebidos(QStringLiteral("W")).size();
+    QCOMPARE(e.s.EscreveVariavel(QStringLiteral("SetPointTorque"), NaoNumero, 0, 1), QStringLiteral("100"));
+    AguardaProcessando(100);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).size(), n);
+    // Read back the whole block.
+    QCOMPARE(e.s.LeTabelaBanco(), 0);
+    QCOMPARE(e.s.LeVariavel(QStringLiteral("PID_Kp"), 0), 1.5);
+}
+
+void TstLink::leituraFalhaMantemCopiaAnterior()
+{
+    cBancoSimulado sim;
+    cEnlaceDireto e;
+    QCOMPARE(e.s.LeTabelaBanco(), 0);
+    const std::vector<int> antes = e.s.ImagemInpRam;
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QCOMPARE(e.s.LeTabelaBanco(), 1);
+    QVERIFY(e.s.ImagemInpRam == antes);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("r")).size(), 4);
+    // Not connected: a read reports failure without sending.
+    e.s.BancoDesconectado = true;
+    QCOMPARE(e.s.LeBlocoBanco(0, 30), 1);
+    QCOMPARE(e.s.LeTabelaBanco(), -1);
+}
+
 QTEST_GUILESS_MAIN(TstLink)
 #include "tst_link.moc"
