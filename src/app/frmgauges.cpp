@@ -220,10 +220,10 @@ void frmGauges::AtualizaBotoesAdEx()
     // Pictures show which of intake and exhaust the next test is.
     const QString fig = PastaPrograma() + QStringLiteral("fig/");
     const QString& tipo = m_sistema->TipoProximoTeste;
-    if (tipo == QLatin1String("Admissão")) {
+    if (tipo == QStringLiteral("Admissão")) {
         tbtnAdEx[0]->setIcon(QIcon(fig + QStringLiteral("AdDn.bmp")));
         tbtnAdEx[1]->setIcon(QIcon(fig + QStringLiteral("ExUp.bmp")));
-    } else if (tipo == QLatin1String("Exaustão")) {
+    } else if (tipo == QStringLiteral("Exaustão")) {
         tbtnAdEx[0]->setIcon(QIcon(fig + QStringLiteral("AdUp.bmp")));
         tbtnAdEx[1]->setIcon(QIcon(fig + QStringLiteral("ExDn.bmp")));
     }
@@ -251,6 +251,8 @@ void frmGauges::Carrega()
     s.ProcurandoBanco = false;
     LayoutPronto = false;
     s.BancoDesconectado = true;
+    s.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco);
+    AtualizaFlagTeste();
     cRegistroEventos::instancia().ContadorEventos = 0;
 
     s.ModoDepuracao = LeArquivoDepuracao(PastaPrograma() + QStringLiteral("debug.ini"));

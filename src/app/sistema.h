@@ -50,7 +50,7 @@ public:
     bool TesteEmAndamento = false;
 
     // State text of the main window (lblFlagTeste) and its background.
-    QString TextoFlagTeste;
+    QString TextoFlagTeste = QStringLiteral("Aguardando Banco");
     quint32 FundoFlagTeste = CorFundoAguardandoBanco;
     void DefineFlagTeste(const QString& texto, quint32 fundo);
 
