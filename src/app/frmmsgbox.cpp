@@ -60,6 +60,12 @@ void frmMsgbox::Dispoe(const QString& texto, bool comBotao)
     move(area.center() - QPoint(largura / 2, altura / 2));
 }
 
+cAvisosJanela::~cAvisosJanela()
+{
+    // Without an owner nobody else deletes the window.
+    if (m_janela && !m_dono) delete m_janela;
+}
+
 frmMsgbox* cAvisosJanela::Janela()
 {
     if (!m_janela) m_janela = new frmMsgbox(m_dono);

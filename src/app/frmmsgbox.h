@@ -27,6 +27,7 @@ class cAvisosJanela : public cAvisos
 {
 public:
     explicit cAvisosJanela(QWidget* dono) : m_dono(dono) {}
+    ~cAvisosJanela() override;
     void MostraAviso(const QString& texto, double tempo) override;
     void MostraTexto(const QString& texto) override;
     void AtualizaTexto(const QString& texto) override;

@@ -6,6 +6,7 @@
 #include "app/funcoes.h"
 #include "app/registro.h"
 #include "app/sistema.h"
+#include "bancosimulado.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 class TstApp : public QObject
@@ -47,6 +49,7 @@ private slots:
     void inicioNavegacaoNaoAbrePorta();
     void restaurarRespondidoNaoNadaMuda();
     void encerrarDuasVezesEncerraUmaVez();
+    void inicioSemPortaLocalizaEConecta();
 };
 
 void TstApp::formataNumero_data()
@@ -384,6 +387,30 @@ void TstApp::encerrarDuasVezesEncerraUmaVez()
     QCOMPARE(finalizacoes, 1);
     QVERIFY(janela.Encerrando());
     QVERIFY(!janela.Sistema().TimerUpdate.isActive());
+}
+
+void TstApp::inicioSemPortaLocalizaEConecta()
+{
+    cBancoSimulado sim(5);
+    QVERIFY(sim.Pronto());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    QCOMPARE(janela.Sistema().PortaNumero, 5);
+    QVERIFY(avisos.textos.contains(QStringLiteral("Procurando Eletrônica na porta COM5")));
+    QVERIFY(AguardaCondicao([&] { return janela.lblFlag[0]->text() == QLatin1String("Conectado"); }, 5000));
+    QVERIFY(janela.lblFlag[0]->styleSheet().contains(QStringLiteral("#008000")));
+    QVERIFY(AguardaCondicao([&] { return janela.lblFlag[1]->text().startsWith(QLatin1String("Leituras/s: ")); }, 3000));
+    QVERIFY(janela.menu_PID->isEnabled());
+    // The bench has separate exhaust constants: both intake/exhaust buttons show.
+    QVERIFY(janela.tbtnAdEx[0]->isVisible() && janela.tbtnAdEx[1]->isVisible());
+    QCOMPARE(janela.lblFlagTeste->text(), QStringLiteral("Iniciando"));
+    janela.Encerra();
 }
 
 QTEST_MAIN(TstApp)

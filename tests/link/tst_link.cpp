@@ -4,6 +4,14 @@
 #include "app/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
+#include "link/frmconfigpc.h"
+#include "link/frminf.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -66,6 +74,11 @@ private slots:
     // Writing variables to the controller.
     void escreveVariavelEnviaBytes();
     void leituraFalhaMantemCopiaAnterior();
+
+    // Windows.
+    void janelaDaPortaTrocaTestaELocaliza();
+    void janelaDeInformacoesMostraIdentidade();
+    void janelaDeInformacoesReportaFalha();
 };
 
 void TstLink::respostaEmPedacosCompletaNoUltimoByte()
@@ -423,5 +436,89 @@ void TstLink::leituraFalhaMantemCopiaAnterior()
     QCOMPARE(e.s.LeTabelaBanco(), -1);
 }
 
-QTEST_GUILESS_MAIN(TstLink)
+void TstLink::janelaDaPortaTrocaTestaELocaliza()
+{
+    cBancoSimulado sim(3);
+    cConexao c;
+    QVERIFY(c.Conecta(3));
+    frmConfigPC janela(c.s);
+    janela.show();
+    QCOMPARE(janela.SelPorta->count(), 15);
+    QCOMPARE(janela.SelPorta->currentText(), QStringLiteral("COM3"));
+    QCOMPARE(janela.lblFlag->text(), QStringLiteral("Conectado"));
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Tavrino 1.52 - Porta Serial"));
+
+    // Choosing the port already selected does nothing.
+    emit janela.SelPorta->activated(2);
+    QVERIFY(c.avisos.avisos.isEmpty());
+    QVERIFY(!c.s.BancoDesconectado);
+
+    // "Testar" reopens it anyway and connects again.
+    QTest::mouseClick(janela.Testar, Qt::LeftButton);
+    QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Porta COM3 Selecionada")});
+    QCOMPARE(c.gravacoes, 1);
+    QVERIFY(Espera([&] { return !c.s.BancoDesconectado; }, 3000));
+
+    // Another port that does not exist: the port is unavailable.
+    janela.SelPorta->setCurrentIndex(6);
+    emit janela.SelPorta->activated(6);
+    QCOMPARE(c.s.PortaNumero, 7);
+    QCOMPARE(c.avisos.avisos.last(), QStringLiteral("Nao foi possivel abrir a porta selecionada (COM7)"));
+    QCOMPARE(janela.lblFlag->text(), QStringLiteral("Serial Indisp."));
+
+    // The automatic search finds the emulator again and the list follows.
+    QTest::mouseClick(janela.AutoLocButtom, Qt::LeftButton);
+    QCOMPARE(janela.SelPorta->currentText(), QStringLiteral("COM3"));
+    QVERIFY(Espera([&] { return c.s.StatusExibido == QLatin1String("Conectado") && !c.s.BancoDesconectado; }, 5000));
+    QCOMPARE(janela.lblFlag->text(), QStringLiteral("Conectado"));
+}
+
+void TstLink::janelaDeInformacoesMostraIdentidade()
+{
+    cBancoSimulado sim(1, {QStringLiteral("--codigo"), QStringLiteral("017.302.091"), QStringLiteral("--serie"),
+                           QStringLiteral("123456789012345")});
+    cConexao c;
+    QVERIFY(c.Conecta(1));
+    QVERIFY(Espera([&] { return !c.s.TimersPausados; }, 5000));
+    c.s.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    frmInf janela(c.s);
+    janela.show();
+    QVERIFY(Espera([&] { return janela.txtCodigo->text().size() > 1; }, 5000));
+    QVERIFY(janela.lblFlag[1]->text().isEmpty());
+    QCOMPARE(janela.txtCodigo->text(), QStringLiteral("17.302.91"));
+    QCOMPARE(janela.txtSerial->text(), QStringLiteral("123456789012345"));
+    QCOMPARE(janela.txtRevSoft->text().size(), 3);
+    QCOMPARE(janela.txtRevHard->text().size(), 2);
+    QVERIFY(!janela.txtDescricao->toPlainText().isEmpty());
+    QVERIFY(janela.txtCodigo->isEnabled());
+    QVERIFY(c.avisos.mensagens.isEmpty());
+    QTest::mouseClick(janela.cmdLer, Qt::LeftButton);
+    QCOMPARE(janela.lblFlag[1]->text(), QStringLiteral("Dados Lidos"));
+    QTest::mouseClick(janela.cmdFechar, Qt::LeftButton);
+    QVERIFY(!janela.isVisible());
+}
+
+void TstLink::janelaDeInformacoesReportaFalha()
+{
+    cBancoSimulado sim;
+    cConexao c;
+    QVERIFY(c.Conecta(1));
+    QVERIFY(Espera([&] { return !c.s.TimersPausados; }, 5000));
+    c.s.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    c.s.TimerUpdate.stop();
+    frmInf janela(c.s);
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    janela.Reler();
+    QCOMPARE(janela.lblFlag[1]->text(), QStringLiteral("Erro ao Ler Produto!!!"));
+    QCOMPARE(c.avisos.mensagens, QStringList{QStringLiteral("ERRO AO LER DADOS DO PRODUTO.")});
+    QVERIFY(!janela.txtCodigo->isEnabled());
+    // A test running: the window hides itself instead of reading.
+    c.s.BancoDesconectado = false;
+    c.s.DefineFlagTeste(QStringLiteral("Aguarde"), 0);
+    janela.show();
+    janela.Reler();
+    QVERIFY(!janela.isVisible());
+}
+
+QTEST_MAIN(TstLink)
 #include "tst_link.moc"

@@ -1,6 +1,7 @@
 #include "emulador.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -36,8 +37,8 @@ void gravaPalavra(QByteArray &b, int offset, int valor)
 QByteArray ajustesIniciais()
 {
     QByteArray b(Ajuste::Tamanho, '\0');
-    b[0] = 1;                                 // revisao
-    gravaPalavra(b, Ajuste::CargaAjustada, 500); // 50.0 %
+    b[0] = 1;                                     // revisao
+    gravaPalavra(b, Ajuste::CargaAjustada, 500);  // 50.0 %
     gravaPalavra(b, Ajuste::SetPointTorque, 271); // 10 inches of water
     gravaPalavra(b, Ajuste::PID_Kp, 150);
     gravaPalavra(b, Ajuste::PID_Ki, 100);

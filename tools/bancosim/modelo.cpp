@@ -140,7 +140,7 @@ Medidas Modelo::medir()
     const double teste = f * depressao_;
     const double fluxo = (1 - f) * depressao_;
     const double vazao = std::sqrt(condutanciaCabecote() * teste); // cfm
-    const double pitot = vazao > 0 ? 0.6 * teste : 0.0;
+    const double pitot = vazao > 0 ? 0.5 * teste : 0.0; // pitot in the port
 
     Medidas m;
     m.contagemTeste = contagem(teste, 0.35);
