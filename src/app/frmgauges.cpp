@@ -379,7 +379,18 @@ frmConfigPC* frmGauges::JanelaPorta()
 
 frmInf* frmGauges::JanelaInformacoes()
 {
-    if (!m_inf) m_inf = new frmInf(*m_sistema, this);
+    if (!m_inf) {
+        m_inf = new frmInf(*m_sistema, this);
+        m_inf->AbreFirmware = [this] {
+            // The firmware screen owns the port while open; it is filled in with the update feature.
+            QDialog firmware(this);
+            firmware.setObjectName(QStringLiteral("frmAtualizaFirmware"));
+            firmware.setWindowTitle(TituloPrograma + QStringLiteral(" - Atualização de Firmware"));
+            AplicaIcone(&firmware);
+            firmware.resize(480, 320);
+            firmware.exec();
+        };
+    }
     return m_inf;
 }
 
@@ -402,12 +413,22 @@ void frmGauges::MenuInformacoes()
 
 void frmGauges::CarregaLogotipos() {}
 
-void frmGauges::CarregaConfiguracao() { m_sistema->DefinePorta(m_sistema->PortaNumero); }
+void frmGauges::CarregaConfiguracao()
+{
+    cSistema& s = *m_sistema;
+    CarregaConfig(s);
+    s.TipoProximoTeste = s.Config.TipoProximo;
+}
 
-void frmGauges::GravaConfiguracao() {}
+void frmGauges::GravaConfiguracao()
+{
+    cSistema& s = *m_sistema;
+    s.Config.TipoProximo = s.TipoProximoTeste;
+    GravaConfig(s);
+}
 
-void frmGauges::GravaConfiguracaoPadrao() {}
+void frmGauges::GravaConfiguracaoPadrao() { GravaConfigPadrao(*m_sistema); }
 
-void frmGauges::CarregaConfiguracaoControlador() {}
+void frmGauges::CarregaConfiguracaoControlador() { CarregaGardo(*m_sistema); }
 
-void frmGauges::GravaConfiguracaoControlador() {}
+void frmGauges::GravaConfiguracaoControlador() { GravaGardo(*m_sistema); }

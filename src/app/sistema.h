@@ -5,6 +5,7 @@
 
 #include "avisos.h"
 #include "../link/portaserial.h"
+#include "../settings/config.h"
 #include "../vars/descritores.h"
 
 #include <QElapsedTimer>
@@ -53,6 +54,9 @@ public:
     QString TextoFlagTeste = QStringLiteral("Aguardando Banco");
     quint32 FundoFlagTeste = CorFundoAguardandoBanco;
     void DefineFlagTeste(const QString& texto, quint32 fundo);
+
+    // Settings kept for the whole run (Config.ini, Gardo.ini).
+    cConfig Config;
 
     // ---- Serial port and timers ----------------------------------------------------------
     cPortaSerial Serial;

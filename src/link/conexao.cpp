@@ -193,7 +193,7 @@ void cSistema::AtualizaStatusConexao()
 
 void cSistema::SequenciaPosConexao()
 {
-    ECU_Ler_CodigoESerial();
+    if (ECU_Ler_CodigoESerial() == 1) Config.CodigoProdutoSalvo = CodigoProduto;
     EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
     FluxoLigado = false;
     for (const char* nome : {"CargaAjustada", "SetPointVelocidade", "SetPointRotacao", "SetPointTorque", "PID_Kp",

@@ -126,6 +126,8 @@ void cSistema::Decodifica(QString nome)
         if (TimeoutsSeguidos != 0)
             RegistraEvento(QStringLiteral("Comando: <a> completado com ") + NumeroComEspaco(TimeoutsSeguidos) +
                            QStringLiteral(" timeouts"));
+        else
+            RegistraEvento(QStringLiteral("Comando: <LER OutPC> completado."));
         for (int i = 0; i < 51; ++i) BlocoTempoReal[i] = quint8(r.at(i));
         ++BlocosRecebidos;
         emit blocoRecebido();

@@ -149,7 +149,10 @@ void TstLink::bytesSemComandoPendenteSaoSobra()
     QVERIFY(sim.Comando(QStringLiteral("lixo 5")));
     QVERIFY(Espera([&] { return RegistroContem(QStringLiteral("bytes sem destino especifico.")); }, 1000));
     QVERIFY(RegistroContem(QStringLiteral("Apos o comando<> foram recebidos ")));
-    QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("j")).size() == 22; }, 1000));
+    // Garbage may arrive in more than one piece: each piece asks the controller to stop.
+    QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("j")).size() >= 22; }, 1000));
+    AguardaProcessando(100);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("j")).size() % 22, 0);
 }
 
 void TstLink::tresFalhasSeguidasDerrubamOBanco()

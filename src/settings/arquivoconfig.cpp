@@ -1,0 +1,492 @@
+// Config.ini and Gardo.ini: line-ordered settings files, validated line by line, replaced by
+// defaults when damaged (keeping the damaged copy for the operator).
+#include "../app/funcoes.h"
+#include "../app/registro.h"
+#include "../app/sistema.h"
+#include "../link/caminhos.h"
+#include "config.h"
+#include "unidades.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cmath>
+
+namespace {
+
+const QString Erro = QStringLiteral("Erro no arquivo de Configuração.");
+constexpr int MaximoTentativas = 30;
+
+QString Msg(const char* resto) { return Erro + QString::fromUtf8(resto); }
+
+// Number text as this system writes it: shortest exact form, the user's separator.
+QString TextoNumero(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString TextoFlag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Line breaks of a note travel inside one line as the characters 210 and 213 (and back).
+QString TrocaQuebras(QString t)
+{
+    for (QChar& c : t) {
+        switch (c.unicode()) {
+        case 10: c = QChar(0xD2); break;
+        case 13: c = QChar(0xD5); break;
+        case 0xD2: c = QChar(10); break;
+        case 0xD5: c = QChar(13); break;
+        default: break;
+        }
+    }
+    return t;
+}
+
+bool NomeArquivoValido(const QString& nome)
+{
+    static const QString proibidos = QStringLiteral("\\/:*?<>|{}%&\"");
+    for (QChar c : nome)
+        if (proibidos.contains(c)) return false;
+    return true;
+}
+
+QString SemBarraFinal(QString p)
+{
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    return p;
+}
+
+QString ComBarraFinal(QString p) { return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/'); }
+
+// Reads lines in order; a missing line or a value outside its range marks the file faulty.
+class cLeitor
+{
+public:
+    cLeitor(const QStringList& linhas, cAvisos& avisos) : m_linhas(linhas), m_avisos(avisos) {}
+    bool falha = false;
+
+    bool Restam() const { return m_pos < m_linhas.size(); }
+    QString Texto()
+    {
+        if (m_pos >= m_linhas.size()) {
+            falha = true;
+            ++m_pos;
+            return {};
+        }
+        return m_linhas[m_pos++];
+    }
+    // A number within [min, max]; otherwise the message (when given), the file faulty and the
+    // starting value. ok tells whether this line was good.
+    double Numero(double min, double max, double inicial, const QString& mensagem, bool* ok = nullptr)
+    {
+        const bool existe = m_pos < m_linhas.size();
+        const QString t = Texto();
+        const double v = existe ? LeNumero(t) : NaoNumero;
+        const bool bom = existe && v != NaoNumero && v >= min && v <= max;
+        if (ok) *ok = bom;
+        if (bom) return v;
+        falha = true;
+        if (existe && !mensagem.isEmpty()) m_avisos.Mensagem(mensagem);
+        return inicial;
+    }
+    int Inteiro(int min, int max, int inicial, const QString& mensagem, bool* ok = nullptr)
+    {
+        return int(std::nearbyint(Numero(min, max, inicial, mensagem, ok)));
+    }
+    // Flags read the leading number of the line: a word reads as 0 (off) and is valid.
+    bool Flag(bool inicial, const QString& mensagem)
+    {
+        const bool existe = m_pos < m_linhas.size();
+        const QString t = Texto();
+        if (!existe) return inicial;
+        static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+[.,]?\\d*|[.,]\\d+)"));
+        const auto m = numero.match(t);
+        const double v = m.hasMatch() ? LeNumero(m.captured(0)) : 0;
+        if (v < 0 || v > 1 || v == NaoNumero) {
+            falha = true;
+            if (!mensagem.isEmpty()) m_avisos.Mensagem(mensagem);
+            return inicial;
+        }
+        return v == 1;
+    }
+
+private:
+    const QStringList& m_linhas;
+    cAvisos& m_avisos;
+    int m_pos = 0;
+};
+
+QString GuardaDanificado(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    const QString copia = info.dir().filePath(info.completeBaseName() + QStringLiteral("_danificado_") +
+                                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                                              QLatin1Char('.') + info.suffix());
+    QFile::remove(copia);
+    return QFile::copy(caminho, copia) ? copia : QString();
+}
+
+void GaranteConfig()
+{
+    QDir().mkpath(RaizDados() + QStringLiteral("Config"));
+}
+
+} // namespace
+
+QString CaminhoConfig() { return RaizDados() + QStringLiteral("Config/Config.ini"); }
+QString CaminhoGardo() { return RaizDados() + QStringLiteral("Config/Gardo.ini"); }
+
+QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas)
+{
+    QStringEncoder cp1252("windows-1252");
+    QByteArray dados;
+    for (const QString& l : linhas) {
+        dados += cp1252.encode(l);
+        dados += "\r\n";
+    }
+    if (cp1252.hasError()) return QStringLiteral("caracteres que não podem ser gravados no arquivo");
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly)) return arquivo.errorString();
+    if (arquivo.write(dados) != dados.size()) {
+        arquivo.cancelWriting();
+        return arquivo.errorString();
+    }
+    if (!arquivo.commit()) return arquivo.errorString();
+    return {};
+}
+
+bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) return false;
+    if (arquivo.size() > limiteBytes) return false;
+    const QByteArray dados = arquivo.readAll();
+    QStringDecoder cp1252("windows-1252");
+    const QString texto = cp1252.decode(dados);
+    linhas = texto.split(QStringLiteral("\r\n"));
+    // The last line ends with CR LF too: drop the empty piece after it.
+    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    return true;
+}
+
+QStringList LinhasConfigPadrao()
+{
+    QStringList l{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("RPM"),
+                  QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                  QStringLiteral("0"), QStringLiteral("28"), QStringLiteral("27"), QStringLiteral("31"), QStringLiteral("1")};
+    for (int i = 16; i <= 25; ++i) l << QStringLiteral("0");
+    l << QStringLiteral("Estático") << QStringLiteral("Admissão") << QString() << SemBarraFinal(RaizDados())
+      << QStringLiteral("Teste_001.stf") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("1");
+    l << QStringLiteral("0") << QStringLiteral("7.777") << QStringLiteral("61.111") << QStringLiteral("88.888");
+    l << QStringLiteral("0") << QStringLiteral("800") << QStringLiteral("9500") << QStringLiteral("15000");
+    l << QStringLiteral("0") << QStringLiteral("1");
+    for (int k = 0; k < 6; ++k)
+        l << QStringLiteral("1") << QStringLiteral("0") << (k < 3 ? QStringLiteral("PolH2O") : QStringLiteral("Volts"))
+          << (k < 3 ? QStringLiteral("1") : QStringLiteral("0"));
+    l << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0,6") << QStringLiteral("0,0015") << QStringLiteral("0");
+    l << QStringLiteral("0") << QStringLiteral("8") << QStringLiteral("6") << QStringLiteral("6") << QStringLiteral("1");
+    l << QStringLiteral("40") << QStringLiteral("0.06") << QStringLiteral("28") << QStringLiteral("5") << QStringLiteral("1")
+      << QStringLiteral("6");
+    for (int i = 0; i < 6; ++i) l << QStringLiteral("0");
+    for (const char* p : {"5", "10", "15", "20", "25", "30", "28", "0", "0", "0"}) l << QString::fromLatin1(p);
+    for (const char* p : {"0.025", "0.050", "0.075", "0.100", "0.125", "0.150", "0.175", "0.200", "0.225", "0.250",
+                          "0.275", "0.300", "0", "0", "0"})
+        l << QString::fromLatin1(p);
+    for (int i = 0; i < 6; ++i) l << QStringLiteral("1,00");
+    return l;
+}
+
+bool GravaConfigPadrao(cSistema& s)
+{
+    GaranteConfig();
+    const QString erro = GravaLinhasTexto(CaminhoConfig(), LinhasConfigPadrao());
+    if (erro.isEmpty()) return true;
+    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Config.ini padrão.\r\n A gravação não foi realizada. COD:") +
+                        QStringLiteral(" ") + erro);
+    return false;
+}
+
+bool GravaConfig(cSistema& s)
+{
+    const cConfig& c = s.Config;
+    QStringList l;
+    auto indice = [](const QStringList& lista, const QString& t) { return QString::number(qMax(0, IndiceUnidade(lista, t))); };
+    l << QString::number(s.PortaNumero) << QString::number(c.IndiceFatorCorrecao)
+      << indice(ListaUnidadesTempo(), UnidadeTempo) << indice(ListaUnidadesVelocidade(), UnidadeVelocidade)
+      << QStringLiteral("RPM") << QString::number(c.DentesSwirl) << indice(ListaUnidadesFluxo(), UnidadeFluxo)
+      << indice(ListaUnidadesPressao(), UnidadePressaoTeste) << indice(ListaUnidadesTemperatura(), UnidadeTemperatura)
+      << indice(ListaUnidadesPressaoAtm(), UnidadePressaoAtm) << indice(ListaUnidadesComprimento(), UnidadeComprimento)
+      << QString::number(c.EixoEsquerdo) << QString::number(c.EixoDireito) << QString::number(c.EixoHorizontal)
+      << QString::number(c.EspessuraTraco);
+    for (int i = 16; i <= 25; ++i) l << QStringLiteral("0");
+    l << c.ModoProximo << c.TipoProximo << TrocaQuebras(c.NotasProximo) << SemBarraFinal(c.PastaProximo)
+      << c.NomeArquivoProximo << c.DiametroValvulaProximo << c.DiametroHasteProximo << QString::number(c.OrientacaoImpressao);
+    for (const auto& g : c.Gauge)
+        for (double v : g) l << TextoNumero(v);
+    l << TextoFlag(c.MostrarMaximo) << TextoFlag(c.GradeGrafico);
+    for (int k = 0; k < 6; ++k)
+        l << TextoNumero(c.GanhoEntrada[k]) << TextoNumero(c.OffsetEntrada[k]) << UnidadeEntrada[size_t(k)]
+          << TextoFlag(c.EntradaHabilitada[k]);
+    for (const char* v : {"CargaAjustada", "SetPointTorque", "PID_Kp", "PID_Ki", "PID_Kd"})
+        l << TextoNumero(s.LeVariavel(QString::fromLatin1(v), 0));
+    l << TextoFlag(c.ArredondarEscalas);
+    for (int d : c.DivisoesGauge) l << QString::number(d);
+    l << TextoFlag(c.NovosEnsaiosVisiveis) << QString::number(c.MaximoEscalaPressao)
+      << TextoNumero(double(c.ToleranciaSetPoint)) << QString::number(c.PressaoTesteAlvo)
+      << QString::number(AjusteFinoSetPoint) << TextoFlag(c.ImprimirTabela) << QString::number(c.NumMedidasPadrao);
+    for (int i = 1; i <= 6; ++i) l << QString::number(c.CorrecaoPosicaoOrificio[size_t(i)]);
+    for (double p : c.PressoesPadrao) l << TextoNumero(p);
+    for (int i = 1; i <= 15; ++i) l << TextoNumero(c.LevantesPadrao[size_t(i)]);
+    for (int i = 1; i <= 6; ++i) l << TextoNumero(c.FatorOrificio[size_t(i)]);
+
+    GaranteConfig();
+    const QString erro = GravaLinhasTexto(CaminhoConfig(), l);
+    if (erro.isEmpty()) return true;
+    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
+                        QStringLiteral(" ") + erro);
+    return false;
+}
+
+namespace {
+
+// One pass over Config.ini: true when every line was good.
+bool LeConfig(cSistema& s, const QStringList& linhas)
+{
+    cConfig& c = s.Config;
+    cAvisos& av = s.Avisos();
+    cLeitor r(linhas, av);
+
+    const int porta = r.Inteiro(1, 16, 1, Msg(" Utilizando porta serial COM1!"));
+    s.DefinePorta(porta);
+    c.IndiceFatorCorrecao = r.Inteiro(0, 4, 2, Msg(" Utilizando sem correção atmosférica!"));
+    DefineUnidadeTempo(r.Inteiro(0, 2, 0, Msg(" Utilizando escala padrão Segundo!")));
+    DefineUnidadeVelocidade(r.Inteiro(0, 3, 1, Msg(" Utilizando escala padrão m/s!")));
+    UnidadeSwirl = r.Texto();
+    c.DentesSwirl = r.Inteiro(1, 32, 8, Msg(" Utilizando 8 dentes por Swirl!"));
+    // Indices the lists do not have keep the unit text as it is.
+    DefineUnidadeFluxo(r.Inteiro(0, 5, 0, Msg(" Utilizando escala padrão Cfm!")));
+    DefineUnidadePressaoTeste(r.Inteiro(0, 4, 0, Msg(" Utilizando escala padrão PolH2O!")));
+    DefineUnidadeTemperatura(r.Inteiro(0, 2, 0, Msg(" Utilizando escala padrão °C!")));
+    DefineUnidadePressaoAtm(r.Inteiro(0, 4, 0, Msg(" Utilizando escala padrão kPa!")));
+    DefineUnidadeComprimento(r.Inteiro(0, 4, 0, Msg(" Utilizando escala mm")));
+    // A vertical axis may hold 50 ("Nenhum").
+    auto eixo = [&](int inicial, const QString& m, bool aceitaNenhum) {
+        bool ok = false;
+        const bool existe = r.Restam();
+        const int v = r.Inteiro(20, aceitaNenhum ? 50 : 35, inicial, QString(), &ok);
+        if (ok && (v <= 35 || v == 50)) return v;
+        if (ok) r.falha = true; // 36..49
+        if (existe) av.Mensagem(m);
+        return inicial;
+    };
+    c.EixoEsquerdo = eixo(28, Msg(" Eixo esquerdo .....!"), true);
+    c.EixoDireito = eixo(27, Msg(" Eixo direito .....!"), true);
+    c.EixoHorizontal = eixo(31, Msg(" Eixo horizontal .....!"), false);
+    c.EspessuraTraco = r.Inteiro(1, 6, 1, Msg(" Espessura do traço 1!"));
+    for (int i = 16; i <= 25; ++i) r.Texto();
+    c.ModoProximo = r.Texto();
+    c.TipoProximo = r.Texto();
+    c.NotasProximo = TrocaQuebras(r.Texto());
+    const bool temPasta = r.Restam();
+    QString pasta = r.Texto();
+    if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir()) {
+        QDir().mkpath(RaizDados());
+        if (temPasta) av.Mensagem(QStringLiteral("A pasta selecionada para gravação não existe.\r\nSerá utilizada a pasta:\r\n") + RaizDados());
+        pasta = RaizDados();
+    }
+    c.PastaProximo = ComBarraFinal(QDir::cleanPath(pasta));
+    QString nome = r.Texto().trimmed();
+    if (!NomeArquivoValido(nome) || nome.isEmpty() || nome.compare(QLatin1String(".stf"), Qt::CaseInsensitive) == 0)
+        nome = QStringLiteral("Teste_001.stf");
+    else if (!nome.toUpper().endsWith(QLatin1String(".STF")))
+        nome += QStringLiteral(".stf");
+    c.NomeArquivoProximo = nome;
+    c.DiametroValvulaProximo = r.Texto();
+    c.DiametroHasteProximo = r.Texto();
+    c.OrientacaoImpressao = r.Inteiro(1, 2, 1, Msg(" Impressão Retrato!"));
+
+    const char* const mg0[] = {" Gauge 0 Mínimo = 0!", " Gauge 0 Limite Mínimo = 7!", " Gauge 0 Limite Máximo = 55!",
+                               " Gauge 0 Máximo = 85!"};
+    const char* const mg1[] = {" Gauge 1 Mínimo = 0!", " Gauge 1 Limite Mínimo = 800!", " Gauge 1 Limite Máximo = 9500!",
+                               " Gauge 1 Máximo = 13000!"};
+    const cConfig padrao;
+    for (int i = 0; i < 4; ++i) c.Gauge[0][size_t(i)] = r.Numero(0, 2000, padrao.Gauge[0][size_t(i)], Msg(mg0[i]));
+    for (int i = 0; i < 4; ++i)
+        c.Gauge[1][size_t(i)] = r.Numero(0, i == 3 ? 19000 : 18000, padrao.Gauge[1][size_t(i)], Msg(mg1[i]));
+    for (const auto& g : c.Gauge)
+        if (g[0] > g[1] || g[1] > g[2] || g[2] > g[3]) r.falha = true;
+    c.MostrarMaximo = r.Flag(false, Msg(" Mostrar máximo desativado!"));
+    c.GradeGrafico = r.Flag(true, Msg(" Grade ativada!"));
+    for (int k = 0; k < 6; ++k) {
+        const QString n = QString::number(k);
+        c.GanhoEntrada[size_t(k)] = r.Numero(-17999, 18000, 1, Erro + QStringLiteral(" Fator A da Entrada") + n + QStringLiteral(" = 1!"));
+        c.OffsetEntrada[size_t(k)] = r.Numero(-17999, 18000, 0, Erro + QStringLiteral(" Fator B da Entrada") + n + QStringLiteral(" = 0!"));
+        UnidadeEntrada[size_t(k)] = r.Texto();
+        c.EntradaHabilitada[size_t(k)] = r.Flag(k < 3, Erro + QStringLiteral(" Entrada ") + n + QStringLiteral(" desabilitada!"));
+    }
+    c.TextoSetPoint = QStringLiteral("10");
+
+    const std::pair<const char*, const char*> variaveis[] = {
+        {"CargaAjustada", " Carga Ajustada 0!"},         {"SetPointTorque", " Set Point Torque Ajustado 0!"},
+        {"PID_Kp", " Ganho Proporcional Ajustado 0!"}, {"PID_Ki", " Ganho Integral Ajustado 0!"},
+        {"PID_Kd", " Ganho Derivativo Ajustado 0!"}};
+    for (const auto& [nomeVar, mensagem] : variaveis) {
+        const QString v = QString::fromLatin1(nomeVar);
+        const int i = s.IndiceVariavel(v);
+        double min = 0, max = 0;
+        if (i >= 0) {
+            min = s.Descritores.ListaInpRam[size_t(i)].min;
+            max = s.Descritores.ListaInpRam[size_t(i)].max;
+        }
+        bool ok = false;
+        const double valor = r.Numero(min, max, 0, Msg(mensagem), &ok);
+        if (!ok)
+            s.EscreveVariavel(v, 0, 0, 0);
+        else
+            s.EscreveVariavel(v, v == QLatin1String("CargaAjustada") ? 10 : valor, 0, 0);
+    }
+    c.ArredondarEscalas = r.Flag(false, Msg(" Arredondar escalas desativado!"));
+    for (int i = 0; i < 3; ++i)
+        c.DivisoesGauge[size_t(i)] = r.Inteiro(6, 20, padrao.DivisoesGauge[size_t(i)],
+                                                Erro + QStringLiteral(" Divisões do Gauge") + QString::number(i) + QStringLiteral(" igual a 6!"));
+    c.NovosEnsaiosVisiveis = r.Flag(true, Msg(" Novos ensaios habilitados automaticamente!"));
+    c.MaximoEscalaPressao = r.Inteiro(0, 3000, 40, Msg(" Máximo da Célula de Carga 600 N.m!"));
+    c.ToleranciaSetPoint = float(r.Numero(0, 1, 0.06, Msg(".!")));
+    c.PressaoTesteAlvo = r.Inteiro(1, 80, 28, Msg(" Pressão de Teste Alvo = 28PolH2O!"));
+    AjusteFinoSetPoint = r.Inteiro(0, 10, 5, Msg(".!"));
+    c.ImprimirTabela = r.Flag(true, Msg(" Imprimir Taobela habilitada automaticamente!"));
+    c.NumMedidasPadrao = r.Inteiro(1, 10, 6, Msg(" Número de medidas por teste = 6!"));
+
+    // Groups report once, after the group, when their last line is faulty.
+    auto grupo = [&](int quantos, double min, double max, auto&& guarda, const QString& mensagem) {
+        bool ultimoOk = true;
+        for (int i = 0; i < quantos; ++i) {
+            const bool existe = r.Restam();
+            bool ok = false;
+            const double v = r.Numero(min, max, NaoNumero, QString(), &ok);
+            guarda(i, ok ? v : NaoNumero);
+            ultimoOk = ok || !existe;
+        }
+        if (!ultimoOk) av.Mensagem(mensagem);
+    };
+    grupo(6, -200, 200, [&](int i, double v) { c.CorrecaoPosicaoOrificio[size_t(i + 1)] = v == NaoNumero ? 0 : int(std::nearbyint(v)); },
+          Msg(" Correção da posição dos orifícios!"));
+    grupo(10, 0, 42, [&](int i, double v) { c.PressoesPadrao[size_t(i)] = v == NaoNumero ? padrao.PressoesPadrao[size_t(i)] : v; },
+          Msg(" Pressões de Teste para teste dinâmico recalculadas!"));
+    grupo(15, 0, 1, [&](int i, double v) { c.LevantesPadrao[size_t(i + 1)] = v == NaoNumero ? padrao.LevantesPadrao[size_t(i + 1)] : v; },
+          Msg(" Levantes Padrões para teste estático recalculados!"));
+    grupo(6, 0, 2, [&](int i, double v) { c.FatorOrificio[size_t(i + 1)] = v == NaoNumero ? 1 : v; },
+          Msg(" Fator de Calibração recalculado!"));
+    return !r.falha;
+}
+
+} // namespace
+
+cResultadoCarga CarregaConfig(cSistema& s)
+{
+    cResultadoCarga resultado;
+    QDir().mkpath(RaizDados() + QStringLiteral("Temp"));
+    for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
+        const QString caminho = CaminhoConfig();
+        if (!QFileInfo::exists(caminho)) {
+            s.Avisos().Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            GravaConfigPadrao(s);
+            continue;
+        }
+        QStringList linhas;
+        bool bom = LeLinhasTexto(caminho, linhas);
+        if (!bom) {
+            if (!QFile(caminho).open(QIODevice::ReadOnly)) {
+                s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a leitura ou gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
+                                    QStringLiteral(" ") + QFile(caminho).errorString());
+                return resultado;
+            }
+        } else {
+            bom = LeConfig(s, linhas);
+        }
+        if (bom) {
+            resultado.carregado = true;
+            RegistraEvento(QStringLiteral("Config.ini carregado."));
+            return resultado;
+        }
+        // Keep what the operator had before the defaults replace it.
+        if (resultado.copiaDanificada.isEmpty()) resultado.copiaDanificada = GuardaDanificado(caminho);
+        QString texto = QStringLiteral("Arquivo de configuração com falhas. Um arquivo padrão será gerado e carregado!");
+        if (!resultado.copiaDanificada.isEmpty())
+            texto += QStringLiteral("\nO arquivo com falhas foi guardado em: ") + QDir::toNativeSeparators(resultado.copiaDanificada);
+        s.Avisos().Mensagem(texto);
+        GravaConfigPadrao(s);
+    }
+    s.Avisos().Mensagem(Msg(" Não foi carregado!"));
+    return resultado;
+}
+
+// ---- Gardo.ini ------------------------------------------------------------------------------
+
+bool GravaGardoPadrao(cSistema& s)
+{
+    GaranteConfig();
+    const QString erro = GravaLinhasTexto(CaminhoGardo(), {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
+                                                            QStringLiteral("17.302.090"), QStringLiteral("00000000000000")});
+    if (erro.isEmpty()) return true;
+    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD:") +
+                        QStringLiteral(" ") + erro);
+    return false;
+}
+
+bool GravaGardo(cSistema& s)
+{
+    const cConfig& c = s.Config;
+    GaranteConfig();
+    const QString erro = GravaLinhasTexto(CaminhoGardo(), {TextoNumero(c.Momento), TextoNumero(c.Circunferencia),
+                                                            QString::number(c.Ressaltos), c.CodigoProdutoSalvo, c.SerieBloco});
+    if (erro.isEmpty()) return true;
+    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Gardo.ini.\r\n A gravação não foi realizada. COD:") +
+                        QStringLiteral(" ") + erro);
+    return false;
+}
+
+cResultadoCarga CarregaGardo(cSistema& s)
+{
+    cResultadoCarga resultado;
+    cConfig& c = s.Config;
+    for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
+        const QString caminho = CaminhoGardo();
+        if (!QFileInfo::exists(caminho)) {
+            s.Avisos().Mensagem(QStringLiteral("Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            GravaGardoPadrao(s);
+            continue;
+        }
+        QStringList linhas;
+        bool bom = LeLinhasTexto(caminho, linhas);
+        if (bom) {
+            cLeitor r(linhas, s.Avisos());
+            // The ranges cover every value the live blocks can write back.
+            c.Momento = r.Numero(0, 65.535, 10, QStringLiteral("Erro no arquivo Gardo.ini - Momento de Inérica!"));
+            c.Circunferencia = r.Numero(0, 65.535, 1, QString());
+            c.Ressaltos = r.Inteiro(0, 255, 1, QString());
+            c.CodigoProdutoSalvo = r.Texto();
+            c.SerieBloco = r.Texto();
+            bom = !r.falha;
+        }
+        if (bom) {
+            resultado.carregado = true;
+            return resultado;
+        }
+        if (resultado.copiaDanificada.isEmpty()) resultado.copiaDanificada = GuardaDanificado(caminho);
+        QString texto = QStringLiteral("Arquivo Gardo.ini com falhas. Um arquivo padrão será gerado e carregado!");
+        if (!resultado.copiaDanificada.isEmpty())
+            texto += QStringLiteral("\nO arquivo com falhas foi guardado em: ") + QDir::toNativeSeparators(resultado.copiaDanificada);
+        s.Avisos().Mensagem(texto);
+        GravaGardoPadrao(s);
+    }
+    s.Avisos().Mensagem(QStringLiteral("Erro no arquivo Gardo.ini. Não foi carregado!"));
+    return resultado;
+}

@@ -1,0 +1,83 @@
+// Settings of the bench kept in memory for the whole run and stored in Config.ini / Gardo.ini.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class cSistema;
+
+struct cConfig {
+    int IndiceFatorCorrecao = 2;
+    int DentesSwirl = 8;
+    // Graph axes: left, right, horizontal (point variable codes).
+    int EixoEsquerdo = 28, EixoDireito = 27, EixoHorizontal = 31;
+    int EspessuraTraco = 1;
+    // Next test as last prepared.
+    QString ModoProximo = QStringLiteral("Estático");
+    QString TipoProximo = QStringLiteral("Admissão");
+    QString NotasProximo;
+    QString PastaProximo;
+    QString NomeArquivoProximo = QStringLiteral("Teste_001.stf");
+    QString DiametroValvulaProximo = QStringLiteral("0");
+    QString DiametroHasteProximo = QStringLiteral("0");
+    int OrientacaoImpressao = 1;
+    // Gauges 0 and 1: minimum, lower limit, upper limit, maximum.
+    std::array<std::array<double, 4>, 2> Gauge{{{0, 7.777, 61.111, 88.888}, {0, 800, 9500, 15000}}};
+    bool MostrarMaximo = false;
+    bool GradeGrafico = true;
+    std::array<double, 6> GanhoEntrada{1, 1, 1, 1, 1, 1};
+    std::array<double, 6> OffsetEntrada{0, 0, 0, 0, 0, 0};
+    std::array<bool, 6> EntradaHabilitada{true, true, true, false, false, false};
+    bool ArredondarEscalas = false;
+    std::array<int, 3> DivisoesGauge{8, 6, 6};
+    bool NovosEnsaiosVisiveis = true;
+    int MaximoEscalaPressao = 40;
+    float ToleranciaSetPoint = 0.06f;
+    int PressaoTesteAlvo = 28;
+    bool ImprimirTabela = true;
+    int NumMedidasPadrao = 6;
+    std::array<int, 7> CorrecaoPosicaoOrificio{};          // 1..6
+    std::array<double, 10> PressoesPadrao{5, 10, 15, 20, 25, 30, 28, 0, 0, 0};
+    std::array<double, 16> LevantesPadrao{0, 0.025, 0.05, 0.075, 0.1, 0.125, 0.15, 0.175, 0.2, 0.225, 0.25,
+                                          0.275, 0.3, 0, 0, 0}; // 1..15
+    std::array<double, 7> FatorOrificio{1, 1, 1, 1, 1, 1, 1};   // 1..6
+    // Set-point box text after loading.
+    QString TextoSetPoint;
+
+    // Controller values remembered in Gardo.ini.
+    double Momento = 10;
+    double Circunferencia = 1;
+    int Ressaltos = 1;
+    QString CodigoProdutoSalvo = QStringLiteral("17.302.090");
+    QString SerieBloco = QStringLiteral("00000000000000");
+};
+
+// Where a load found the data it needs and what it reported.
+struct cResultadoCarga {
+    bool carregado = false;
+    // Copy of a damaged file kept before the defaults replaced it (empty when none).
+    QString copiaDanificada;
+};
+
+QString CaminhoConfig();
+QString CaminhoGardo();
+
+// Main settings file.
+cResultadoCarga CarregaConfig(cSistema& s);
+bool GravaConfig(cSistema& s);
+bool GravaConfigPadrao(cSistema& s);
+// The 120 default lines, in order.
+QStringList LinhasConfigPadrao();
+
+// Controller settings file.
+cResultadoCarga CarregaGardo(cSistema& s);
+bool GravaGardo(cSistema& s);
+bool GravaGardoPadrao(cSistema& s);
+
+// Writes text lines as Windows-1252 with CR LF through a temporary file renamed over the target.
+// Returns an empty text on success, else what went wrong.
+QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas);
+// Reads a Windows-1252 CR LF text file into lines (lines end only at CR LF). False when it
+// cannot be read or is larger than limiteBytes.
+bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes = 1 << 20);
