@@ -22,7 +22,13 @@
 class TstApp : public QObject
 {
     Q_OBJECT
+private:
+    QTemporaryDir m_raiz;
+
 private slots:
+    // Settings files go to a scratch data root, never to the user's.
+    void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
+
     void init()
     {
         cRegistroEventos::instancia().Limpa();
@@ -319,7 +325,6 @@ void TstApp::inicioNavegacaoNaoAbrePorta()
 {
     QTemporaryDir portas, dados;
     qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
-    qputenv("TAVRINO_RAIZ", dados.path().toLocal8Bit());
     const QString teste = dados.filePath(QStringLiteral("Motor A.stf"));
     QFile f(teste);
     QVERIFY(f.open(QIODevice::WriteOnly));

@@ -46,7 +46,12 @@ bool RegistroContem(const QString& trecho)
 class TstLink : public QObject
 {
     Q_OBJECT
+private:
+    QTemporaryDir m_raiz;
+
 private slots:
+    void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
+
     void init()
     {
         SeparadorDecimal = 1;

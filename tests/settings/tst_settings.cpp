@@ -1,4 +1,448 @@
+// Unit conversions and the two settings files.
+#include "app/funcoes.h"
+#include "app/sistema.h"
+#include "link/caminhos.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
-class Tstsettings : public QObject { Q_OBJECT private slots: void vazio() {} };
-QTEST_GUILESS_MAIN(Tstsettings)
+
+namespace {
+
+QByteArray Bytes(const QStringList& linhas)
+{
+    QByteArray b;
+    for (const QString& l : linhas) b += l.toLatin1() + "\r\n";
+    return b;
+}
+
+QByteArray LeArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Grava(const QString& caminho, const QByteArray& dados)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+}
+
+// The defaults as the settings table lists them (line 29 is the data root).
+QStringList Padrao(const QString& raiz)
+{
+    QStringList l = {"1", "2", "0", "1", "RPM", "8", "0", "0", "0", "0", "0", "28", "27", "31", "1",
+                     "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "Estático", "Admissão", "", raiz,
+                     "Teste_001.stf", "0", "0", "1", "0", "7.777", "61.111", "88.888", "0", "800", "9500", "15000",
+                     "0", "1"};
+    for (int k = 0; k < 6; ++k) l << "1" << "0" << (k < 3 ? "PolH2O" : "Volts") << (k < 3 ? "1" : "0");
+    l << "0" << "0" << "0,6" << "0,0015" << "0" << "0" << "8" << "6" << "6" << "1" << "40" << "0.06" << "28" << "5"
+      << "1" << "6" << "0" << "0" << "0" << "0" << "0" << "0" << "5" << "10" << "15" << "20" << "25" << "30" << "28"
+      << "0" << "0" << "0" << "0.025" << "0.050" << "0.075" << "0.100" << "0.125" << "0.150" << "0.175" << "0.200"
+      << "0.225" << "0.250" << "0.275" << "0.300" << "0" << "0" << "0" << "1,00" << "1,00" << "1,00" << "1,00"
+      << "1,00" << "1,00";
+    return l;
+}
+
+struct cAmbiente {
+    QTemporaryDir raiz;
+    cAvisosRegistrados avisos;
+    cSistema s{&avisos};
+    cAmbiente()
+    {
+        qputenv("TAVRINO_RAIZ", raiz.path().toLocal8Bit());
+        s.CarregaDescritores();
+        UnidadeFluxo = QStringLiteral("Cfm");
+        UnidadePressaoTeste = QStringLiteral("PolH2O");
+        DefineUnidadeComprimento(0);
+    }
+    QString Raiz() const { return QDir::cleanPath(raiz.path()); }
+};
+
+} // namespace
+
+class TstSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { SeparadorDecimal = 1; }
+    void conversoes_data();
+    void conversoes();
+    void comprimentoDefineArea();
+    void contagemEPontoDeAjuste();
+    void variaveisDoPonto();
+
+    void raizNovaGeraPadraoExato();
+    void idaEVoltaDeTodasAsLinhas();
+    void arquivoDanificado_data();
+    void arquivoDanificado();
+    void pastaInexistenteUsaRaiz();
+    void desisteApos30Tentativas();
+    void gardo();
+};
+
+void TstSettings::conversoes_data()
+{
+    QTest::addColumn<QString>("funcao");
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<double>("base");
+    QTest::addColumn<double>("exibido");
+    QTest::newRow("1 cfm L/s") << "fluxo" << "L/s" << 1.0 << 0.471;
+    QTest::newRow("10 cfm L/s") << "fluxo" << "L/s" << 10.0 << 4.719;
+    QTest::newRow("fluxo desconhecido") << "fluxo" << "" << 10.0 << 0.0;
+    QTest::newRow("28 kPa") << "pressao" << "kPa" << 28.0 << 6.974;
+    QTest::newRow("28 PSI") << "pressao" << "PSI" << 28.0 << 1.011;
+    QTest::newRow("28 mBar") << "pressao" << "mBar" << 28.0 << 69.744;
+    QTest::newRow("28 mmHg") << "pressao" << "mmHg" << 28.0 << 52.313;
+    QTest::newRow("-1 kPa para baixo") << "pressao" << "kPa" << -1.0 << -0.25;
+    QTest::newRow("101,3 atm") << "atm" << "atm" << 101.3 << 0.999;
+    QTest::newRow("101,3 mBar") << "atm" << "mBar" << 101.3 << 1013.0;
+    QTest::newRow("101,3 mmHg") << "atm" << "mmHg" << 101.3 << 759.8;
+    QTest::newRow("25 C em F") << "temperatura" << "°F" << 25.0 << 77.0;
+    QTest::newRow("25 C em K") << "temperatura" << "K" << 25.0 << 298.2;
+    QTest::newRow("10 m/s km/h") << "velocidade" << "Km/h" << 10.0 << 36.0;
+    QTest::newRow("25,4 mm Pol") << "comprimento" << "Pol" << 25.4 << 1.0000000066;
+    QTest::newRow("inversa kPa") << "polh2o" << "kPa" << 6.974 << 27.998;
+    QTest::newRow("inversa cm") << "mm" << "cm" << 1.5 << 15.0;
+}
+
+void TstSettings::conversoes()
+{
+    QFETCH(QString, funcao);
+    QFETCH(QString, unidade);
+    QFETCH(double, base);
+    QFETCH(double, exibido);
+    double r = -1;
+    if (funcao == "fluxo") { UnidadeFluxo = unidade; r = ConverteFluxo(base); }
+    if (funcao == "pressao") { UnidadePressaoTeste = unidade; r = ConvertePressao(base); }
+    if (funcao == "polh2o") { UnidadePressaoTeste = unidade; r = PressaoParaPolH2O(base); }
+    if (funcao == "atm") { UnidadePressaoAtm = unidade; r = ConvertePressaoAtm(base); }
+    if (funcao == "temperatura") { UnidadeTemperatura = unidade; r = ConverteTemperatura(base); }
+    if (funcao == "velocidade") { UnidadeVelocidade = unidade; r = ConverteVelocidade(base); }
+    if (funcao == "comprimento") { UnidadeComprimento = unidade; r = ConverteComprimento(base); }
+    if (funcao == "mm") { UnidadeComprimento = unidade; r = ComprimentoParaMM(base); }
+    QVERIFY2(qAbs(r - exibido) < 1e-6, qPrintable(QString::number(r, 'g', 12)));
+}
+
+void TstSettings::comprimentoDefineArea()
+{
+    DefineUnidadeComprimento(2);
+    QCOMPARE(UnidadeArea, QStringLiteral("Pol²"));
+    QCOMPARE(ConvertePorArea(1), 6.4516);
+    DefineUnidadeComprimento(1);
+    QCOMPARE(UnidadeComprimento, QStringLiteral("cm"));
+    QCOMPARE(UnidadeArea, QStringLiteral("cm²"));
+    DefineUnidadeComprimento(7);
+    QCOMPARE(UnidadeComprimento, QStringLiteral("cm"));
+}
+
+void TstSettings::contagemEPontoDeAjuste()
+{
+    QVERIFY(qAbs(ContagemParaPolH2O(41)) < 0.001);
+    AjusteFinoSetPoint = 5;
+    QCOMPARE(PolH2OParaSetPoint(10), 271);
+    AjusteFinoSetPoint = 0;
+    QCOMPARE(PolH2OParaSetPoint(10), 266);
+    AjusteFinoSetPoint = 5;
+}
+
+void TstSettings::variaveisDoPonto()
+{
+    UnidadeFluxo = QStringLiteral("L/s");
+    UnidadeEntrada[4] = QStringLiteral("bar");
+    QCOMPARE(UnidadeDaVariavel(28), QStringLiteral("L/s"));
+    QCOMPARE(UnidadeDaVariavel(24), QStringLiteral("bar"));
+    QCOMPARE(UnidadeDaVariavel(30), QStringLiteral("Uni"));
+    QCOMPARE(UnidadeDaVariavel(19), QString());
+    QCOMPARE(ValorParaExibir(10, 33), 4.719);
+    QCOMPARE(ValorParaExibir(10, 30), 10.0);
+    QCOMPARE(ValorParaExibir(10, 36), 0.0);
+    UnidadeFluxo = QStringLiteral("Cfm");
+}
+
+void TstSettings::raizNovaGeraPadraoExato()
+{
+    cAmbiente a;
+    const cResultadoCarga r = CarregaConfig(a.s);
+    QVERIFY(r.carregado);
+    QCOMPARE(a.avisos.mensagens,
+             QStringList{"Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"});
+    QByteArray esperado;
+    for (const QString& l : Padrao(a.Raiz())) esperado += l.toUtf8() == l.toLatin1() ? l.toLatin1() : QByteArray();
+    QStringEncoder cp1252("windows-1252");
+    QByteArray bytes;
+    for (const QString& l : Padrao(a.Raiz())) bytes += cp1252.encode(l) + "\r\n";
+    QCOMPARE(LeArquivo(CaminhoConfig()), bytes);
+    QVERIFY(QFileInfo(a.Raiz() + "/Temp").isDir());
+    // The defaults are in memory.
+    QCOMPARE(a.s.PortaNumero, 1);
+    QCOMPARE(a.s.LeVariavel("PID_Kp", 0), 0.6);
+    QCOMPARE(a.s.LeVariavel("PID_Ki", 0), 0.0015);
+    QCOMPARE(a.s.LeVariavel("CargaAjustada", 0), 10.0);
+    QCOMPARE(a.s.Config.FatorOrificio[6], 1.0);
+    QCOMPARE(a.s.Config.LevantesPadrao[12], 0.3);
+    QCOMPARE(a.s.Config.TextoSetPoint, QStringLiteral("10"));
+    QCOMPARE(UnidadeVelocidade, QStringLiteral("m/s"));
+}
+
+void TstSettings::idaEVoltaDeTodasAsLinhas()
+{
+    cAmbiente a;
+    CarregaConfig(a.s);
+    cConfig& c = a.s.Config;
+    a.s.DefinePorta(16);
+    c.IndiceFatorCorrecao = 4;
+    DefineUnidadeTempo(2);
+    DefineUnidadeVelocidade(3);
+    c.DentesSwirl = 12;
+    DefineUnidadeFluxo(1);
+    DefineUnidadePressaoTeste(3);
+    DefineUnidadeTemperatura(2);
+    DefineUnidadePressaoAtm(3);
+    DefineUnidadeComprimento(2);
+    c.EixoEsquerdo = 50;
+    c.EixoDireito = 32;
+    c.EixoHorizontal = 29;
+    c.EspessuraTraco = 3;
+    c.ModoProximo = QStringLiteral("Dinâmico");
+    c.TipoProximo = QStringLiteral("Exaustão");
+    c.NotasProximo = QStringLiteral("linha 1\r\nlinha 2; ação Õ");
+    QDir().mkpath(a.Raiz() + "/Cabeçotes");
+    c.PastaProximo = a.Raiz() + "/Cabeçotes/";
+    c.NomeArquivoProximo = QStringLiteral("Motor_7.stf");
+    c.DiametroValvulaProximo = QStringLiteral("31,5");
+    c.DiametroHasteProximo = QStringLiteral("6");
+    c.OrientacaoImpressao = 2;
+    c.Gauge = {{{1, 2, 3, 4}, {10, 20, 30, 18500}}};
+    c.MostrarMaximo = true;
+    c.GradeGrafico = false;
+    for (int k = 0; k < 6; ++k) {
+        c.GanhoEntrada[size_t(k)] = 1.5 + k;
+        c.OffsetEntrada[size_t(k)] = -0.25 * k;
+        UnidadeEntrada[size_t(k)] = QStringLiteral("U%1").arg(k);
+        c.EntradaHabilitada[size_t(k)] = k % 2;
+    }
+    a.s.EscreveVariavel("SetPointTorque", 271, 0, 0);
+    a.s.EscreveVariavel("PID_Kp", 1.25, 0, 0);
+    a.s.EscreveVariavel("PID_Ki", 0.002, 0, 0);
+    a.s.EscreveVariavel("PID_Kd", 0.5, 0, 0);
+    c.ArredondarEscalas = true;
+    c.DivisoesGauge = {10, 12, 20};
+    c.NovosEnsaiosVisiveis = false;
+    c.MaximoEscalaPressao = 60;
+    c.ToleranciaSetPoint = 0.1f;
+    c.PressaoTesteAlvo = 10;
+    AjusteFinoSetPoint = 7;
+    c.ImprimirTabela = false;
+    c.NumMedidasPadrao = 9;
+    for (int i = 1; i <= 6; ++i) c.CorrecaoPosicaoOrificio[size_t(i)] = i * 10 - 30;
+    for (int i = 0; i < 10; ++i) c.PressoesPadrao[size_t(i)] = i * 4.5;
+    for (int i = 1; i <= 15; ++i) c.LevantesPadrao[size_t(i)] = i / 20.0;
+    for (int i = 1; i <= 6; ++i) c.FatorOrificio[size_t(i)] = 0.9 + i / 50.0;
+    QVERIFY(GravaConfig(a.s));
+    const cConfig escrito = c;
+
+    // A fresh system reads back what was written.
+    cAvisosRegistrados avisos;
+    cSistema outro(&avisos);
+    outro.CarregaDescritores();
+    DefineUnidadeFluxo(0);
+    DefineUnidadeComprimento(0);
+    AjusteFinoSetPoint = 5;
+    QVERIFY(CarregaConfig(outro).carregado);
+    QVERIFY2(avisos.mensagens.isEmpty(), qPrintable(avisos.mensagens.join('|')));
+    const cConfig& l = outro.Config;
+    QCOMPARE(outro.PortaNumero, 16);
+    QCOMPARE(l.IndiceFatorCorrecao, 4);
+    QCOMPARE(UnidadeTempo, QStringLiteral("h"));
+    QCOMPARE(UnidadeVelocidade, QStringLiteral("ft/s"));
+    QCOMPARE(UnidadeSwirl, QStringLiteral("RPM"));
+    QCOMPARE(l.DentesSwirl, 12);
+    QCOMPARE(UnidadeFluxo, QStringLiteral("L/s"));
+    QCOMPARE(UnidadePressaoTeste, QStringLiteral("mBar"));
+    QCOMPARE(UnidadeTemperatura, QStringLiteral("K"));
+    QCOMPARE(UnidadePressaoAtm, QStringLiteral("mmHg"));
+    QCOMPARE(UnidadeArea, QStringLiteral("Pol²"));
+    QCOMPARE(l.EixoEsquerdo, 50);
+    QCOMPARE(l.EixoDireito, 32);
+    QCOMPARE(l.EixoHorizontal, 29);
+    QCOMPARE(l.EspessuraTraco, 3);
+    QCOMPARE(l.ModoProximo, escrito.ModoProximo);
+    QCOMPARE(l.TipoProximo, escrito.TipoProximo);
+    QCOMPARE(l.NotasProximo, escrito.NotasProximo);
+    QCOMPARE(l.PastaProximo, escrito.PastaProximo);
+    QCOMPARE(l.NomeArquivoProximo, escrito.NomeArquivoProximo);
+    QCOMPARE(l.DiametroValvulaProximo, escrito.DiametroValvulaProximo);
+    QCOMPARE(l.DiametroHasteProximo, escrito.DiametroHasteProximo);
+    QCOMPARE(l.OrientacaoImpressao, 2);
+    QVERIFY(l.Gauge == escrito.Gauge);
+    QCOMPARE(l.MostrarMaximo, true);
+    QCOMPARE(l.GradeGrafico, false);
+    QVERIFY(l.GanhoEntrada == escrito.GanhoEntrada);
+    QVERIFY(l.OffsetEntrada == escrito.OffsetEntrada);
+    QVERIFY(l.EntradaHabilitada == escrito.EntradaHabilitada);
+    QCOMPARE(UnidadeEntrada[5], QStringLiteral("U5"));
+    QCOMPARE(outro.LeVariavel("CargaAjustada", 0), 10.0);
+    QCOMPARE(outro.LeVariavel("SetPointTorque", 0), 271.0);
+    QCOMPARE(outro.LeVariavel("PID_Kp", 0), 1.25);
+    QCOMPARE(outro.LeVariavel("PID_Ki", 0), 0.002);
+    QCOMPARE(outro.LeVariavel("PID_Kd", 0), 0.5);
+    QCOMPARE(l.ArredondarEscalas, true);
+    QVERIFY(l.DivisoesGauge == escrito.DivisoesGauge);
+    QCOMPARE(l.NovosEnsaiosVisiveis, false);
+    QCOMPARE(l.MaximoEscalaPressao, 60);
+    QCOMPARE(l.ToleranciaSetPoint, 0.1f);
+    QCOMPARE(l.PressaoTesteAlvo, 10);
+    QCOMPARE(AjusteFinoSetPoint, 7);
+    QCOMPARE(l.ImprimirTabela, false);
+    QCOMPARE(l.NumMedidasPadrao, 9);
+    QVERIFY(l.CorrecaoPosicaoOrificio == escrito.CorrecaoPosicaoOrificio);
+    QVERIFY(l.PressoesPadrao == escrito.PressoesPadrao);
+    QVERIFY(l.LevantesPadrao == escrito.LevantesPadrao);
+    for (int i = 1; i <= 6; ++i) QVERIFY(qFuzzyCompare(l.FatorOrificio[size_t(i)], escrito.FatorOrificio[size_t(i)]));
+    // Writing again gives the same bytes.
+    const QByteArray antes = LeArquivo(CaminhoConfig());
+    QVERIFY(GravaConfig(outro));
+    QCOMPARE(LeArquivo(CaminhoConfig()), antes);
+    DefineUnidadeFluxo(0);
+    DefineUnidadePressaoTeste(0);
+    DefineUnidadeComprimento(0);
+    DefineUnidadeTemperatura(0);
+    DefineUnidadePressaoAtm(0);
+    DefineUnidadeVelocidade(1);
+    AjusteFinoSetPoint = 5;
+}
+
+void TstSettings::arquivoDanificado_data()
+{
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("mensagens");
+    const QString falhas = QStringLiteral("Arquivo de configuração com falhas. Um arquivo padrão será gerado e carregado!");
+    QTest::newRow("pressao alvo 0") << 80 << "0" << QStringList{"Erro no arquivo de Configuração. Pressão de Teste Alvo = 28PolH2O!", falhas};
+    QTest::newRow("pressao alvo 81") << 80 << "81" << QStringList{"Erro no arquivo de Configuração. Pressão de Teste Alvo = 28PolH2O!", falhas};
+    QTest::newRow("ganho abc") << 44 << "abc" << QStringList{"Erro no arquivo de Configuração. Fator A da Entrada0 = 1!", falhas};
+    QTest::newRow("ganho canal 3") << 56 << "x" << QStringList{"Erro no arquivo de Configuração. Fator A da Entrada3 = 1!", falhas};
+    QTest::newRow("gauge 1 fora de ordem") << 39 << "9600" << QStringList{falhas};
+    QTest::newRow("levante 101 com 114 bom") << 101 << "7" << QStringList{falhas};
+    QTest::newRow("fator 120") << 120 << "3" << QStringList{"Erro no arquivo de Configuração. Fator de Calibração recalculado!", falhas};
+    QTest::newRow("porta 17") << 1 << "17" << QStringList{"Erro no arquivo de Configuração. Utilizando porta serial COM1!", falhas};
+    QTest::newRow("eixo 40") << 12 << "40" << QStringList{"Erro no arquivo de Configuração. Eixo esquerdo .....!", falhas};
+    QTest::newRow("flag 2") << 43 << "2" << QStringList{"Erro no arquivo de Configuração. Grade ativada!", falhas};
+    QTest::newRow("Kp acima") << 70 << "700" << QStringList{"Erro no arquivo de Configuração. Ganho Proporcional Ajustado 0!", falhas};
+    QTest::newRow("119 linhas") << -1 << "" << QStringList{falhas};
+    QTest::newRow("vazio") << -2 << "" << QStringList{falhas};
+    const QString porta = QStringLiteral("Erro no arquivo de Configuração. Utilizando porta serial COM1!");
+    QTest::newRow("so LF") << -3 << "" << QStringList{porta, falhas};
+    QTest::newRow("binario") << -4 << "" << QStringList{porta, falhas};
+    QTest::newRow("grande demais") << -5 << "" << QStringList{falhas};
+    // Good variations: no message at all.
+    QTest::newRow("flag abc vale desligado") << 42 << "abc" << QStringList{};
+    QTest::newRow("carga 55 carrega 10") << 68 << "55" << QStringList{};
+    QTest::newRow("porta 16") << 1 << "16" << QStringList{};
+    QTest::newRow("eixo Nenhum") << 13 << "50" << QStringList{};
+    QTest::newRow("ponto decimal") << 79 << "0,07" << QStringList{};
+}
+
+void TstSettings::arquivoDanificado()
+{
+    QFETCH(int, linha);
+    QFETCH(QString, texto);
+    QFETCH(QStringList, mensagens);
+    cAmbiente a;
+    QStringList l = Padrao(a.Raiz());
+    QByteArray dados;
+    switch (linha) {
+    case -1: l.removeLast(); dados = Bytes(l); break;
+    case -2: break;
+    case -3: dados = l.join('\n').toLatin1() + '\n'; break;
+    case -4: for (int i = 0; i < 4000; ++i) dados += char((i * 37) & 0xFF); break;
+    case -5: dados = Bytes(l) + QByteArray(2 << 20, 'x'); break;
+    default: l[linha - 1] = texto; dados = Bytes(l); break;
+    }
+    Grava(CaminhoConfig(), dados);
+    const cResultadoCarga r = CarregaConfig(a.s);
+    QVERIFY(r.carregado);
+    if (mensagens.isEmpty()) {
+        QVERIFY2(a.avisos.mensagens.isEmpty(), qPrintable(a.avisos.mensagens.join('|')));
+        QVERIFY(r.copiaDanificada.isEmpty());
+        if (linha == 68) QCOMPARE(a.s.LeVariavel("CargaAjustada", 0), 10.0);
+        if (linha == 42) QCOMPARE(a.s.Config.MostrarMaximo, false);
+        if (linha == 1) QCOMPARE(a.s.PortaNome, QStringLiteral("COM16"));
+        return;
+    }
+    // The last message names where the damaged file was kept.
+    QCOMPARE(a.avisos.mensagens.size(), mensagens.size());
+    for (int i = 0; i + 1 < mensagens.size(); ++i) QCOMPARE(a.avisos.mensagens[i], mensagens[i]);
+    QVERIFY(a.avisos.mensagens.last().startsWith(mensagens.last() + "\nO arquivo com falhas foi guardado em: "));
+    QVERIFY(QFile::exists(r.copiaDanificada));
+    QCOMPARE(LeArquivo(r.copiaDanificada), dados);
+    QVERIFY(a.avisos.mensagens.last().endsWith(r.copiaDanificada));
+    // A sound defaults file replaced it: loading again says nothing.
+    a.avisos.Limpa();
+    QVERIFY(CarregaConfig(a.s).carregado);
+    QVERIFY(a.avisos.mensagens.isEmpty());
+    QCOMPARE(a.s.Config.PressaoTesteAlvo, 28);
+    QCOMPARE(a.s.Config.FatorOrificio[1], 1.0);
+}
+
+void TstSettings::pastaInexistenteUsaRaiz()
+{
+    cAmbiente a;
+    QStringList l = Padrao(a.Raiz());
+    l[28] = a.Raiz() + "/sumiu";
+    l[29] = "Motor";
+    Grava(CaminhoConfig(), Bytes(l));
+    QVERIFY(CarregaConfig(a.s).carregado);
+    QCOMPARE(a.avisos.mensagens, QStringList{"A pasta selecionada para gravação não existe.\r\nSerá utilizada a pasta:\r\n" + RaizDados()});
+    QCOMPARE(a.s.Config.PastaProximo, RaizDados());
+    QCOMPARE(a.s.Config.NomeArquivoProximo, QStringLiteral("Motor.stf"));
+}
+
+void TstSettings::desisteApos30Tentativas()
+{
+    cAmbiente a;
+    // A file where the settings folder should be: nothing can be written there.
+    Grava(a.Raiz() + "/Config", "x");
+    CarregaConfig(a.s);
+    QCOMPARE(a.avisos.mensagens.last(), QStringLiteral("Erro no arquivo de Configuração. Não foi carregado!"));
+    QCOMPARE(a.avisos.mensagens.count("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"), 30);
+}
+
+void TstSettings::gardo()
+{
+    cAmbiente a;
+    QVERIFY(CarregaGardo(a.s).carregado);
+    QCOMPARE(a.avisos.mensagens, QStringList{"Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"});
+    QCOMPARE(LeArquivo(CaminhoGardo()), QByteArray("10\r\n1\r\n1\r\n17.302.090\r\n00000000000000\r\n"));
+
+    // Values the live blocks can bring back are accepted.
+    a.avisos.Limpa();
+    a.s.Config.Momento = 65.535;
+    a.s.Config.Ressaltos = 255;
+    a.s.Config.SerieBloco = QStringLiteral("398105527002004");
+    QVERIFY(GravaGardo(a.s));
+    QVERIFY(CarregaGardo(a.s).carregado);
+    QVERIFY(a.avisos.mensagens.isEmpty());
+    QCOMPARE(a.s.Config.Ressaltos, 255);
+
+    const QString falhas = QStringLiteral("Arquivo Gardo.ini com falhas. Um arquivo padrão será gerado e carregado!");
+    Grava(CaminhoGardo(), "150\r\n1\r\n1\r\n17.302.090\r\n0\r\n");
+    QVERIFY(CarregaGardo(a.s).carregado);
+    QCOMPARE(a.avisos.mensagens.first(), QStringLiteral("Erro no arquivo Gardo.ini - Momento de Inérica!"));
+    QVERIFY(a.avisos.mensagens[1].startsWith(falhas));
+    QCOMPARE(a.s.Config.Momento, 10.0);
+    a.avisos.Limpa();
+    Grava(CaminhoGardo(), "1\r\n1\r\n1\r\n17.302.090\r\n");
+    QVERIFY(CarregaGardo(a.s).carregado);
+    QCOMPARE(a.avisos.mensagens.size(), 1);
+    QVERIFY(a.avisos.mensagens[0].startsWith(falhas));
+}
+
+QTEST_GUILESS_MAIN(TstSettings)
 #include "tst_settings.moc"

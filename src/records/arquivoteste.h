@@ -1,0 +1,85 @@
+// Test files (.stf), the CSV export and the path and text helpers of the test records.
+// The .stf bytes are Windows-1252 with CR LF line ends on every platform.
+#pragma once
+
+#include "records/registros.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <span>
+
+class cAvisos;
+
+// Modes of the open/save dialog.
+enum class ModoDialogo { Salvar = 0, Abrir = 1, AbrirSemValidar = 2 };
+
+// What the test file takes from the bench, the settings and the windows. The main window
+// fills it; the core never reaches for those itself.
+struct EntradasArquivoTeste
+{
+    // Serial number of the connected bench (NumeroSerie).
+    QString NumeroSerie;
+    // Today's orifice calibration factors FatorOrificio(1..NumOrificios); at most 6 are used.
+    QList<double> FatoresOrificio;
+    // The file dialog: extension without the dot and mode in, chosen path out; empty when
+    // cancelled. Unset counts as cancelled.
+    std::function<QString(const QString& extensao, ModoDialogo modo)> DialogoArquivo;
+};
+
+enum class ResultadoArquivo { Concluido, Cancelado, Falhou };
+
+// Writes slot CorridaAtual (0..5): the CSV export while ExportandoCsv is set, else the test
+// file. sobrescrever: replace Pasta + NomeArquivo of the slot; otherwise a free name is found by
+// numbering and kept in the slot. serieDoTeste: the SERIAL line carries the slot's Serie instead
+// of the connected bench's.
+ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever, bool serieDoTeste,
+                                   const EntradasArquivoTeste& entradas, cAvisos& avisos);
+
+// Reads ArquivoPendente (or the file the dialog gives) and, when all of it is sound, copies it
+// through SlotCarga into slot CorridaAtual. A refused file changes no slot.
+ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasArquivoTeste& entradas,
+                                     cAvisos& avisos);
+
+// Reads a test file whole and splits it into lines (ending only at CR LF), refusing what cannot
+// be a test file. On failure erro holds a short Portuguese reason.
+bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro);
+
+// Looks the header keys of the first 30 lines up into fields 1..10, 13 and 14 (NOTAS may be
+// missing: "Sem notas"). False when any other key is missing; campos is then partly filled.
+bool PreencheCabecalho(std::span<const QString> linhas, cRegistrosTeste::CamposSlot& campos);
+
+enum class LeituraLinha { Valida, Vazia, Incompleta, NaoNumerica };
+
+// Parse one row of the analog (6 values) or data (8 values) section into row `linha` (0..20)
+// of a slot. The row's variables are zeroed first; an empty line leaves them at 0.
+LeituraLinha LeLinhaAnalogica(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha);
+LeituraLinha LeLinhaDados(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha);
+
+// Value of a header key in the first 30 lines: a line starting with the key wins, then any
+// line holding it (the notes line only for NOTAS). A single space when the value is empty,
+// empty only when no line holds the key.
+QString ValorDoCabecalho(std::span<const QString> linhas, const QString& chave);
+// Text between the first and the second ";", without surrounding spaces.
+QString ValorEntreSeparadores(const QString& linha);
+// Swaps CR <-> "Õ" and LF <-> "Ò"; its own inverse.
+QString EscapaQuebras(const QString& texto);
+// Number form of the point rows: "." decimal point, up to 15 significant digits, no leading
+// "0" below 1, a space in front of values that are not negative (" 3", " .25", "-1.5").
+QString NumeroInvariante(double valor);
+
+// Next name of the automatic numbering: Teste.stf -> Teste_001.stf -> Teste_002.stf.
+QString ProximoNome(const QString& nome);
+
+// File-name part of the first file matching the path (wildcards allowed); empty when none.
+QString ArquivoExiste(const QString& caminho);
+// Up to and including the last separator ("/" or "\"); empty when there is none.
+QString PastaDoCaminho(const QString& caminho);
+// After the last separator; the whole text when there is none.
+QString NomeDoCaminho(const QString& caminho);
+// Root with its separator: "//server/share/" for network paths, else up to the first separator.
+QString RaizDoCaminho(const QString& caminho);
+// True when the name holds none of \ / : * ? < > | { } % & and the double quote.
+bool NomeValido(const QString& nome);

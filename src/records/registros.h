@@ -1,0 +1,80 @@
+// Test record tables shared by the capture, the test files, the graph, the results table and
+// the comparison slots.
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class cRegistrosTeste
+{
+public:
+    static constexpr int NumSlotsDados = 9;  // DadosTeste slots 0..8
+    static constexpr int NumSlotsPontos = 7; // PontosTeste slots 0..6
+    static constexpr int NumSlotsTeste = 6;  // slots with an UltimoPonto: 0..5
+    static constexpr int NumCampos = 37;
+    static constexpr int NumVariaveis = 37;
+    static constexpr int NumLinhas = 21; // rows 0..20; row 0 is the origin
+    static constexpr int UltimaLinha = NumLinhas - 1;
+    static constexpr int NumLinhasCabecalho = 31;
+    static constexpr int LinhasCabecalhoLidas = 30;
+
+    // Slot roles; 0..4 are the comparison slots.
+    static constexpr int SlotCarga = 5;
+    static constexpr int SlotAquisicao = 6;
+    static constexpr int SlotNovoTeste = 7;
+    static constexpr int SlotPrevia = 8;
+
+    // Header fields of DadosTeste; 0 and 16..36 are unused.
+    enum Campo : int {
+        PressaoAbs = 1,
+        Temperatura,
+        Modo,
+        DataCriacao,
+        DataModificacao,
+        Tipo,
+        DiametroValvula,
+        DiametroHaste,
+        FatorCorrecao,
+        Notas,
+        Pasta,
+        NomeArquivo,
+        Serie,
+        AreaValvula,
+        QuantidadeValvulas
+    };
+
+    // One slot of the point table, indexed [variable code][row].
+    using PontosSlot = std::array<std::array<double, NumLinhas>, NumVariaveis>;
+    using CamposSlot = std::array<QString, NumCampos>;
+
+    std::array<CamposSlot, NumSlotsDados> DadosTeste;
+    std::array<PontosSlot, NumSlotsPontos> PontosTeste;
+    // Last row holding data per slot (a whole number); 0 means the slot is empty.
+    std::array<double, NumSlotsTeste> UltimoPonto{};
+    // The slot the writer, the reader, the summary panel and the CSV export act on.
+    quint8 CorridaAtual = 0;
+    bool ExportandoCsv = false;
+    // A test file to load next instead of asking; the reader consumes it.
+    QString ArquivoPendente;
+    QString PastaInicialDialogo;
+    // First 30 lines of the last file read (index 0 = line 1); the rest are empty.
+    std::array<QString, NumLinhasCabecalho> LinhasCabecalho;
+    // Display names of the point variables 20..35; the other codes are empty.
+    std::array<QString, NumVariaveis> NomesVariaveis;
+
+    cRegistrosTeste();
+
+    // Start-up state: empty texts, empty slots, and flow = row number in slots 0..5.
+    void Inicializa();
+
+    // Number of the slot's last row as an index 0..20 (the slot's curve is rows 0..Pontos).
+    int Pontos(int slot) const;
+
+    // The file dialog opens next where the given file lies.
+    void LembraPasta(const QString& caminho);
+};
+
+// Point variables the test file keeps, in the column order of its two sections.
+inline constexpr std::array<int, 6> VariaveisAnalogicas{20, 21, 22, 23, 24, 34};
+inline constexpr std::array<int, 8> VariaveisDados{26, 27, 28, 29, 30, 31, 35, 32};
