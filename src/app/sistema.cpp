@@ -88,9 +88,15 @@ void cSistema::TickAtualizacao()
 
     if (LeituraHabilitada) {
         LeituraEmAndamento = true;
-        if (!BancoDesconectado) ECU_Ler_outpc();
+        if (!BancoDesconectado) {
+            ECU_Ler_outpc();
+            DecodificaBloco();
+            emit medicoesAtualizadas();
+        }
         emit tickAtualizacao();
         LeituraEmAndamento = false;
+        // A calibration in progress owns this step; otherwise protect the orifice.
+        if (ContadorCalibracao == 0) VerificaOverflow();
     }
     if (BancoDesconectado) return;
     if (TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando)

@@ -5,6 +5,7 @@
 
 #include "avisos.h"
 #include "../link/portaserial.h"
+#include "../flow/fluxo.h"
 #include "../settings/config.h"
 #include "../vars/descritores.h"
 
@@ -146,6 +147,68 @@ public:
     // ---- Update tick ---------------------------------------------------------------------
     int TicksDesdeRelatorio = 0;
 
+    // ---- Live measurements ---------------------------------------------------------------
+    struct cMedicoes {
+        int Contador = 0;               // bytes 0-1
+        cFiltro FiltroSwirl, FiltroFluxo, FiltroTeste, FiltroAux;
+        double ContagemSwirl = 0;
+        int Ressaltos = 1;              // byte 6
+        int Status = 0;                 // byte 7
+        double Momento = 10;            // bytes 8-9
+        double PotenciaMotor = 0;       // percent
+        double PressaoFluxoBruta = 0, PressaoTesteBruta = 0, PressaoAuxBruta = 0;
+        double PressaoAtm = 0, TemperaturaAmbiente = 0;
+        std::array<double, 3> AnalogicaBruta{};
+        int Alarmes = 0xFF;             // byte 26: all set until the first block
+        double Circunferencia = 1;      // bytes 29-30
+        int PassosPendentes = 0;
+        int Crc33 = 0, Crc34 = 0;
+        int NivelFirmware = 0;
+        QString SerieBanco = QStringLiteral("000000000000001");
+        std::array<double, 6> Calibrado{}; // test, flow, auxiliary pressure (PolH2O), analog 0..2
+        double FluxoMedido = 0;         // flow through the orifice, factor applied, Cfm
+        double FluxoCorrigidoAtual = 0;
+        double VelocidadePorta = 0;
+        int Estabilizacao = 0;
+        cEstabilidade Estabilidade;
+    } Medicoes;
+    // Set-point box text and what it drives: 0 fan power, 3 test pressure (1, 2 other modes).
+    QString TextoSetPoint = QStringLiteral("10");
+    int ModoControle = 0;
+    // Target of the pressure bar, in the user's pressure unit.
+    double AlvoPressao = 0;
+    // Full scale and divisions of the flow dial for the selected orifice.
+    int MaximoGaugeFluxo = 25;
+    int DivisoesGaugeFluxo = 5;
+    bool DesligadoPorOverflow = false;
+    // Overflow margin of the engineering window.
+    double MargemOverflow = 0.03;
+    // A calibration in progress takes the tick's last step instead of the overflow check.
+    int ContadorCalibracao = 0;
+    // Number of samples of a capture in progress (0 when none).
+    int AmostrasCaptura = 0;
+    // Result of the last write sent by EscreveVariavel: 1 acknowledged, 0 not, -3 busy.
+    int ResultadoEscrita = 0;
+
+    // Decodes BlocoTempoReal into the raw values and computes the derived ones.
+    void DecodificaBloco();
+    // Send flag for writes: only the PC-side copy while the bench is not connected.
+    int Envio() const { return BancoDesconectado ? 0 : 1; }
+    // Selects an orifice: moves the disc, picks the flow constant, rescales the flow dial.
+    void SteperOrificio(int n);
+    void VerificaOverflow();
+    // Fan on (desligar false) or off; false when the controller did not take the command.
+    bool LigaDesligaFluxo(bool desligar);
+    void AplicaSetPoint();
+    void PassoSetPoint(bool menos);
+    void AtualizaTxtSetPoint();
+    // Raises (i 0..2) or lowers (3..5) a PID gain by its step.
+    void PassoPID(int i);
+    void AplicaPID(int i, const QString& texto);
+    QString TextoPID(int i);
+    // Flow constant for the selected orifice and the next test's port type.
+    void EscolheConstanteFluxo();
+
     // Hooks the main window fills: write the main settings file (after a port is found),
     // ask the saved-calibration question (when the bench has just been connected).
     std::function<void()> AoGravarConfiguracao;
@@ -170,6 +233,15 @@ signals:
     void falhaGraveSerial();
     // A real-time tick ran (engineering labels).
     void tickAtualizacao();
+    // New live values are ready for the displays.
+    void medicoesAtualizadas();
+    // The flow dial's scale changed (orifice or unit).
+    void escalaFluxoMudou();
+    // The set-point box, the power cursor or the pressure target must be shown again.
+    void setPointMudou();
+    void alvoPressaoMudou();
+    void fluxoLigadoMudou();
+    void estabilizacaoMudou(int valor);
 
 private:
     void RecepcaoSerial();
@@ -181,7 +253,6 @@ private:
     void Decodifica(QString nome);
     void AtualizaStatusConexao();
     int LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs);
-    void SelecionaOrificio(int n);
 
     cAvisos* m_avisos;
     QElapsedTimer m_relogio;

@@ -205,8 +205,9 @@ void cSistema::SequenciaPosConexao()
     if (LeTabelaBanco() != 0) LeTabelaBanco();
     if (LeAtrito() != 1 && LeAtrito() != 1)
         m_avisos->MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
-    ConstanteFluxo = (TipoProximoTeste == QStringLiteral("Exaustão") && BancoComExaustaoSeparada()) ? TabelaConstantes[7]
-                                                                                                    : TabelaConstantes[1];
+    // After a connection the constant is chosen as for orifice 1.
+    ConstanteFluxo = TabelaConstantes[size_t(IndiceConstante(1, TipoProximoTeste == QStringLiteral("Exaustão"),
+                                                             BancoComExaustaoSeparada()))];
     emit conectado();
 }
 
@@ -227,14 +228,8 @@ void cSistema::ConfiguraDiscoOrificios()
         FluxoNominalOrificio = {0, 25, 50, 100, 200, 300, 420};
     }
     emit discoOrificiosMudou();
-    SelecionaOrificio(1);
+    SteperOrificio(1);
     RegistraEvento(QStringLiteral("Disco de Orifícios para Ponto Zero"));
-}
-
-void cSistema::SelecionaOrificio(int n)
-{
-    OrificioAtual = n;
-    emit orificioSelecionado(n);
 }
 
 int cSistema::LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs)

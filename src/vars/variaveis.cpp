@@ -110,7 +110,8 @@ QString cSistema::EscreveVariavel(const QString& nome, double valor, int element
                 for (size_t k = 0; k < bytes.size(); ++k) ImagemInpRam[size_t(pos) + k] = bytes[k];
             }
         }
-        if (enviar == 1 && !estouro) GravaBlocoBanco(pos, TamanhoTipo(d.tipo));
+        if (enviar == 1 && !estouro) ResultadoEscrita = GravaBlocoBanco(pos, TamanhoTipo(d.tipo));
+        else ResultadoEscrita = 0;
     }
     return FormataNumero(LeVariavel(nome, elemento), int(d.casas));
 }

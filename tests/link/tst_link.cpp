@@ -376,7 +376,15 @@ void TstLink::bancoQueVoltaNaoRefazPosConexao()
     QVERIFY(c.Conecta(1));
     QVERIFY(Espera([&] { return c.s.BlocosRecebidos > 3 && !c.s.TimersPausados; }, 5000));
     QSignalSpy status(&c.s, &cSistema::statusConexaoMudou);
-    const int escritas = sim.ComandosRecebidos(QStringLiteral("W")).size();
+    // The post-connection sequence writes the operating mode (address 1) and reads the block;
+    // re-identification only homes the disc again.
+    auto posConexao = [&] {
+        int n = 0;
+        for (const QString& l : sim.Transcricao())
+            if (l.contains(QLatin1String(" W 57 00 01 00 01 ")) || l.contains(QLatin1String(" r 72 00 00 00 1E"))) ++n;
+        return n;
+    };
+    const int escritas = posConexao();
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     QVERIFY(Espera([&] { return c.s.BancoDesconectado; }, 3000));
     QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
@@ -384,7 +392,7 @@ void TstLink::bancoQueVoltaNaoRefazPosConexao()
     const quint64 blocos = c.s.BlocosRecebidos;
     QVERIFY(Espera([&] { return c.s.BlocosRecebidos > blocos + 3; }, 3000));
     QCOMPARE(status.size(), 0);
-    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).size(), escritas);
+    QCOMPARE(posConexao(), escritas);
     QCOMPARE(c.s.StatusExibido, QStringLiteral("Conectado"));
 }
 

@@ -1,0 +1,77 @@
+// The live pipeline's computations: decode the real-time block, filter, calibrate, derive flow.
+#include "../app/funcoes.h"
+#include "../app/sistema.h"
+#include "../settings/unidades.h"
+
+void cSistema::DecodificaBloco()
+{
+    const auto& b = BlocoTempoReal;
+    auto par = [&b](int i) { return b[size_t(i)] * 256 + b[size_t(i + 1)]; };
+    cMedicoes& m = Medicoes;
+    const cConfig& c = Config;
+
+    m.Contador = par(0);
+    m.ContagemSwirl = m.FiltroSwirl.Aplica(par(2), 20);
+    m.Ressaltos = b[6];
+    m.Status = b[7];
+    m.Momento = par(8) / 1000.0;
+    m.PotenciaMotor = par(10) / 10.0;
+    m.PressaoFluxoBruta = ContagemParaPolH2O(m.FiltroFluxo.Aplica(par(12), 20));
+    m.PressaoTesteBruta = ContagemParaPolH2O(m.FiltroTeste.Aplica(par(14), 35));
+    m.PressaoAuxBruta = ContagemParaPolH2O(m.FiltroAux.Aplica(par(16), 10));
+    m.PressaoAtm = par(18) / 10.0;
+    m.TemperaturaAmbiente = par(20) / 10.0;
+    m.AnalogicaBruta[0] = par(22) * 0.00487585533;
+    m.AnalogicaBruta[1] = par(24) * 0.00487585533;
+    m.Alarmes = b[26];
+    m.AnalogicaBruta[2] = par(27) * 0.00487585533;
+    m.Circunferencia = par(29) / 1000.0;
+    m.PassosPendentes = par(31);
+    m.Crc33 = b[33];
+    m.Crc34 = b[34];
+    m.NivelFirmware = b[35];
+    FirmwareDesatualizado = m.NivelFirmware < 54;
+    QString serie;
+    for (int i = 36; i <= 50; ++i) serie += QChar(b[size_t(i)] >= 32 ? b[size_t(i)] : '0');
+    m.SerieBanco = serie;
+
+    const std::array<double, 6> bruto{m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta,
+                                      m.AnalogicaBruta[0], m.AnalogicaBruta[1], m.AnalogicaBruta[2]};
+    for (size_t k = 0; k < 6; ++k) m.Calibrado[k] = c.GanhoEntrada[k] * bruto[k] + c.OffsetEntrada[k];
+
+    // Values the controller settings file remembers between runs.
+    Config.Momento = m.Momento;
+    Config.Circunferencia = m.Circunferencia;
+    Config.Ressaltos = m.Ressaltos;
+    Config.SerieBloco = m.SerieBanco;
+
+    const int orificio = qBound(1, OrificioAtual, 6);
+    const double fator = c.FatorOrificio[size_t(orificio)];
+    const double fluxo = FluxoDaPressao(m.Calibrado[1], ConstanteFluxo, orificio);
+    m.FluxoMedido = fluxo * fator;
+    m.FluxoCorrigidoAtual = FluxoAlvo(m.Calibrado[0], c.PressaoTesteAlvo, fluxo) * fator;
+    m.VelocidadePorta = VelocidadeDaPressao(m.Calibrado[2], m.PressaoAtm, m.TemperaturaAmbiente);
+
+    // Stability: 19 flow-pressure samples, then one evaluation.
+    cEstabilidade& e = m.Estabilidade;
+    ++e.indice;
+    e.buffer[size_t(e.indice)] = m.Calibrado[1];
+    if (e.indice > 18) {
+        if (LeNumero(TextoSetPoint) == NaoNumero) {
+            TextoSetPoint = QStringLiteral("0");
+            emit setPointMudou();
+        }
+        m.Estabilizacao = AvaliaEstabilidade(e, m.Estabilizacao, ConvertePressao(m.Calibrado[0]), LeNumero(TextoSetPoint),
+                                             double(c.ToleranciaSetPoint), FluxoLigado);
+        emit estabilizacaoMudou(m.Estabilizacao);
+        e.indice = 0;
+    }
+
+    // State text while measuring with the fan on and no capture in progress.
+    if (FluxoLigado && !(AmostrasCaptura >= 1 && AmostrasCaptura <= 9)) {
+        if (m.Estabilizacao < 10)
+            DefineFlagTeste(QStringLiteral("Aguarde"), 0x00E0E0E0);
+        else if (TesteEmAndamento)
+            DefineFlagTeste(QStringLiteral("Estabilizado - Aguardando Captura"), 0x0000FFFF);
+    }
+}
