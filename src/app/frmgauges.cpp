@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStyle>
 #include <QTimer>
@@ -95,6 +96,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     };
     CriaControles();
     CriaMenus();
+    CriaPaineisAoVivo();
     LigaSistema();
 }
 
@@ -262,6 +264,8 @@ void frmGauges::Carrega()
     s.CarregaDescritores();
     CarregaConfiguracao();
     CarregaConfiguracaoControlador();
+    s.TextoSetPoint = s.Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : s.Config.TextoSetPoint;
+    txtSetPoint->setText(s.TextoSetPoint);
 
     s.NumOrificios = 6;
     s.FluxoNominalOrificio = {0, 25, 50, 100, 200, 300, 400};
@@ -294,9 +298,13 @@ void frmGauges::Carrega()
         if (!s.AbrePorta(false, false)) s.LocalizaBanco(true);
     }
 
+    s.Medicoes.Alarmes = 0xFF;
+    s.Medicoes.SerieBanco = QStringLiteral("000000000000001");
+    DesenhaPotencia(0);
     move(100 / 15, 10 / 15);
     LayoutPronto = true;
     Dispoe();
+    s.SteperOrificio(1);
 }
 
 void frmGauges::RestauraConfiguracaoPadrao()
@@ -335,16 +343,6 @@ void frmGauges::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-bool frmGauges::eventFilter(QObject* alvo, QEvent* e)
-{
-    // A click on either link label restarts the search for the bench.
-    if (e->type() == QEvent::MouseButtonPress && (alvo == lblFlag[0] || alvo == lblFlag[1])) {
-        m_sistema->LocalizaBanco(true);
-        return true;
-    }
-    return QMainWindow::eventFilter(alvo, e);
-}
-
 void frmGauges::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange) {
@@ -365,8 +363,8 @@ void frmGauges::Dispoe()
     if (!LayoutPronto || isMinimized()) return;
     const QWidget* c = centralWidget();
     const int sw = c->width(), sh = c->height();
-    // Bottom row: state text, link labels.
-    lblFlagTeste->setGeometry(8, sh - 48, qMax(100, sw - 118 - 244 - 8 - 1), 44);
+    // Bottom row: state text, link labels, fan, power and orifice controls.
+    DispoePaineis(sw, sh);
     lblFlag[0]->move(sw - 118, sh - 48);
     lblFlag[1]->move(sw - 118, sh - 48 + 24);
 }

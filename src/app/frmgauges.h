@@ -4,6 +4,7 @@
 #include "frmmsgbox.h"
 #include "sistema.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -11,6 +12,10 @@
 
 class QLabel;
 class QAction;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 class QToolButton;
 class frmDEBUG;
 class frmConfigPC;
@@ -63,6 +68,40 @@ public:
     std::array<QLabel*, 2> lblFlag{};
     QLabel* lblFlagTeste = nullptr;
     std::array<QToolButton*, 2> tbtnAdEx{};
+
+    // Live panel: eight readouts (0 ambient pressure, 1 temperature, 2 auxiliary pressure,
+    // 3 flow pressure, 4 test pressure, 5..7 analog inputs) and the orifice factor (8).
+    QFrame* fraRT = nullptr;
+    std::array<QGroupBox*, 8> fraVar{};
+    std::array<QLabel*, 9> lblNum{};
+    std::array<QLabel*, 8> lblEsc{};
+    QLabel* lblEstabiliz = nullptr;
+    // Fan, set-point, power bar and orifice buttons.
+    std::array<QPushButton*, 2> optLigaDesliga{};
+    QLineEdit* txtSetPoint = nullptr;
+    std::array<QPushButton*, 2> cmdSetPointMaisMenos{};
+    QGroupBox* fraPotMotor = nullptr;
+    QFrame* shpMolduraPotMotor = nullptr;
+    QFrame* shpPotMotor = nullptr;
+    QFrame* shpCursorFreio = nullptr;
+    QLabel* txtPercentualFreio = nullptr;
+    QGroupBox* fraOrificios = nullptr;
+    std::array<QPushButton*, 7> cmdOrificio{}; // 1..6
+    // PID panel.
+    QFrame* lblFundoConfPID = nullptr;
+    std::array<QLineEdit*, 3> txtPID{};
+    std::array<QPushButton*, 6> cmdPID{};
+    QPushButton* cmdFechaPID = nullptr;
+    double EscalaFonteStatus = 2;
+
+    // Refreshes the live readouts (labels are written only when their text changes).
+    void AtualizaMostradores();
+    // Power bar with the fan power in percent.
+    void DesenhaPotencia(double v);
+    void PosicionaCursorPotencia(double v);
+    // Click on the power frame at x (frame coordinates).
+    void ClicaPotencia(int x, int y);
+    void AbreFechaPID(bool abrir);
     QAction* menuRestaurar = nullptr;
     QAction* menuSair = nullptr;
     QAction* menuPortaSerial = nullptr;
@@ -93,6 +132,10 @@ private:
     void AtualizaBotoesAdEx();
     void Dispoe();
     void MostraAbertura();
+    void CriaPaineisAoVivo();
+    void DispoePaineis(int sw, int sh);
+    void CoresAlarmes();
+    void DefineTexto(QLabel* rotulo, const QString& texto);
 
     // Start-up steps that other parts of the program fill in.
     void CarregaLogotipos();
@@ -110,4 +153,7 @@ private:
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;
     bool m_encerrando = false;
+    double m_ultimaPotencia = -1;
+    qint64 m_ultimoLento = -1000000;
+    QElapsedTimer m_relogioPainel;
 };

@@ -1,4 +1,630 @@
+// Test record tables, the .stf test file, its numbering and the CSV export.
+#include "app/avisos.h"
+#include "app/funcoes.h"
+#include "link/caminhos.h"
+#include "records/arquivoteste.h"
+#include "records/registros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QtTest>
-class Tstrecords : public QObject { Q_OBJECT private slots: void vazio() {} };
-QTEST_GUILESS_MAIN(Tstrecords)
+
+#include <memory>
+
+using C = cRegistrosTeste;
+
+namespace {
+
+const QString SerieBanco = QStringLiteral("000000000012345");
+const QString ErroCarregar = QStringLiteral("Erro ao carregar o arquivo selecionado.");
+const QString ErroInvalido = QStringLiteral("O Arquivo não foi carregado.\r\nContem informações inválidas");
+const QString ErroGravar = QStringLiteral("Ocorreu um erro ao gravar o arquivo.");
+const QString NotasReferencia = QStringLiteral("Cabeçote 16V, preparação\r\nsegunda linha: válvula nova");
+
+QByteArray Cp1252(const QString& texto)
+{
+    QStringEncoder codificador("windows-1252");
+    QByteArray bytes = codificador.encode(texto);
+    Q_ASSERT(!codificador.hasError());
+    return bytes;
+}
+
+QByteArray Linhas(const QStringList& linhas) { return Cp1252(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); }
+
+QByteArray LeBytes(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
+    return f.readAll();
+}
+
+void GravaBytes(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray Referencia() { return LeBytes(QFINDTESTDATA("dados/referencia.stf")); }
+
+// The test the reference file holds, as the capture and the end of a test leave it.
+void PreencheReferencia(C& r, int slot, const QString& pasta = QString())
+{
+    C::CamposSlot& c = r.DadosTeste[slot];
+    c[C::PressaoAbs] = QStringLiteral("92,35");
+    c[C::Temperatura] = QStringLiteral("24,6");
+    c[C::Modo] = QStringLiteral("Estático");
+    c[C::DataCriacao] = QStringLiteral("13/12/2026 - 08:46:23");
+    c[C::DataModificacao] = QStringLiteral("13/12/2026 - 09:10:05");
+    c[C::Tipo] = QStringLiteral("Admissão");
+    c[C::DiametroValvula] = QStringLiteral("44,5");
+    c[C::DiametroHaste] = QStringLiteral("7");
+    c[C::AreaValvula] = QStringLiteral("15,553");
+    c[C::Notas] = NotasReferencia;
+    c[C::Pasta] = pasta;
+    c[C::NomeArquivo] = QStringLiteral("Teste.stf");
+    c[C::Serie] = QStringLiteral("000000000000042");
+    const double analogicas[4][6] = {{0, 0, 0, 0, 0, 0},
+                                     {28, 10.5, 0.25, 2.5, -1.5, 0},
+                                     {27.95, 11.125, 0.3, 1.0 / 3, 0.001, 120.5},
+                                     {28.05, 9.75, -0.25, 1e-5, 4.2, 1234.5}};
+    const double dados[4][8] = {{0, 0, 0, 0, 0, 0, 0, 0},
+                                {1, 28, 55.5, 2, 100, 0.05, 0.0357, 12.5},
+                                {2, 27.95, 110.25, 4, 200, 0.1, 0.0715, 25},
+                                {3, 28.05, 160.75, 6, 200, 0.15, 0.1034, 37.5}};
+    for (int linha = 0; linha < 4; ++linha) {
+        for (int i = 0; i < 6; ++i) r.PontosTeste[slot][VariaveisAnalogicas[i]][linha] = analogicas[linha][i];
+        for (int i = 0; i < 8; ++i) r.PontosTeste[slot][VariaveisDados[i]][linha] = dados[linha][i];
+        r.PontosTeste[slot][33][linha] = 99; // memory only
+    }
+    r.UltimoPonto[slot] = 3;
+}
+
+EntradasArquivoTeste Entradas()
+{
+    EntradasArquivoTeste e;
+    e.NumeroSerie = SerieBanco;
+    e.FatoresOrificio = {1.0, 0.98, 1.02, 1.0, 1.1, 0.97};
+    return e;
+}
+
+// Every value the file stores, rows 0..n, compared within the file's 15 digits.
+void ComparaPontos(const C& a, int slotA, const C& b, int slotB, int n)
+{
+    for (int linha = 0; linha <= n; ++linha) {
+        for (const int v : VariaveisAnalogicas) QCOMPARE(a.PontosTeste[slotA][v][linha], b.PontosTeste[slotB][v][linha]);
+        for (const int v : VariaveisDados) QCOMPARE(a.PontosTeste[slotA][v][linha], b.PontosTeste[slotB][v][linha]);
+    }
+}
+
+QByteArray TiraLinha(const QByteArray& bytes, int linha)
+{
+    QList<QByteArray> l = bytes.split('\n');
+    l.removeAt(linha - 1);
+    return l.join('\n');
+}
+
+} // namespace
+
+class TstRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void gravaIgualAReferencia();
+    void leReferenciaERegravaIgual();
+    void notasSobrevivem_data();
+    void notasSobrevivem();
+    void numeracao_data();
+    void numeracao();
+    void arquivoDanificadoRecusado_data();
+    void arquivoDanificadoRecusado();
+    void variantesAceitas_data();
+    void variantesAceitas();
+    void numeroInvariante_data();
+    void numeroInvariante();
+    void separadores_data();
+    void separadores();
+    void exportaCsv();
+    void exportaCsvCanceladoOuRecusado();
+    void pastaInexistente_data();
+    void pastaInexistente();
+    void falhaDeGravacaoAvisa();
+    void caracteresForaDaCodificacao();
+    void caminhos_data();
+    void caminhos();
+
+private:
+    QTemporaryDir m_raiz;
+    std::unique_ptr<QTemporaryDir> m_pasta;
+    std::unique_ptr<C> m_r;
+    cAvisosRegistrados m_avisos;
+
+    QString Pasta() const { return m_pasta->path() + QLatin1Char('/'); }
+};
+
+void TstRecords::initTestCase()
+{
+    QVERIFY(m_raiz.isValid());
+    qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit());
+    QVERIFY(!Referencia().startsWith("<ausente>"));
+}
+
+void TstRecords::init()
+{
+    SeparadorDecimal = 1;
+    m_pasta = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_pasta->isValid());
+    m_r = std::make_unique<C>();
+    m_avisos.Limpa();
+    m_avisos.resposta = false;
+}
+
+void TstRecords::gravaIgualAReferencia()
+{
+    PreencheReferencia(*m_r, 0, Pasta());
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(LeBytes(Pasta() + QStringLiteral("Teste.stf")), Referencia());
+    QVERIFY(m_avisos.avisos.isEmpty() && m_avisos.mensagens.isEmpty());
+    QCOMPARE(m_r->PastaInicialDialogo, Pasta());
+    // The slot now says which factors its file carries.
+    QCOMPARE(m_r->DadosTeste[0][C::FatorCorrecao], QStringLiteral("1,00 | 0,98 | 1,02 | 1,00 | 1,10 | 0,97 |"));
+}
+
+void TstRecords::leReferenciaERegravaIgual()
+{
+    const QString caminho = Pasta() + QStringLiteral("Ensaio.stf");
+    GravaBytes(caminho, Referencia());
+    SeparadorDecimal = 3;
+    m_r->CorridaAtual = 2;
+    m_r->ArquivoPendente = caminho;
+    QCOMPARE(CarregaArquivoTeste(*m_r, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QVERIFY(m_avisos.avisos.isEmpty());
+    QVERIFY(m_r->ArquivoPendente.isEmpty());
+    QCOMPARE(m_r->PastaInicialDialogo, Pasta());
+
+    C esperado;
+    PreencheReferencia(esperado, 0, Pasta());
+    esperado.DadosTeste[0][C::NomeArquivo] = QStringLiteral("Ensaio.stf");
+    esperado.DadosTeste[0][C::Serie] = SerieBanco;
+    esperado.DadosTeste[0][C::FatorCorrecao] = QStringLiteral("1,00 | 0,98 | 1,02 | 1,00 | 1,10 | 0,97 |");
+    for (int campo = 1; campo <= 19; ++campo) QCOMPARE(m_r->DadosTeste[2][campo], esperado.DadosTeste[0][campo]);
+    QCOMPARE(m_r->UltimoPonto[2], 3.0);
+    ComparaPontos(*m_r, 2, esperado, 0, 3);
+    QCOMPARE(m_r->LinhasCabecalho[15], QStringLiteral("SERIAL ; 000000000012345 ; "));
+
+    // Editing a stored test rewrites it with its own factors and serial, whatever today's are.
+    EntradasArquivoTeste hoje;
+    hoje.NumeroSerie = QStringLiteral("999999999999999");
+    hoje.FatoresOrificio = {1.5, 1.5};
+    QCOMPARE(GravaArquivoTeste(*m_r, true, true, hoje, m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(LeBytes(caminho), Referencia());
+    QCOMPARE(QDir(Pasta()).entryList(QDir::Files), QStringList{QStringLiteral("Ensaio.stf")});
+}
+
+void TstRecords::notasSobrevivem_data()
+{
+    QTest::addColumn<QString>("notas");
+    QTest::addColumn<QString>("lidas");
+    QTest::newRow("CR LF") << QStringLiteral("primeira\r\nsegunda") << QStringLiteral("primeira\r\nsegunda");
+    QTest::newRow("LF") << QStringLiteral("primeira\nsegunda\n") << QStringLiteral("primeira\nsegunda\n");
+    QTest::newRow("acentos") << QStringLiteral("Ação, pressão, válvula — 30% «ok» €")
+                             << QStringLiteral("Ação, pressão, válvula — 30% «ok» €");
+    QTest::newRow("Õ e Ò") << QStringLiteral("PORÇÕES Ò fim Õ") << QStringLiteral("PORÇÕES Ò fim Õ");
+    QTest::newRow("Õ seguido de Ò") << QStringLiteral("antesÕÒDADOS:ÕÒOBSERVAÇÃOÕÒdepois")
+                                    << QStringLiteral("antesÕÒDADOS:ÕÒOBSERVAÇÃOÕÒdepois");
+    QTest::newRow("ponto e vírgula") << QStringLiteral("a ; b;c ; ") << QStringLiteral("a ; b;c ; ");
+    QTest::newRow("serial") << QStringLiteral("serial 777 ; SERIAL ; 888 ; ")
+                            << QStringLiteral("serial 777 ; SERIAL ; 888 ; ");
+    QTest::newRow("espaços nas pontas") << QStringLiteral("  x  ") << QStringLiteral("  x  ");
+    QTest::newRow("vazia") << QString() << QStringLiteral("Sem notas");
+    QTest::newRow("um espaço") << QStringLiteral(" ") << QStringLiteral("Sem notas");
+}
+
+void TstRecords::notasSobrevivem()
+{
+    QFETCH(QString, notas);
+    QFETCH(QString, lidas);
+    PreencheReferencia(*m_r, 0, Pasta());
+    m_r->DadosTeste[0][C::Notas] = notas;
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+
+    C lido;
+    lido.CorridaAtual = 1;
+    lido.ArquivoPendente = Pasta() + QStringLiteral("Teste.stf");
+    QCOMPARE(CarregaArquivoTeste(lido, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QVERIFY2(m_avisos.avisos.isEmpty(), qPrintable(m_avisos.avisos.join(QLatin1Char('|'))));
+    QCOMPARE(lido.DadosTeste[1][C::Notas], lidas);
+    QCOMPARE(lido.DadosTeste[1][C::Serie], SerieBanco);
+    QCOMPARE(lido.DadosTeste[1][C::Modo], QStringLiteral("Estático"));
+    QCOMPARE(lido.UltimoPonto[1], 3.0);
+    ComparaPontos(lido, 1, *m_r, 0, 3);
+}
+
+void TstRecords::numeracao_data()
+{
+    QTest::addColumn<QStringList>("existentes");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("gravado");
+    const QString t = QStringLiteral("Teste.stf"), t1 = QStringLiteral("Teste_001.stf"), t2 = QStringLiteral("Teste_002.stf");
+    QTest::newRow("livre") << QStringList{} << t << t;
+    QTest::newRow("Teste.stf existe") << QStringList{t} << t << t1;
+    QTest::newRow("Teste e _001 existem") << QStringList{t, t1} << t << t2;
+    QTest::newRow("_001 e _002 existem") << QStringList{t1, t2} << t1 << QStringLiteral("Teste_003.stf");
+    QTest::newRow("depois de 999") << QStringList{QStringLiteral("X_999.stf")} << QStringLiteral("X_999.stf")
+                                   << QStringLiteral("X_1000.stf");
+    QTest::newRow("depois de 1000") << QStringList{QStringLiteral("X_999.stf"), QStringLiteral("X_1000.stf")}
+                                    << QStringLiteral("X_999.stf") << QStringLiteral("X_1001.stf");
+    QTest::newRow("nome curto") << QStringList{QStringLiteral("Ab.stf")} << QStringLiteral("Ab.stf")
+                                << QStringLiteral("Ab_001.stf");
+    QTest::newRow("sem número") << QStringList{QStringLiteral("Teste_abc.stf")} << QStringLiteral("Teste_abc.stf")
+                                << QStringLiteral("Teste_abc_001.stf");
+}
+
+void TstRecords::numeracao()
+{
+    QFETCH(QStringList, existentes);
+    QFETCH(QString, nome);
+    QFETCH(QString, gravado);
+    for (const QString& e : existentes) GravaBytes(Pasta() + e, "anterior");
+    PreencheReferencia(*m_r, 0, Pasta());
+    m_r->DadosTeste[0][C::NomeArquivo] = nome;
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(m_r->DadosTeste[0][C::NomeArquivo], gravado);
+    QCOMPARE(LeBytes(Pasta() + gravado), Referencia());
+    for (const QString& e : existentes) QCOMPARE(LeBytes(Pasta() + e), QByteArray("anterior"));
+    QCOMPARE(QDir(Pasta()).entryList(QDir::Files).size(), existentes.size() + 1);
+    QCOMPARE(ArquivoExiste(Pasta() + QStringLiteral("*.stf")).isEmpty(), false);
+}
+
+void TstRecords::arquivoDanificadoRecusado_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("aviso");
+    const QByteArray ref = Referencia();
+    const QString incompleto = ErroCarregar + QStringLiteral("\r\nO arquivo está incompleto: a última linha não termina em CR LF.");
+    const qsizetype fimLinha10 = ref.indexOf(Cp1252(QStringLiteral("FATOR_CORREÇÃO")));
+    const qsizetype fimAnalogica = ref.indexOf(" 28.05 ;  9.75");
+    const qsizetype ultimaDados = ref.lastIndexOf(" 3 ;  28.05");
+
+    QTest::newRow("vazio") << QByteArray() << ErroCarregar + QStringLiteral("\r\nO arquivo está vazio.");
+    QTest::newRow("cortado no meio do cabeçalho") << ref.left(200) << incompleto;
+    QTest::newRow("cortado no fim de uma linha do cabeçalho") << ref.left(fimLinha10) << ErroCarregar;
+    QTest::newRow("cortado na seção analógica") << ref.left(fimAnalogica) << ErroInvalido;
+    QTest::newRow("cortado numa linha de dados") << ref.chopped(5) << incompleto;
+    QTest::newRow("cortado entre CR e LF") << ref.chopped(1) << incompleto;
+    QTest::newRow("cortado no fim de uma linha de dados")
+        << ref.left(ultimaDados) << ErroCarregar + QStringLiteral("\r\nO arquivo está incompleto: faltam linhas de dados.");
+    QTest::newRow("só LF") << QByteArray(ref).replace("\r\n", "\n")
+                           << ErroCarregar + QStringLiteral("\r\nAs linhas do arquivo não terminam em CR LF.");
+    const QString utf8 = ErroCarregar + QStringLiteral("\r\nO arquivo foi salvo em UTF-8; arquivos de teste usam a codificação Windows-1252.");
+    QStringDecoder decodificador("windows-1252");
+    const QString texto = decodificador.decode(ref);
+    const QByteArray emUtf8 = texto.toUtf8();
+    QTest::newRow("UTF-8") << emUtf8 << utf8;
+    QTest::newRow("UTF-8 com BOM, só ASCII")
+        << QByteArray("\xEF\xBB\xBFPRESSAO_ABS ; 1 ; \r\n") << utf8;
+    const QString binario = ErroCarregar + QStringLiteral("\r\nO arquivo contém dados binários e não é um arquivo de teste.");
+    QByteArray lixo;
+    for (int i = 0; i < 4096; ++i) lixo += char((i * 37 + 11) & 0xFF);
+    QTest::newRow("lixo binário") << lixo << binario;
+    QTest::newRow("NUL nas notas") << QByteArray(ref).replace("16V", QByteArray("16\0V", 4)) << binario;
+    QTest::newRow("grande demais") << ref + QByteArray(1 << 20, 'x')
+                                   << ErroCarregar + QStringLiteral("\r\nO arquivo passa de 1 MiB e não é um arquivo de teste.");
+    QTest::newRow("número inválido") << QByteArray(ref).replace(" 110.25", " 11O.25")
+                                     << ErroCarregar + QStringLiteral("\r\nA linha 29 tem um valor que não é número.");
+    QTest::newRow("número com lixo no fim") << QByteArray(ref).replace(" 37.5\r\n", " 37.5 ; 9\r\n")
+                                            << ErroCarregar + QStringLiteral("\r\nA linha 30 tem um valor que não é número.");
+    QTest::newRow("analógica inválida") << QByteArray(ref).replace(" 1234.5", " 12,34,5")
+                                        << ErroCarregar + QStringLiteral("\r\nA linha 23 tem um valor que não é número.");
+    QTest::newRow("valores faltando") << QByteArray(ref).replace(" 2 ;  27.95 ;  110.25 ;  4 ;  200 ;  .1 ;  .0715 ;  25", " 2 ;  27.95")
+                                      << ErroCarregar + QStringLiteral("\r\nFaltam valores na linha 29.");
+    QTest::newRow("sem SERIAL") << TiraLinha(ref, 16) << ErroCarregar;
+    QTest::newRow("chaves depois da linha 30")
+        << QByteArray(ref).replace("Tavrino 1.52 ; \r\n", "Tavrino 1.52 ; \r\n" + QByteArray("X ; x ; \r\n").repeated(20))
+        << ErroCarregar;
+    QTest::newRow("sem DADOS:") << QByteArray(ref).replace("\r\nDADOS:\r\n", "\r\nDADOZ:\r\n") << ErroInvalido;
+    QByteArray longo = ref;
+    for (int i = 4; i < 22; ++i) longo += QByteArray::number(i) + " ;  28 ;  1 ;  1 ;  100 ;  .1 ;  .1 ;  1\r\n";
+    QTest::newRow("22 linhas de dados") << longo << ErroCarregar;
+}
+
+void TstRecords::arquivoDanificadoRecusado()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, aviso);
+    const QString caminho = Pasta() + QStringLiteral("Danificado.stf");
+    GravaBytes(caminho, bytes);
+    PreencheReferencia(*m_r, 1, Pasta());
+    m_r->DadosTeste[C::SlotCarga][C::Notas] = QStringLiteral("carga anterior");
+    m_r->PontosTeste[C::SlotCarga][28][2] = 7;
+    m_r->LinhasCabecalho[0] = QStringLiteral("cabeçalho anterior");
+    m_r->CorridaAtual = 1;
+    m_r->ArquivoPendente = caminho;
+    const C antes = *m_r;
+
+    QCOMPARE(CarregaArquivoTeste(*m_r, Entradas(), m_avisos), ResultadoArquivo::Falhou);
+    QCOMPARE(m_avisos.avisos, QStringList{aviso});
+    QVERIFY(m_r->DadosTeste == antes.DadosTeste);
+    QVERIFY(m_r->PontosTeste == antes.PontosTeste);
+    QVERIFY(m_r->UltimoPonto == antes.UltimoPonto);
+    QVERIFY(m_r->LinhasCabecalho == antes.LinhasCabecalho);
+    QVERIFY(m_r->ArquivoPendente.isEmpty());
+    QCOMPARE(LeBytes(caminho), bytes);
+}
+
+void TstRecords::variantesAceitas_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("ultimo");
+    QTest::addColumn<QString>("notas");
+    QTest::addColumn<double>("analogica1"); // variable 21, row 1
+    const QByteArray ref = Referencia();
+    QTest::newRow("seções em minúsculas e com espaços")
+        << QByteArray(ref).replace("DADOS_ANALOGICOS:", "  dados_analogicos:  ").replace("\r\nDADOS:\r\n", "\r\n dados: \r\n")
+        << 3 << NotasReferencia << 10.5;
+    QTest::newRow("sem NOTAS") << TiraLinha(ref, 12) << 3 << QStringLiteral("Sem notas") << 10.5;
+    QTest::newRow("linha vazia no fim") << ref + "\r\n" << 4 << NotasReferencia << 10.5;
+    QByteArray semAnalogica = ref;
+    semAnalogica.remove(ref.indexOf("DADOS_ANALOGICOS:"), ref.indexOf("\r\nDADOS:") + 2 - ref.indexOf("DADOS_ANALOGICOS:"));
+    QTest::newRow("sem seção analógica") << semAnalogica << 3 << NotasReferencia << 0.0;
+    QByteArray soTitulos = ref;
+    soTitulos.truncate(ref.indexOf(" 0 ;  0 ;  0 ;  0 ;  0 ;  0\r\n"));
+    soTitulos += "\r\nDADOS:\r\n" + Cp1252(QStringLiteral("NUMERO (uni) ; DEPRESSÃO (PolH2O) ;")) + "\r\n";
+    QTest::newRow("só os títulos") << soTitulos << 0 << NotasReferencia << 0.0;
+    QTest::newRow("vírgula decimal") << QByteArray(ref).replace(" 10.5 ;", " 10,5 ;") << 3 << NotasReferencia << 10.5;
+}
+
+void TstRecords::variantesAceitas()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, ultimo);
+    QFETCH(QString, notas);
+    QFETCH(double, analogica1);
+    const QString caminho = Pasta() + QStringLiteral("Variante.stf");
+    GravaBytes(caminho, bytes);
+    m_r->CorridaAtual = 4;
+    m_r->ArquivoPendente = caminho;
+    QCOMPARE(CarregaArquivoTeste(*m_r, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QVERIFY2(m_avisos.avisos.isEmpty(), qPrintable(m_avisos.avisos.join(QLatin1Char('|'))));
+    QCOMPARE(m_r->UltimoPonto[4], double(ultimo));
+    QCOMPARE(m_r->DadosTeste[4][C::Notas], notas);
+    QCOMPARE(m_r->DadosTeste[4][C::Serie], SerieBanco);
+    QCOMPARE(m_r->PontosTeste[4][21][1], analogica1);
+    if (ultimo >= 3) QCOMPARE(m_r->PontosTeste[4][28][3], 160.75);
+}
+
+void TstRecords::numeroInvariante_data()
+{
+    QTest::addColumn<int>("separador");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    const struct {
+        double valor;
+        const char* texto;
+    } casos[] = {{3, " 3"},           {0, " 0"},          {-0.0, " 0"},        {0.25, " .25"},
+                 {-0.25, "-.25"},     {-1.5, "-1.5"},     {1234.5, " 1234.5"}, {0.1 + 0.2, " .3"},
+                 {1.0 / 3, " .333333333333333"},          {2.0 / 3 * 1000, " 666.666666666667"},
+                 {1e-5, " 1E-05"},    {-2.5e-7, "-2.5E-07"}, {1e20, " 1E+20"},  {123456789012345.0, " 123456789012345"}};
+    for (const int separador : {1, 3})
+        for (const auto& c : casos)
+            QTest::addRow("%s %s", separador == 1 ? "vírgula" : "ponto", c.texto) << separador << c.valor
+                                                                                  << QString::fromLatin1(c.texto);
+}
+
+void TstRecords::numeroInvariante()
+{
+    QFETCH(int, separador);
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    SeparadorDecimal = static_cast<unsigned char>(separador);
+    QCOMPARE(NumeroInvariante(valor), texto);
+    QString lido = texto;
+    QCOMPARE(LeNumero(lido), valor);
+    QVERIFY(NumeroValido(lido));
+}
+
+void TstRecords::separadores_data()
+{
+    QTest::addColumn<int>("gravacao");
+    QTest::addColumn<int>("leitura");
+    QTest::addColumn<QString>("fatores");
+    const QString virgula = QStringLiteral("1,00 | 0,98 | 1,02 | 1,00 | 1,10 | 0,97 |");
+    const QString ponto = QStringLiteral("1.00 | 0.98 | 1.02 | 1.00 | 1.10 | 0.97 |");
+    QTest::newRow("vírgula, lido com ponto") << 1 << 3 << virgula;
+    QTest::newRow("ponto, lido com vírgula") << 3 << 1 << ponto;
+    QTest::newRow("ponto, lido com ponto") << 3 << 3 << ponto;
+}
+
+void TstRecords::separadores()
+{
+    QFETCH(int, gravacao);
+    QFETCH(int, leitura);
+    QFETCH(QString, fatores);
+    SeparadorDecimal = static_cast<unsigned char>(gravacao);
+    PreencheReferencia(*m_r, 0, Pasta());
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    const QByteArray bytes = LeBytes(Pasta() + QStringLiteral("Teste.stf"));
+    QVERIFY(bytes.contains(Cp1252(QStringLiteral("\r\nFATOR_CORREÇÃO ; ") + fatores + QStringLiteral("  ; \r\n"))));
+    // Point rows never depend on the locale.
+    QCOMPARE(bytes.mid(bytes.indexOf("DADOS_ANALOGICOS:")), Referencia().mid(Referencia().indexOf("DADOS_ANALOGICOS:")));
+
+    SeparadorDecimal = static_cast<unsigned char>(leitura);
+    m_r->CorridaAtual = 3;
+    m_r->ArquivoPendente = Pasta() + QStringLiteral("Teste.stf");
+    QCOMPARE(CarregaArquivoTeste(*m_r, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(m_r->DadosTeste[3][C::FatorCorrecao], fatores);
+    ComparaPontos(*m_r, 3, *m_r, 0, 3);
+}
+
+void TstRecords::exportaCsv()
+{
+    PreencheReferencia(*m_r, 3, Pasta());
+    m_r->CorridaAtual = 3;
+    m_r->ExportandoCsv = true;
+    EntradasArquivoTeste e = Entradas();
+    e.NumeroSerie = QStringLiteral("000000000099999");
+    QStringList pedidos;
+    e.DialogoArquivo = [&](const QString& extensao, ModoDialogo modo) {
+        pedidos << extensao + QString::number(int(modo));
+        return Pasta() + QStringLiteral("resumo");
+    };
+    QCOMPARE(GravaArquivoTeste(*m_r, false, true, e, m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(pedidos, QStringList{QStringLiteral("csv0")});
+    const QByteArray esperado = Linhas({
+        QStringLiteral("Tavrino 1.52 ; "),
+        QStringLiteral("PRESSAO_ABS ; 92,35 ; kPa ; "),
+        QStringLiteral("TEMPERATURA ; 24,6 ; Celcius ; "),
+        QStringLiteral("MODO ; Estático ; "),
+        QStringLiteral("DATA DA CRIACAO ; 13/12/2026 - 08:46:23 ; "),
+        QStringLiteral("DATA DA MODIFICACAO ; 13/12/2026 - 09:10:05 ; "),
+        QStringLiteral("TIPO ; Admissão ; "),
+        QStringLiteral("DIÂMETRO_VALVULA ; 44,5 ; "),
+        QStringLiteral("DIÂMETRO_HASTE ; 7 ; "),
+        QStringLiteral("ÁREA_VÁLVULA ; 15,553 ; "),
+        QStringLiteral("FATOR_CORREÇÃO ; 1,00 | 0,98 | 1,02 | 1,00 | 1,10 | 0,97 |  ; "),
+        QStringLiteral("NOTAS ;Cabeçote 16V, preparação"),
+        QStringLiteral("segunda linha: válvula nova ; "),
+        QStringLiteral("OBSERVAÇÃO_1; ;"),
+        QStringLiteral("OBSERVAÇÃO_2; ;"),
+        QStringLiteral("OBSERVAÇÃO_3; ;"),
+        QStringLiteral("SERIAL ; 000000000099999 ; "),
+        QStringLiteral("SOBRA1 ;   ; "),
+        QStringLiteral("SOBRA2 ;   ; "),
+        QStringLiteral("NUMERO (uni) ; DEPRESSÃO (PolH2O) ; FLUXO (Cfm) ; ABERTURA (mm) ; ORIFÍCIO (uni) ; LEVANTE (uni) ; "
+                       "FLUXO/AREA (Cfm/mm2) ; VELOCIDADE (m/s)  ; ANALÓGICA 0 (PolH2O) ; ANALÓGICA 1 (PolH2O) ; "
+                       "ANALÓGICA 2 (PolH2O) ; ANALÓGICA 3 (V) ; ANALÓGICA 4 (V); SWIRL (RPM)"),
+        QStringLiteral(" 0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0"),
+        QStringLiteral(" 1 ;  28 ;  55.5 ;  2 ;  100 ;  .05 ;  .0357 ;  12.5 ;  28 ;  10.5 ;  .25 ;  2.5 ; -1.5 ;  0"),
+        QStringLiteral(" 2 ;  27.95 ;  110.25 ;  4 ;  200 ;  .1 ;  .0715 ;  25 ;  27.95 ;  11.125 ;  .3 ;  .333333333333333 ;  .001 ;  120.5"),
+        QStringLiteral(" 3 ;  28.05 ;  160.75 ;  6 ;  200 ;  .15 ;  .1034 ;  37.5 ;  28.05 ;  9.75 ; -.25 ;  1E-05 ;  4.2 ;  1234.5"),
+    });
+    QCOMPARE(LeBytes(Pasta() + QStringLiteral("resumo.csv")), esperado);
+    QCOMPARE(m_r->DadosTeste[3][C::NomeArquivo], QStringLiteral("Teste.stf"));
+    QVERIFY(m_r->DadosTeste[3][C::FatorCorrecao].isEmpty());
+}
+
+void TstRecords::exportaCsvCanceladoOuRecusado()
+{
+    PreencheReferencia(*m_r, 0, Pasta());
+    m_r->ExportandoCsv = true;
+    EntradasArquivoTeste e = Entradas();
+    QString resposta;
+    e.DialogoArquivo = [&](const QString&, ModoDialogo) { return resposta; };
+
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, e, m_avisos), ResultadoArquivo::Cancelado);
+    QVERIFY(QDir(Pasta()).entryList(QDir::Files).isEmpty());
+
+    const QString caminho = Pasta() + QStringLiteral("dados.csv");
+    GravaBytes(caminho, "anterior");
+    resposta = caminho;
+    m_avisos.resposta = false;
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, e, m_avisos), ResultadoArquivo::Cancelado);
+    QCOMPARE(m_avisos.perguntas, QStringList{QStringLiteral("Arquivo já existe. Deseja substituir?")});
+    QCOMPARE(LeBytes(caminho), QByteArray("anterior"));
+
+    m_avisos.resposta = true;
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, e, m_avisos), ResultadoArquivo::Concluido);
+    QVERIFY(LeBytes(caminho).startsWith("Tavrino 1.52 ; \r\n"));
+    QCOMPARE(QDir(Pasta()).entryList(QDir::Files), QStringList{QStringLiteral("dados.csv")});
+}
+
+void TstRecords::pastaInexistente_data()
+{
+    QTest::addColumn<bool>("sobrescrever");
+    QTest::addColumn<bool>("resposta");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("teste novo, OK") << false << true << QStringLiteral("Teste_001.stf");
+    // The data root may hold another test of that name: it is numbered, not replaced.
+    QTest::newRow("regravação, OK") << true << true << QStringLiteral("Teste_001.stf");
+    QTest::newRow("Cancelar") << false << false << QString();
+}
+
+void TstRecords::pastaInexistente()
+{
+    QFETCH(bool, sobrescrever);
+    QFETCH(bool, resposta);
+    QFETCH(QString, gravado);
+    QTemporaryDir raiz;
+    qputenv("TAVRINO_RAIZ", raiz.path().toLocal8Bit());
+    const QString outro = raiz.path() + QStringLiteral("/Teste.stf");
+    GravaBytes(outro, "outro teste");
+    PreencheReferencia(*m_r, 0, Pasta() + QStringLiteral("sumiu/"));
+    m_avisos.resposta = resposta;
+
+    QCOMPARE(GravaArquivoTeste(*m_r, sobrescrever, false, Entradas(), m_avisos),
+             resposta ? ResultadoArquivo::Concluido : ResultadoArquivo::Cancelado);
+    qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit());
+    QCOMPARE(m_avisos.perguntas,
+             QStringList{ErroGravar + QStringLiteral("\r\nPasta inválida!!\r\nClique em OK para o arquivo ser gravado em '") +
+                         QDir::toNativeSeparators(raiz.path()) +
+                         QStringLiteral("'.  Verifique a consistência da pasta escolhida anteriormente!!!")});
+    QCOMPARE(m_r->DadosTeste[0][C::Pasta], raiz.path() + QLatin1Char('/'));
+    QCOMPARE(LeBytes(outro), QByteArray("outro teste"));
+    if (!gravado.isEmpty()) QCOMPARE(LeBytes(raiz.path() + QLatin1Char('/') + gravado), Referencia());
+    QCOMPARE(QDir(raiz.path()).entryList(QDir::Files).size(), gravado.isEmpty() ? 1 : 2);
+}
+
+void TstRecords::falhaDeGravacaoAvisa()
+{
+    // A folder where the file should go: the save cannot complete and nothing else changes.
+    QVERIFY(QDir(Pasta()).mkdir(QStringLiteral("Teste.stf")));
+    PreencheReferencia(*m_r, 0, Pasta());
+    QCOMPARE(GravaArquivoTeste(*m_r, true, true, Entradas(), m_avisos), ResultadoArquivo::Falhou);
+    QCOMPARE(m_avisos.avisos.size(), 1);
+    const QString aviso = m_avisos.avisos.first();
+    QVERIFY2(aviso.startsWith(ErroGravar + QStringLiteral("\r\nCodigo: ")), qPrintable(aviso));
+    bool numero = false;
+    aviso.section(QLatin1Char(' '), -1).toInt(&numero);
+    QVERIFY(numero);
+    QVERIFY(m_r->DadosTeste[0][C::FatorCorrecao].isEmpty());
+    QCOMPARE(QDir(Pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Teste.stf")});
+}
+
+void TstRecords::caracteresForaDaCodificacao()
+{
+    PreencheReferencia(*m_r, 0, Pasta());
+    m_r->DadosTeste[0][C::Notas] = QStringLiteral("Fórmula ∑ e 😀 ∑");
+    QCOMPARE(GravaArquivoTeste(*m_r, false, false, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(m_avisos.mensagens, QStringList{QStringLiteral(
+                                     "Os caracteres ∑😀 não existem na codificação do arquivo e foram gravados como \"?\".")});
+    const QByteArray bytes = LeBytes(Pasta() + QStringLiteral("Teste.stf"));
+    QVERIFY(bytes.contains(Cp1252(QStringLiteral("NOTAS ;Fórmula ? e ? ? ; \r\n"))));
+    QVERIFY(!bytes.contains('\x1A'));
+}
+
+void TstRecords::caminhos_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("pasta");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("raiz");
+    QTest::newRow("windows") << QStringLiteral("C:\\Ordavel Kelvarto\\Testes\\a.stf")
+                             << QStringLiteral("C:\\Ordavel Kelvarto\\Testes\\") << QStringLiteral("a.stf")
+                             << QStringLiteral("C:\\");
+    QTest::newRow("rede") << QStringLiteral("\\\\servidor\\dados\\t\\a.stf") << QStringLiteral("\\\\servidor\\dados\\t\\")
+                          << QStringLiteral("a.stf") << QStringLiteral("\\\\servidor\\dados\\");
+    QTest::newRow("unix") << QStringLiteral("/home/u/testes/a.stf") << QStringLiteral("/home/u/testes/")
+                          << QStringLiteral("a.stf") << QStringLiteral("/");
+    QTest::newRow("só nome") << QStringLiteral("a.stf") << QString() << QStringLiteral("a.stf") << QString();
+}
+
+void TstRecords::caminhos()
+{
+    QFETCH(QString, caminho);
+    QFETCH(QString, pasta);
+    QFETCH(QString, nome);
+    QFETCH(QString, raiz);
+    QCOMPARE(PastaDoCaminho(caminho), pasta);
+    QCOMPARE(NomeDoCaminho(caminho), nome);
+    QCOMPARE(RaizDoCaminho(caminho), raiz);
+}
+
+QTEST_GUILESS_MAIN(TstRecords)
 #include "tst_records.moc"

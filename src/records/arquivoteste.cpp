@@ -1,0 +1,635 @@
+#include "arquivoteste.h"
+
+#include "app/avisos.h"
+#include "app/funcoes.h"
+#include "app/registro.h"
+#include "link/caminhos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using C = cRegistrosTeste;
+
+const QString FimLinha = QStringLiteral("\r\n");
+const QString Separador = QStringLiteral(" ; ");
+constexpr const char* Codificacao = "windows-1252";
+// A test file is a few kilobytes; anything this large is not one.
+constexpr qint64 TamanhoMaximo = 1 << 20;
+// Guards the numbering loop against a folder that matches every candidate name.
+constexpr int MaximoRenumeracoes = 100000;
+
+const QString ErroCarregar = QStringLiteral("Erro ao carregar o arquivo selecionado.");
+const QString ErroInvalido = QStringLiteral("O Arquivo não foi carregado.\r\nContem informações inválidas");
+const QString ErroGravar = QStringLiteral("Ocorreu um erro ao gravar o arquivo.");
+
+const QString TitulosDados = QStringLiteral(
+    "NUMERO (uni) ; DEPRESSÃO (PolH2O) ; FLUXO (Cfm) ; ABERTURA (mm) ; ORIFÍCIO (uni) ; "
+    "LEVANTE (uni) ; FLUXO/AREA (Cfm/mm2) ; VELOCIDADE (m/s) ;");
+const QString TitulosCsv = QStringLiteral(
+    "NUMERO (uni) ; DEPRESSÃO (PolH2O) ; FLUXO (Cfm) ; ABERTURA (mm) ; ORIFÍCIO (uni) ; "
+    "LEVANTE (uni) ; FLUXO/AREA (Cfm/mm2) ; VELOCIDADE (m/s)  ; ANALÓGICA 0 (PolH2O) ; "
+    "ANALÓGICA 1 (PolH2O) ; ANALÓGICA 2 (PolH2O) ; ANALÓGICA 3 (V) ; ANALÓGICA 4 (V); SWIRL (RPM)");
+const QString MarcaObservacao = QStringLiteral("OBSERVAÇÃO_1; ;");
+
+bool EhSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// Removes spaces only, so raw CR and LF of an escaped note stay part of it.
+QString TiraEspacos(const QString& texto)
+{
+    qsizetype i = 0, f = texto.size();
+    while (i < f && texto.at(i) == QLatin1Char(' ')) ++i;
+    while (f > i && texto.at(f - 1) == QLatin1Char(' ')) --f;
+    return texto.mid(i, f - i);
+}
+
+QString TiraEspacosInicio(const QString& texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && texto.at(i) == QLatin1Char(' ')) ++i;
+    return texto.mid(i);
+}
+
+bool EhLinhaNotas(const QString& linha)
+{
+    return TiraEspacosInicio(linha).toUpper().startsWith(QLatin1String("NOTAS"));
+}
+
+QString Normaliza(const QString& linha) { return linha.trimmed().toUpper(); }
+
+// A note escaped in the file may itself hold a CR LF ("Õ" then "Ò"), which splits its line;
+// join the pieces back up to the filler line that always follows the notes.
+void JuntaNotas(QStringList& linhas)
+{
+    const qsizetype limite = std::min<qsizetype>(linhas.size(), C::LinhasCabecalhoLidas);
+    for (qsizetype i = 0; i < limite; ++i) {
+        if (!EhLinhaNotas(linhas.at(i))) continue;
+        for (qsizetype j = i + 1; j < linhas.size(); ++j) {
+            if (TiraEspacos(linhas.at(j)) != MarcaObservacao) continue;
+            if (j > i + 1) {
+                linhas[i] = linhas.mid(i, j - i).join(FimLinha);
+                linhas.remove(i + 1, j - i - 1);
+            }
+            break;
+        }
+        return;
+    }
+}
+
+LeituraLinha LeLinha(const QString& texto, C::PontosSlot& pontos, int linha, std::span<const int> variaveis)
+{
+    if (linha < 0 || linha > C::UltimaLinha) return LeituraLinha::Incompleta;
+    for (const int v : variaveis) pontos[v][linha] = 0;
+    if (texto.trimmed().isEmpty()) return LeituraLinha::Vazia;
+    const qsizetype n = qsizetype(variaveis.size());
+    QStringList partes = texto.split(QLatin1Char(';'));
+    if (partes.size() < n) return LeituraLinha::Incompleta;
+    // Whatever follows the last needed separator belongs to the last value (and spoils it).
+    if (partes.size() > n) {
+        partes[n - 1] = partes.mid(n - 1).join(QLatin1Char(';'));
+        partes.resize(n);
+    }
+    bool numeros = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        QString valor = partes.at(i);
+        pontos[variaveis[i]][linha] = LeNumero(valor);
+        if (!NumeroValido(valor)) numeros = false;
+    }
+    return numeros ? LeituraLinha::Valida : LeituraLinha::NaoNumerica;
+}
+
+QString LinhaNumeros(const C::PontosSlot& pontos, int linha, std::span<const int> variaveis)
+{
+    QStringList valores;
+    for (const int v : variaveis) valores << NumeroInvariante(pontos[v][linha]);
+    return valores.join(Separador);
+}
+
+QString ListaFatores(const QList<double>& fatores)
+{
+    QString lista;
+    for (qsizetype i = 0; i < std::min<qsizetype>(fatores.size(), 6); ++i)
+        lista += FormataNumero(fatores.at(i), 2) + QStringLiteral(" | ");
+    return lista;
+}
+
+// The list as a read left it lost the space between its last " | " and the closing " ; ".
+QString ListaDoSlot(const QString& lida)
+{
+    const QString lista = TiraEspacos(lida);
+    return lista.endsWith(QLatin1Char('|')) ? lista + QLatin1Char(' ') : lista;
+}
+
+// A stray line break in a header field would shift every later line of the file.
+QString UmaLinha(QString texto)
+{
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto;
+}
+
+QString QuebrasCrLf(QString texto)
+{
+    texto.replace(FimLinha, QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    texto.replace(QLatin1Char('\n'), FimLinha);
+    return texto;
+}
+
+QString TextoArquivo(const C& registros, int slot, bool csv, const QString& fatores, const QString& serie)
+{
+    const C::CamposSlot& c = registros.DadosTeste[slot];
+    auto campo = [&](int i) { return UmaLinha(c[i]); };
+    QStringList l;
+    l << TituloPrograma + Separador;
+    l << QStringLiteral("PRESSAO_ABS ; ") + campo(C::PressaoAbs) + QStringLiteral(" ; kPa") + Separador;
+    l << QStringLiteral("TEMPERATURA ; ") + campo(C::Temperatura) + QStringLiteral(" ; Celcius") + Separador;
+    l << QStringLiteral("MODO ; ") + campo(C::Modo) + Separador;
+    l << QStringLiteral("DATA DA CRIACAO ; ") + campo(C::DataCriacao) + Separador;
+    l << QStringLiteral("DATA DA MODIFICACAO ; ") + campo(C::DataModificacao) + Separador;
+    l << QStringLiteral("TIPO ; ") + campo(C::Tipo) + Separador;
+    l << QStringLiteral("DIÂMETRO_VALVULA ; ") + campo(C::DiametroValvula) + Separador;
+    l << QStringLiteral("DIÂMETRO_HASTE ; ") + campo(C::DiametroHaste) + Separador;
+    l << QStringLiteral("ÁREA_VÁLVULA ; ") + campo(C::AreaValvula) + Separador;
+    l << QStringLiteral("FATOR_CORREÇÃO ; ") + UmaLinha(fatores) + Separador;
+    const QString notas = csv ? QuebrasCrLf(c[C::Notas]) : EscapaQuebras(c[C::Notas]);
+    l << QStringLiteral("NOTAS ;") + notas + Separador;
+    l << MarcaObservacao << QStringLiteral("OBSERVAÇÃO_2; ;") << QStringLiteral("OBSERVAÇÃO_3; ;");
+    l << QStringLiteral("SERIAL ; ") + UmaLinha(serie) + Separador;
+    l << QStringLiteral("SOBRA1 ;") + QStringLiteral("  ") + Separador;
+    l << QStringLiteral("SOBRA2 ; ") + QStringLiteral(" ") + Separador;
+
+    const C::PontosSlot& p = registros.PontosTeste[slot];
+    const int n = registros.Pontos(slot);
+    if (csv) {
+        l << TitulosCsv;
+        for (int r = 0; r <= n; ++r)
+            l << LinhaNumeros(p, r, VariaveisDados) + Separador + LinhaNumeros(p, r, VariaveisAnalogicas);
+    } else {
+        l << QStringLiteral("DADOS_ANALOGICOS:");
+        for (int r = 0; r <= n; ++r) l << LinhaNumeros(p, r, VariaveisAnalogicas);
+        l << QString() << QStringLiteral("DADOS:") << TitulosDados;
+        for (int r = 0; r <= n; ++r) l << LinhaNumeros(p, r, VariaveisDados);
+    }
+    return l.join(FimLinha) + FimLinha;
+}
+
+// Encodes to Windows-1252; characters the code page lacks become "?" and are listed in trocados.
+QByteArray ParaWindows1252(const QString& texto, QString& trocados, bool& ok)
+{
+    QStringEncoder codificador(Codificacao);
+    ok = codificador.isValid();
+    if (!ok) return {};
+    QByteArray bytes = codificador.encode(texto);
+    if (!codificador.hasError()) return bytes;
+
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const qsizetype n =
+            texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QStringView caractere(texto.constData() + i, n);
+        QStringEncoder um(Codificacao);
+        const QByteArray teste = um.encode(caractere);
+        if (um.hasError()) {
+            limpo += QLatin1Char('?');
+            if (!trocados.contains(caractere)) trocados += caractere;
+        } else {
+            limpo += caractere;
+        }
+        i += n - 1;
+    }
+    QStringEncoder final(Codificacao);
+    return final.encode(limpo);
+}
+
+bool Utf8Valido(const QByteArray& bytes)
+{
+    QStringDecoder decodificador(QStringDecoder::Utf8);
+    const QString texto = decodificador.decode(bytes);
+    return !decodificador.hasError();
+}
+
+// An empty folder would silently mean the working directory.
+bool PastaValida(const QString& pasta) { return !pasta.isEmpty() && QFileInfo(pasta).isDir(); }
+
+bool PastaExiste(const QString& caminho) { return PastaValida(PastaDoCaminho(caminho)); }
+
+QString TextoRaizDados()
+{
+    QString raiz = RaizDados();
+    while (raiz.size() > 1 && EhSeparador(raiz.back())) raiz.chop(1);
+    return QDir::toNativeSeparators(raiz);
+}
+
+} // namespace
+
+ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever, bool serieDoTeste,
+                                   const EntradasArquivoTeste& entradas, cAvisos& avisos)
+{
+    const int slot = registros.CorridaAtual;
+    if (slot >= C::NumSlotsTeste) {
+        RegistraEvento(QStringLiteral("Gravação de teste pedida para o slot %1").arg(slot));
+        avisos.MostraAviso(ErroGravar, 6);
+        return ResultadoArquivo::Falhou;
+    }
+    C::CamposSlot& campos = registros.DadosTeste[slot];
+    const bool csv = registros.ExportandoCsv;
+    // A rewrite keeps the factors the test was measured with; a new test takes today's.
+    const bool fatoresDoSlot = !csv && sobrescrever && !TiraEspacos(campos[C::FatorCorrecao]).isEmpty();
+    const QString fatores = fatoresDoSlot ? ListaDoSlot(campos[C::FatorCorrecao]) : ListaFatores(entradas.FatoresOrificio);
+    const QString serie = !csv && serieDoTeste ? campos[C::Serie] : entradas.NumeroSerie;
+
+    bool naRaiz = false;
+    for (;;) {
+        QString caminho;
+        if (csv) {
+            if (entradas.DialogoArquivo) caminho = entradas.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar);
+            if (caminho.isEmpty()) return ResultadoArquivo::Cancelado;
+            if (!NomeDoCaminho(caminho).contains(QLatin1Char('.'))) caminho += QStringLiteral(".csv");
+            if (!ArquivoExiste(caminho).isEmpty() &&
+                !avisos.Pergunta(QStringLiteral("Arquivo já existe. Deseja substituir?")))
+                return ResultadoArquivo::Cancelado;
+        } else {
+            QString pasta = campos[C::Pasta];
+            if (!pasta.isEmpty() && !EhSeparador(pasta.back())) pasta += QLatin1Char('/');
+            // Once moved to the data root the name may belong to another test there: number it.
+            if ((!sobrescrever || naRaiz) && PastaValida(pasta)) {
+                int voltas = 0;
+                while (!ArquivoExiste(pasta + campos[C::NomeArquivo]).isEmpty()) {
+                    if (++voltas > MaximoRenumeracoes) {
+                        avisos.MostraAviso(ErroGravar, 6);
+                        return ResultadoArquivo::Falhou;
+                    }
+                    campos[C::NomeArquivo] = ProximoNome(campos[C::NomeArquivo]);
+                }
+            }
+            caminho = pasta + campos[C::NomeArquivo];
+        }
+
+        if (!PastaExiste(caminho)) {
+            if (naRaiz) {
+                RegistraEvento(QStringLiteral("Pasta inexistente ao gravar ") + caminho);
+                avisos.MostraAviso(ErroGravar + FimLinha + QStringLiteral("Pasta inválida!!"), 6);
+                return ResultadoArquivo::Falhou;
+            }
+            campos[C::Pasta] = RaizDados();
+            registros.PastaInicialDialogo = RaizDados();
+            naRaiz = true;
+            const QString pergunta = ErroGravar + FimLinha + QStringLiteral("Pasta inválida!!") + FimLinha +
+                                     QStringLiteral("Clique em OK para o arquivo ser gravado em '") + TextoRaizDados() +
+                                     QStringLiteral("'.  Verifique a consistência da pasta escolhida anteriormente!!!");
+            if (!avisos.Pergunta(pergunta)) return ResultadoArquivo::Cancelado;
+            continue;
+        }
+
+        registros.LembraPasta(caminho);
+        QString trocados;
+        bool codificou = false;
+        const QByteArray bytes =
+            ParaWindows1252(TextoArquivo(registros, slot, csv, fatores, serie), trocados, codificou);
+        if (!codificou) {
+            avisos.MostraAviso(ErroGravar + FimLinha + QStringLiteral("Codificação Windows-1252 indisponível."), 6);
+            return ResultadoArquivo::Falhou;
+        }
+        // The previous file stays whole until the new one is complete on disk.
+        QSaveFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit()) {
+            const int codigo = int(arquivo.error());
+            RegistraEvento(QStringLiteral("Falha ao gravar ") + caminho + QStringLiteral(": ") + arquivo.errorString());
+            arquivo.cancelWriting();
+            avisos.MostraAviso(ErroGravar + FimLinha + QStringLiteral("Codigo: ") + QString::number(codigo), 6);
+            return ResultadoArquivo::Falhou;
+        }
+        RegistraEvento(QStringLiteral("Gravou ") + caminho);
+        if (!csv && !fatoresDoSlot) campos[C::FatorCorrecao] = TiraEspacos(fatores);
+        if (!trocados.isEmpty())
+            avisos.Mensagem(QStringLiteral("Os caracteres ") + trocados +
+                            QStringLiteral(" não existem na codificação do arquivo e foram gravados como \"?\"."));
+        return ResultadoArquivo::Concluido;
+    }
+}
+
+bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("Não foi possível abrir o arquivo.");
+        return false;
+    }
+    const QByteArray bytes = arquivo.read(TamanhoMaximo + 1);
+    if (arquivo.error() != QFileDevice::NoError) {
+        erro = QStringLiteral("Falha na leitura do arquivo.");
+        return false;
+    }
+    arquivo.close();
+    if (bytes.isEmpty()) {
+        erro = QStringLiteral("O arquivo está vazio.");
+        return false;
+    }
+    if (bytes.size() > TamanhoMaximo) {
+        erro = QStringLiteral("O arquivo passa de 1 MiB e não é um arquivo de teste.");
+        return false;
+    }
+    bool altos = false;
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u < 0x20 && u != '\t' && u != '\r' && u != '\n') {
+            erro = QStringLiteral("O arquivo contém dados binários e não é um arquivo de teste.");
+            return false;
+        }
+        altos = altos || u >= 0x80;
+    }
+    // Every test file holds "Â" followed by a letter, which is never valid UTF-8; a file that
+    // decodes as UTF-8 was re-saved by another program.
+    if (bytes.startsWith("\xEF\xBB\xBF") || (altos && Utf8Valido(bytes))) {
+        erro = QStringLiteral("O arquivo foi salvo em UTF-8; arquivos de teste usam a codificação Windows-1252.");
+        return false;
+    }
+    if (!bytes.contains("\r\n")) {
+        erro = QStringLiteral("As linhas do arquivo não terminam em CR LF.");
+        return false;
+    }
+    if (!bytes.endsWith("\r\n")) {
+        erro = QStringLiteral("O arquivo está incompleto: a última linha não termina em CR LF.");
+        return false;
+    }
+    QStringDecoder decodificador(Codificacao);
+    if (!decodificador.isValid()) {
+        erro = QStringLiteral("Codificação Windows-1252 indisponível.");
+        return false;
+    }
+    QString texto = decodificador.decode(bytes);
+    if (decodificador.hasError()) {
+        erro = QStringLiteral("O arquivo não está na codificação Windows-1252.");
+        return false;
+    }
+    texto.chop(2);
+    linhas = texto.split(FimLinha);
+    JuntaNotas(linhas);
+    return true;
+}
+
+bool PreencheCabecalho(std::span<const QString> linhas, cRegistrosTeste::CamposSlot& campos)
+{
+    const struct {
+        const char16_t* chave;
+        int campo;
+    } chaves[] = {{u"PRESSAO_ABS", C::PressaoAbs},
+                  {u"TEMPERATURA", C::Temperatura},
+                  {u"MODO", C::Modo},
+                  {u"DATA DA CRIACAO", C::DataCriacao},
+                  {u"DATA DA MODIFICACAO", C::DataModificacao},
+                  {u"TIPO", C::Tipo},
+                  {u"DIÂMETRO_VALVULA", C::DiametroValvula},
+                  {u"DIÂMETRO_HASTE", C::DiametroHaste},
+                  {u"ÁREA_VÁLVULA", C::AreaValvula},
+                  {u"FATOR_CORREÇÃO", C::FatorCorrecao},
+                  {u"SERIAL", C::Serie}};
+    for (const auto& c : chaves) {
+        const QString valor = ValorDoCabecalho(linhas, QString::fromUtf16(c.chave));
+        if (valor.isEmpty()) return false;
+        campos[c.campo] = valor;
+    }
+    const QString notas = ValorDoCabecalho(linhas, QStringLiteral("NOTAS"));
+    campos[C::Notas] = TiraEspacos(notas).isEmpty() ? QStringLiteral("Sem notas") : EscapaQuebras(notas);
+    return true;
+}
+
+ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasArquivoTeste& entradas,
+                                     cAvisos& avisos)
+{
+    QString caminho = registros.ArquivoPendente;
+    registros.ArquivoPendente.clear();
+    if (caminho.isEmpty() && entradas.DialogoArquivo)
+        caminho = entradas.DialogoArquivo(QStringLiteral("stf"), ModoDialogo::Abrir);
+    if (caminho.isEmpty() || ArquivoExiste(caminho).isEmpty()) return ResultadoArquivo::Cancelado;
+    registros.LembraPasta(caminho);
+
+    auto falha = [&](const QString& detalhe) {
+        RegistraEvento(QStringLiteral("Arquivo de teste recusado: ") + caminho + QLatin1Char(' ') + detalhe);
+        avisos.MostraAviso(detalhe.isEmpty() ? ErroCarregar : ErroCarregar + FimLinha + detalhe, 4);
+        return ResultadoArquivo::Falhou;
+    };
+    auto falhaLinha = [&](LeituraLinha lida, qsizetype indice) {
+        const QString numero = QString::number(indice + 1);
+        if (lida == LeituraLinha::Incompleta) return falha(QStringLiteral("Faltam valores na linha ") + numero + QLatin1Char('.'));
+        return falha(QStringLiteral("A linha ") + numero + QStringLiteral(" tem um valor que não é número."));
+    };
+    const int alvo = registros.CorridaAtual;
+    if (alvo >= C::NumSlotsTeste) return falha({});
+
+    QStringList linhas;
+    QString erro;
+    if (!LeLinhasArquivoTeste(caminho, linhas, erro)) return falha(erro);
+
+    std::array<QString, C::NumLinhasCabecalho> cabecalho;
+    for (qsizetype i = 0; i < std::min<qsizetype>(linhas.size(), C::LinhasCabecalhoLidas); ++i) cabecalho[i] = linhas.at(i);
+    // Everything is parsed into copies; the tables change only when the whole file is sound.
+    C::CamposSlot campos = registros.DadosTeste[C::SlotCarga];
+    if (!PreencheCabecalho(cabecalho, campos)) return falha({});
+    C::PontosSlot pontos = registros.PontosTeste[C::SlotCarga];
+
+    const auto achaSecao = [&](const QString& titulo) {
+        for (qsizetype k = 0; k < linhas.size(); ++k)
+            if (Normaliza(linhas.at(k)) == titulo) return k;
+        return qsizetype(-1);
+    };
+    const qsizetype secaoDados = achaSecao(QStringLiteral("DADOS:"));
+    if (secaoDados < 0) {
+        RegistraEvento(QStringLiteral("Arquivo de teste sem DADOS: ") + caminho);
+        avisos.MostraAviso(ErroInvalido, 2);
+        return ResultadoArquivo::Falhou;
+    }
+    int pontosAnalogicos = -1;
+    const qsizetype secaoAnalogica = achaSecao(QStringLiteral("DADOS_ANALOGICOS:"));
+    if (secaoAnalogica >= 0) {
+        int linha = 0;
+        bool ultimaVazia = false;
+        for (qsizetype k = secaoAnalogica + 1; k < linhas.size() - 1; ++k) {
+            if (Normaliza(linhas.at(k)) == QLatin1String("DADOS:")) break;
+            if (linha > C::UltimaLinha) return falha({});
+            const LeituraLinha lida = LeLinhaAnalogica(linhas.at(k), pontos, linha);
+            if (lida == LeituraLinha::Incompleta || lida == LeituraLinha::NaoNumerica) return falhaLinha(lida, k);
+            ultimaVazia = lida == LeituraLinha::Vazia;
+            ++linha;
+        }
+        // The empty line before "DADOS:" is read as a row but is no point.
+        pontosAnalogicos = linha - (ultimaVazia ? 1 : 0);
+    }
+
+    int linha = 0;
+    for (qsizetype k = secaoDados + 2; k < linhas.size(); ++k) {
+        if (linha > C::UltimaLinha) return falha({});
+        const LeituraLinha lida = LeLinhaDados(linhas.at(k), pontos, linha);
+        if (lida == LeituraLinha::Incompleta || lida == LeituraLinha::NaoNumerica) return falhaLinha(lida, k);
+        ++linha;
+    }
+    // Fewer points than analog rows: the file was cut at a line end.
+    if (linha < pontosAnalogicos) return falha(QStringLiteral("O arquivo está incompleto: faltam linhas de dados."));
+    const int ultimo = std::max(0, linha - 1);
+    campos[C::Pasta] = PastaDoCaminho(caminho);
+    campos[C::NomeArquivo] = NomeDoCaminho(caminho);
+
+    registros.LinhasCabecalho = cabecalho;
+    registros.DadosTeste[C::SlotCarga] = campos;
+    registros.PontosTeste[C::SlotCarga] = pontos;
+    registros.UltimoPonto[C::SlotCarga] = ultimo;
+    if (alvo != C::SlotCarga) {
+        registros.UltimoPonto[alvo] = ultimo;
+        for (int c = 1; c <= 19; ++c) registros.DadosTeste[alvo][c] = campos[c];
+        for (int r = 0; r <= ultimo; ++r) {
+            for (const int v : VariaveisDados) registros.PontosTeste[alvo][v][r] = pontos[v][r];
+            for (const int v : VariaveisAnalogicas) registros.PontosTeste[alvo][v][r] = pontos[v][r];
+        }
+    }
+    RegistraEvento(QStringLiteral("Carregou ") + caminho);
+    return ResultadoArquivo::Concluido;
+}
+
+LeituraLinha LeLinhaAnalogica(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha)
+{
+    return LeLinha(texto, pontos, linha, VariaveisAnalogicas);
+}
+
+LeituraLinha LeLinhaDados(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha)
+{
+    return LeLinha(texto, pontos, linha, VariaveisDados);
+}
+
+QString ValorDoCabecalho(std::span<const QString> linhas, const QString& chave)
+{
+    const QString k = chave.toUpper();
+    const bool notas = k == QLatin1String("NOTAS");
+    const auto valor = [&](const QString& linha) {
+        // The notes run to the line's last " ; ", so a ";" typed in them survives.
+        const QString t = TiraEspacosInicio(linha);
+        if (notas && t.toUpper().startsWith(QLatin1String("NOTAS ;"))) {
+            const QString resto = t.mid(7);
+            const qsizetype fim = resto.lastIndexOf(Separador);
+            if (fim >= 0) return fim == 0 ? QStringLiteral(" ") : resto.left(fim);
+        }
+        const QString v = ValorEntreSeparadores(linha);
+        return v.isEmpty() ? QStringLiteral(" ") : v;
+    };
+    const auto n = std::min<std::size_t>(linhas.size(), C::LinhasCabecalhoLidas);
+    for (std::size_t i = 0; i < n; ++i)
+        if (TiraEspacosInicio(linhas[i]).toUpper().startsWith(k)) return valor(linhas[i]);
+    // Older or hand-edited files may carry the key elsewhere in the line; the notes never
+    // supply another key's value.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!linhas[i].toUpper().contains(k)) continue;
+        if (!notas && EhLinhaNotas(linhas[i])) continue;
+        return valor(linhas[i]);
+    }
+    return {};
+}
+
+QString ValorEntreSeparadores(const QString& linha)
+{
+    const qsizetype primeiro = linha.indexOf(QLatin1Char(';'));
+    if (primeiro < 0) return {};
+    const qsizetype segundo = linha.indexOf(QLatin1Char(';'), primeiro + 1);
+    if (segundo < 0) return {};
+    return TiraEspacos(linha.mid(primeiro + 1, segundo - primeiro - 1));
+}
+
+QString EscapaQuebras(const QString& texto)
+{
+    QString saida = texto;
+    for (QChar& c : saida) {
+        switch (c.unicode()) {
+        case 10: c = QChar(210); break;
+        case 13: c = QChar(213); break;
+        case 210: c = QChar(10); break;
+        case 213: c = QChar(13); break;
+        default: break;
+        }
+    }
+    return saida;
+}
+
+QString NumeroInvariante(double valor)
+{
+    if (!std::isfinite(valor) || valor == 0) return QStringLiteral(" 0");
+    QString texto = QString::number(valor, 'g', 15);
+    texto.replace(QLatin1Char('e'), QLatin1Char('E'));
+    if (texto.startsWith(QLatin1String("0.")))
+        texto.remove(0, 1);
+    else if (texto.startsWith(QLatin1String("-0.")))
+        texto.remove(1, 1);
+    return valor < 0 ? texto : QLatin1Char(' ') + texto;
+}
+
+QString ProximoNome(const QString& nome)
+{
+    const qsizetype tamanho = nome.size();
+    const double numero = tamanho >= 7 ? LeNumero(nome.mid(tamanho - 7, 3)) : NaoNumero;
+    if (numero == NaoNumero) return nome.left(std::max<qsizetype>(0, tamanho - 4)) + QStringLiteral("_001.stf");
+    const qint64 proximo = qint64(std::trunc(numero)) + 1;
+    const QString digitos = QStringLiteral("000") + QString::number(proximo);
+    return nome.left(std::max<qsizetype>(0, tamanho - 7)) + digitos.right(proximo > 999 ? 4 : 3) +
+           QStringLiteral(".stf");
+}
+
+QString ArquivoExiste(const QString& caminho)
+{
+    if (caminho.isEmpty()) return {};
+    const QString nome = NomeDoCaminho(caminho);
+    if (nome.isEmpty()) return {};
+    if (!nome.contains(QLatin1Char('*')) && !nome.contains(QLatin1Char('?'))) {
+        const QFileInfo info(caminho);
+        return info.isFile() ? info.fileName() : QString();
+    }
+    const QString pasta = PastaDoCaminho(caminho);
+    const QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
+    if (!dir.exists()) return {};
+    const QStringList achados = dir.entryList({nome}, QDir::Files | QDir::Hidden, QDir::Name);
+    return achados.isEmpty() ? QString() : achados.first();
+}
+
+QString PastaDoCaminho(const QString& caminho)
+{
+    for (qsizetype i = caminho.size() - 1; i >= 0; --i)
+        if (EhSeparador(caminho.at(i))) return caminho.left(i + 1);
+    return {};
+}
+
+QString NomeDoCaminho(const QString& caminho)
+{
+    for (qsizetype i = caminho.size() - 1; i >= 0; --i)
+        if (EhSeparador(caminho.at(i))) return caminho.mid(i + 1);
+    return caminho;
+}
+
+QString RaizDoCaminho(const QString& caminho)
+{
+    const auto proximo = [&](qsizetype de) {
+        for (qsizetype i = de; i < caminho.size(); ++i)
+            if (EhSeparador(caminho.at(i))) return i;
+        return qsizetype(-1);
+    };
+    if (caminho.size() >= 2 && EhSeparador(caminho.at(0)) && EhSeparador(caminho.at(1))) {
+        const qsizetype fimServidor = proximo(2);
+        const qsizetype fimCompartilhamento = fimServidor < 0 ? -1 : proximo(fimServidor + 1);
+        return fimCompartilhamento < 0 ? caminho : caminho.left(fimCompartilhamento + 1);
+    }
+    const qsizetype primeiro = proximo(0);
+    return primeiro < 0 ? QString() : caminho.left(primeiro + 1);
+}
+
+bool NomeValido(const QString& nome)
+{
+    static const QString proibidos = QStringLiteral("\\/:*?<>|{}%&\"");
+    for (const QChar c : nome)
+        if (proibidos.contains(c)) return false;
+    return true;
+}
