@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,6 +144,8 @@ void frmGauges::CriaControles()
         tbtnAdEx[i]->resize(56, 30);
         connect(tbtnAdEx[i], &QToolButton::clicked, this, [this, i] {
             m_sistema->TipoProximoTeste = i == 0 ? QStringLiteral("Admissão") : QStringLiteral("Exaustão");
+            m_sistema->Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Tipo] =
+                m_sistema->TipoProximoTeste;
             m_sistema->ConstanteFluxo = (i == 1 && m_sistema->BancoComExaustaoSeparada())
                                             ? m_sistema->TabelaConstantes[7]
                                             : m_sistema->TabelaConstantes[1];
@@ -160,6 +164,13 @@ void frmGauges::CriaMenus()
     menuSair = arquivo->addAction(QStringLiteral("Sair"));
     menuSair->setObjectName(QStringLiteral("menuSair"));
     connect(menuSair, &QAction::triggered, this, &frmGauges::Encerra);
+
+    arquivo->insertSeparator(menuRestaurar);
+    menuExpotar = new QAction(QStringLiteral("Exportar Dados do Ensaio Atual (csv)"), this);
+    menuExpotar->setObjectName(QStringLiteral("menuExpotar"));
+    arquivo->insertAction(menuRestaurar, menuExpotar);
+    arquivo->insertSeparator(menuRestaurar);
+    connect(menuExpotar, &QAction::triggered, this, &frmGauges::ExportaCsv);
 
     QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
     menuPortaSerial = comunicacao->addAction(QStringLiteral("Porta Serial"));
@@ -281,6 +292,10 @@ void frmGauges::Carrega()
     s.Timer_StatusCondicoes.start();
 
     s.BlocoTempoReal.fill(0);
+    s.Registros.Inicializa();
+    s.Medicoes.Alarmes = 0xFF;
+    s.Medicoes.SerieBanco = QStringLiteral("000000000000001");
+    PreparaProximoTeste();
     s.TextoStatusConexao = QStringLiteral("Desconectado");
     s.CorStatusConexao = CorVermelha;
     s.BancoDesconectado = true;
@@ -293,18 +308,66 @@ void frmGauges::Carrega()
     ModoNavegacao = EhArquivoDeTeste(ArquivoPendente);
     if (ModoNavegacao) {
         PastaInicialDialogo = QFileInfo(ArquivoPendente).absolutePath();
+        // Browsing a stored test: it goes into the first slot; the port stays closed.
+        s.Registros.ArquivoPendente = ArquivoPendente;
+        s.Registros.PastaInicialDialogo = PastaInicialDialogo + QLatin1Char('/');
+        s.Registros.CorridaAtual = 0;
+        CarregaArquivoTeste(s.Registros, EntradasArquivo(), *m_avisos);
     } else {
         ArquivoPendente.clear();
         if (!s.AbrePorta(false, false)) s.LocalizaBanco(true);
     }
 
-    s.Medicoes.Alarmes = 0xFF;
-    s.Medicoes.SerieBanco = QStringLiteral("000000000000001");
+
     DesenhaPotencia(0);
     move(100 / 15, 10 / 15);
     LayoutPronto = true;
     Dispoe();
     s.SteperOrificio(1);
+}
+
+void frmGauges::PreparaProximoTeste()
+{
+    cSistema& s = *m_sistema;
+    const cConfig& c = s.Config;
+    auto& slot = s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste];
+    slot[cRegistrosTeste::Modo] = c.ModoProximo;
+    slot[cRegistrosTeste::Tipo] = c.TipoProximo;
+    slot[cRegistrosTeste::Notas] = c.NotasProximo;
+    slot[cRegistrosTeste::Pasta] = c.PastaProximo;
+    slot[cRegistrosTeste::NomeArquivo] = c.NomeArquivoProximo;
+    slot[cRegistrosTeste::DiametroValvula] = c.DiametroValvulaProximo;
+    slot[cRegistrosTeste::DiametroHaste] = c.DiametroHasteProximo;
+    const QDateTime agora = QDateTime::currentDateTime();
+    slot[cRegistrosTeste::DataCriacao] = QLocale().toString(agora.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+                                         QLocale().toString(agora.time(), QLocale::LongFormat);
+    slot[cRegistrosTeste::Serie] = s.Medicoes.SerieBanco;
+    slot[cRegistrosTeste::PressaoAbs] = FormataNumero(s.Medicoes.PressaoAtm, 2);
+    slot[cRegistrosTeste::Temperatura] = FormataNumero(s.Medicoes.TemperaturaAmbiente, 1);
+}
+
+EntradasArquivoTeste frmGauges::EntradasArquivo()
+{
+    cSistema& s = *m_sistema;
+    EntradasArquivoTeste e;
+    e.NumeroSerie = s.NumeroSerie;
+    for (int i = 1; i <= s.NumOrificios && i <= 6; ++i) e.FatoresOrificio << s.Config.FatorOrificio[size_t(i)];
+    e.DialogoArquivo = [this](const QString& extensao, ModoDialogo modo) {
+        if (DialogoArquivo) return DialogoArquivo(extensao, modo);
+        const QString filtro = QStringLiteral("*.") + extensao;
+        const QString pasta = m_sistema->Registros.PastaInicialDialogo;
+        return modo == ModoDialogo::Salvar ? QFileDialog::getSaveFileName(this, NomePrograma, pasta, filtro)
+                                           : QFileDialog::getOpenFileName(this, NomePrograma, pasta, filtro);
+    };
+    return e;
+}
+
+void frmGauges::ExportaCsv()
+{
+    cRegistrosTeste& r = m_sistema->Registros;
+    r.ExportandoCsv = true;
+    GravaArquivoTeste(r, false, false, EntradasArquivo(), *m_avisos);
+    r.ExportandoCsv = false;
 }
 
 void frmGauges::RestauraConfiguracaoPadrao()
@@ -421,7 +484,18 @@ void frmGauges::CarregaConfiguracao()
 void frmGauges::GravaConfiguracao()
 {
     cSistema& s = *m_sistema;
-    s.Config.TipoProximo = s.TipoProximoTeste;
+    // The next test as prepared goes back to the settings.
+    const auto& slot = s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste];
+    cConfig& c = s.Config;
+    if (!slot[cRegistrosTeste::Modo].isEmpty()) {
+        c.ModoProximo = slot[cRegistrosTeste::Modo];
+        c.NotasProximo = slot[cRegistrosTeste::Notas];
+        c.PastaProximo = slot[cRegistrosTeste::Pasta];
+        c.NomeArquivoProximo = slot[cRegistrosTeste::NomeArquivo];
+        c.DiametroValvulaProximo = slot[cRegistrosTeste::DiametroValvula];
+        c.DiametroHasteProximo = slot[cRegistrosTeste::DiametroHaste];
+    }
+    c.TipoProximo = s.TipoProximoTeste;
     GravaConfig(s);
 }
 

@@ -1,6 +1,7 @@
 // Main window: owns the shared state object, runs start-up and shutdown, shows the link state.
 #pragma once
 
+#include "../records/arquivoteste.h"
 #include "frmmsgbox.h"
 #include "sistema.h"
 
@@ -108,6 +109,7 @@ public:
     QAction* menu_inf = nullptr;
     QAction* menu_PID = nullptr;
     QAction* menuVerificarAtualizacao = nullptr;
+    QAction* menuExpotar = nullptr;
     frmDEBUG* JanelaDepuracao() const { return m_debug; }
     frmConfigPC* JanelaPorta();
     frmInf* JanelaInformacoes();
@@ -116,6 +118,12 @@ public:
     void MenuInformacoes();
     // "Restaurar Configuração Padrão".
     void RestauraConfiguracaoPadrao();
+    // CSV export of the test shown (slot CorridaAtual).
+    void ExportaCsv();
+    // What the test file code needs from the bench, the settings and the file dialog.
+    EntradasArquivoTeste EntradasArquivo();
+    // Replaces the file dialog (tests answer with a path).
+    std::function<QString(const QString&, ModoDialogo)> DialogoArquivo;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -133,6 +141,7 @@ private:
     void Dispoe();
     void MostraAbertura();
     void CriaPaineisAoVivo();
+    void PreparaProximoTeste();
     void DispoePaineis(int sw, int sh);
     void CoresAlarmes();
     void DefineTexto(QLabel* rotulo, const QString& texto);

@@ -6,6 +6,7 @@
 #include "avisos.h"
 #include "../link/portaserial.h"
 #include "../flow/fluxo.h"
+#include "../records/registros.h"
 #include "../settings/config.h"
 #include "../vars/descritores.h"
 
@@ -58,6 +59,8 @@ public:
 
     // Settings kept for the whole run (Config.ini, Gardo.ini).
     cConfig Config;
+    // Test records: header and point tables of every slot.
+    cRegistrosTeste Registros;
 
     // ---- Serial port and timers ----------------------------------------------------------
     cPortaSerial Serial;

@@ -4,6 +4,7 @@
 #include "../app/registro.h"
 #include "../app/sistema.h"
 #include "../link/caminhos.h"
+#include "../records/arquivoteste.h"
 #include "config.h"
 #include "unidades.h"
 
@@ -33,29 +34,6 @@ QString TextoNumero(double v)
 }
 
 QString TextoFlag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
-
-// Line breaks of a note travel inside one line as the characters 210 and 213 (and back).
-QString TrocaQuebras(QString t)
-{
-    for (QChar& c : t) {
-        switch (c.unicode()) {
-        case 10: c = QChar(0xD2); break;
-        case 13: c = QChar(0xD5); break;
-        case 0xD2: c = QChar(10); break;
-        case 0xD5: c = QChar(13); break;
-        default: break;
-        }
-    }
-    return t;
-}
-
-bool NomeArquivoValido(const QString& nome)
-{
-    static const QString proibidos = QStringLiteral("\\/:*?<>|{}%&\"");
-    for (QChar c : nome)
-        if (proibidos.contains(c)) return false;
-    return true;
-}
 
 QString SemBarraFinal(QString p)
 {
@@ -226,7 +204,7 @@ bool GravaConfig(cSistema& s)
       << QString::number(c.EixoEsquerdo) << QString::number(c.EixoDireito) << QString::number(c.EixoHorizontal)
       << QString::number(c.EspessuraTraco);
     for (int i = 16; i <= 25; ++i) l << QStringLiteral("0");
-    l << c.ModoProximo << c.TipoProximo << TrocaQuebras(c.NotasProximo) << SemBarraFinal(c.PastaProximo)
+    l << c.ModoProximo << c.TipoProximo << EscapaQuebras(c.NotasProximo) << SemBarraFinal(c.PastaProximo)
       << c.NomeArquivoProximo << c.DiametroValvulaProximo << c.DiametroHasteProximo << QString::number(c.OrientacaoImpressao);
     for (const auto& g : c.Gauge)
         for (double v : g) l << TextoNumero(v);
@@ -293,7 +271,7 @@ bool LeConfig(cSistema& s, const QStringList& linhas)
     for (int i = 16; i <= 25; ++i) r.Texto();
     c.ModoProximo = r.Texto();
     c.TipoProximo = r.Texto();
-    c.NotasProximo = TrocaQuebras(r.Texto());
+    c.NotasProximo = EscapaQuebras(r.Texto());
     const bool temPasta = r.Restam();
     QString pasta = r.Texto();
     if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir()) {
@@ -303,7 +281,7 @@ bool LeConfig(cSistema& s, const QStringList& linhas)
     }
     c.PastaProximo = ComBarraFinal(QDir::cleanPath(pasta));
     QString nome = r.Texto().trimmed();
-    if (!NomeArquivoValido(nome) || nome.isEmpty() || nome.compare(QLatin1String(".stf"), Qt::CaseInsensitive) == 0)
+    if (!NomeValido(nome) || nome.isEmpty() || nome.compare(QLatin1String(".stf"), Qt::CaseInsensitive) == 0)
         nome = QStringLiteral("Teste_001.stf");
     else if (!nome.toUpper().endsWith(QLatin1String(".STF")))
         nome += QStringLiteral(".stf");

@@ -56,6 +56,7 @@ private slots:
     void restaurarRespondidoNaoNadaMuda();
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
+    void navegacaoCarregaTesteEExportaCsv();
 };
 
 void TstApp::formataNumero_data()
@@ -415,6 +416,37 @@ void TstApp::inicioSemPortaLocalizaEConecta()
     // The bench has separate exhaust constants: both intake/exhaust buttons show.
     QVERIFY(janela.tbtnAdEx[0]->isVisible() && janela.tbtnAdEx[1]->isVisible());
     QCOMPARE(janela.lblFlagTeste->text(), QStringLiteral("Iniciando"));
+    janela.Encerra();
+}
+
+void TstApp::navegacaoCarregaTesteEExportaCsv()
+{
+    const QString referencia = QFINDTESTDATA("../records/dados/referencia.stf");
+    QVERIFY(!referencia.isEmpty());
+    QTemporaryDir portas, saida;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = referencia;
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.Carrega();
+    const cRegistrosTeste& r = janela.Sistema().Registros;
+    QVERIFY(janela.ModoNavegacao);
+    QVERIFY(!janela.Sistema().Serial.PortOpen());
+    QVERIFY2(avisos.avisos.isEmpty(), qPrintable(avisos.avisos.join('|')));
+    QCOMPARE(r.UltimoPonto[0], 3.0);
+    QCOMPARE(r.DadosTeste[0][cRegistrosTeste::Serie], QStringLiteral("000000000012345"));
+
+    const QString csv = saida.filePath(QStringLiteral("exportado.csv"));
+    janela.DialogoArquivo = [&](const QString& extensao, ModoDialogo) { return extensao == "csv" ? csv : QString(); };
+    janela.menuExpotar->trigger();
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("FLUXO (Cfm)"));
+    QVERIFY(!r.ExportandoCsv);
     janela.Encerra();
 }
 
