@@ -1,0 +1,360 @@
+// Flow maths, the live pipeline's decoding and filters, and fan and disc control end to end.
+#include "app/aguarda.h"
+#include "app/funcoes.h"
+#include "app/registro.h"
+#include "app/sistema.h"
+#include "bancosimulado.h"
+#include "flow/fluxo.h"
+#include "settings/unidades.h"
+
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+bool Espera(const std::function<bool()>& c, int ms) { return AguardaCondicao(c, ms); }
+
+struct cBancoConectado {
+    cAvisosRegistrados avisos;
+    cSistema s{&avisos};
+    bool ok = false;
+    explicit cBancoConectado(int porta = 1)
+    {
+        s.CarregaDescritores();
+        s.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
+        s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
+        s.EscreveVariavel(QStringLiteral("CargaAjustada"), 10, 0, 0);
+        s.LeituraHabilitada = true;
+        s.TimerUpdate.start();
+        s.DefinePorta(porta);
+        s.AbrePorta(false, false);
+        ok = AguardaCondicao([this] { return s.StatusExibido == QLatin1String("Conectado") && !s.TimersPausados; }, 8000);
+    }
+    // Waits until the disc has stopped.
+    bool DiscoParado() { return AguardaCondicao([this] { return s.Medicoes.PassosPendentes == 0; }, 5000); }
+};
+
+} // namespace
+
+class TstFlow : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_raiz;
+
+private slots:
+    void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
+    void init()
+    {
+        SeparadorDecimal = 1;
+        UnidadeFluxo = QStringLiteral("Cfm");
+        UnidadePressaoTeste = QStringLiteral("PolH2O");
+        AjusteFinoSetPoint = 5;
+    }
+
+    void fluxoDaPressao_data();
+    void fluxoDaPressao();
+    void fluxoAlvoAreaVelocidade();
+    void constanteDeExaustao();
+    void filtroRespondeAoDegrau();
+    void estabilidadeSobeDevagarECai();
+    void decodificaBloco();
+    void setPointEPassos_data();
+    void setPointEPassos();
+    void passoDoGanhoIntegral();
+
+    void ventiladorSegueOSetPointDePressao();
+    void trocaDeOrificioMoveODisco();
+    void transbordamentoDesligaETrocaOrificio();
+};
+
+void TstFlow::fluxoDaPressao_data()
+{
+    QTest::addColumn<int>("orificio");
+    QTest::addColumn<double>("constante");
+    QTest::addColumn<double>("pressao");
+    QTest::addColumn<double>("fluxo");
+    QTest::newRow("orificio 3, 66,6 -> x1.025") << 3 << 33.3 << 4.0 << 68.265;
+    QTest::newRow("orificio 3, 90 exato -> x1") << 3 << 45.0 << 4.0 << 90.0;
+    QTest::newRow("orificio 3, abaixo de 60") << 3 << 10.0 << 4.0 << 20.6;
+    QTest::newRow("orificio 4, 115") << 4 << 57.5 << 4.0 << 115 * 1.025;
+    QTest::newRow("orificio 5, 215") << 5 << 107.5 << 4.0 << 215 * 1.01;
+    QTest::newRow("orificio 1 sem fator") << 1 << 10.0 << 9.0 << 30.0;
+    QTest::newRow("pressao zero") << 3 << 33.3 << 0.0 << 0.0;
+    QTest::newRow("pressao negativa") << 3 << 33.3 << -1.0 << 0.0;
+}
+
+void TstFlow::fluxoDaPressao()
+{
+    QFETCH(int, orificio);
+    QFETCH(double, constante);
+    QFETCH(double, pressao);
+    QFETCH(double, fluxo);
+    QVERIFY(qAbs(FluxoDaPressao(pressao, constante, orificio) - fluxo) < 1e-9);
+}
+
+void TstFlow::fluxoAlvoAreaVelocidade()
+{
+    QVERIFY(qAbs(FluxoAlvo(10, 28, 100) - 167.332) < 0.001);
+    QCOMPARE(FluxoAlvo(0, 28, 100), 0.0);
+    QCOMPARE(FluxoAlvo(-2, 28, 100), 0.0);
+    QCOMPARE(FluxoPorArea(100, 0), 0.0);
+    QCOMPARE(FluxoPorArea(100, 12.5), 8.0);
+    // Pitot: the same value at 16 °C; absolute temperature elsewhere, nothing at 0 kPa.
+    QVERIFY(qAbs(VelocidadeDaPressao(1, 100, 16) - 20.3753) < 1e-9);
+    QVERIFY(qAbs(VelocidadeDaPressao(1, 100, 32) - 20.3753 * std::sqrt(305.15 / 289.15)) < 1e-9);
+    QVERIFY(VelocidadeDaPressao(1, 100, 0) > 19);
+    QCOMPARE(VelocidadeDaPressao(1, 0, 16), 0.0);
+    QCOMPARE(VelocidadeDaPressao(0, 100, 16), 0.0);
+    QCOMPARE(VelocidadeSwirl(80, 8), 10.0);
+}
+
+void TstFlow::constanteDeExaustao()
+{
+    QCOMPARE(IndiceConstante(3, true, true), 9);
+    QCOMPARE(IndiceConstante(3, false, true), 3);
+    QCOMPARE(IndiceConstante(3, true, false), 3);
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    for (int i = 1; i <= 18; ++i) s.TabelaConstantes[size_t(i)] = i * 10;
+    s.CodigoProduto = QStringLiteral("17.302.93");
+    s.NumeroSerie = QStringLiteral("000000000012345");
+    s.TipoProximoTeste = QStringLiteral("Exaustão");
+    s.OrificioAtual = 2;
+    s.EscolheConstanteFluxo();
+    QCOMPARE(s.ConstanteFluxo, 80.0);
+    s.NumeroSerie = QStringLiteral("398105527002004");
+    s.EscolheConstanteFluxo();
+    QCOMPARE(s.ConstanteFluxo, 20.0);
+}
+
+void TstFlow::filtroRespondeAoDegrau()
+{
+    // After n blocks of a step the filter holds 1 - (1 - 1/N)^n of it.
+    for (int n : {10, 20, 35}) {
+        cFiltro f;
+        double a = 0;
+        for (int i = 0; i < n; ++i) a = f.Aplica(100, n);
+        QVERIFY(qAbs(a - 100 * (1 - std::pow(1 - 1.0 / n, n))) < 1e-9);
+    }
+    // A steady count of 41 settles at the sensor zero.
+    cFiltro f;
+    double a = 0;
+    for (int i = 0; i < 400; ++i) a = f.Aplica(41, 35);
+    QVERIFY(qAbs(ContagemParaPolH2O(a)) < 0.002);
+}
+
+void TstFlow::estabilidadeSobeDevagarECai()
+{
+    cEstabilidade e;
+    int publicado = 0;
+    e.buffer.fill(5.0);
+    // Steady flow: one step up per evaluation, reaching 10 after ten evaluations.
+    for (int i = 1; i <= 10; ++i) {
+        publicado = AvaliaEstabilidade(e, publicado, 3, 10, 0.06, true);
+        QCOMPARE(publicado, i);
+    }
+    // A step in the flow, away from the set-point: falls by 2 per comparison, not below 3.
+    e.buffer[19] = 6.0;
+    publicado = AvaliaEstabilidade(e, publicado, 3, 10, 0.06, true);
+    QCOMPARE(publicado, 3);
+    // Pressure on target counts as stable even while the flow moves.
+    publicado = AvaliaEstabilidade(e, publicado, 10.02, 10, 0.06, true);
+    QCOMPARE(publicado, 4);
+    // Fan off: 0.
+    QCOMPARE(AvaliaEstabilidade(e, publicado, 10, 10, 0.06, false), 0);
+}
+
+void TstFlow::decodificaBloco()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    std::array<int, 51> b{};
+    auto par = [&b](int i, int v) {
+        b[size_t(i)] = v >> 8;
+        b[size_t(i + 1)] = v & 0xFF;
+    };
+    par(2, 800);   // swirl count
+    b[6] = 3;
+    b[7] = 0x05;
+    par(8, 12345); // 12.345
+    par(10, 456);  // 45.6 %
+    par(12, 500);  // flow pressure count
+    par(14, 271);  // test pressure count
+    par(16, 41);   // auxiliary: sensor zero
+    par(18, 935);  // 93.5 kPa
+    par(20, 253);  // 25.3 °C
+    par(22, 1000);
+    par(24, 2051);
+    b[26] = 0x81;
+    par(27, 10);
+    par(29, 1500);
+    par(31, 640);
+    b[35] = 53;
+    const char* serie = "398105527002004";
+    for (int i = 0; i < 15; ++i) b[size_t(36 + i)] = serie[i];
+    s.BlocoTempoReal = b;
+    s.Config.GanhoEntrada[1] = 2;
+    s.Config.OffsetEntrada[1] = 0.5;
+    s.DecodificaBloco();
+    const auto& m = s.Medicoes;
+    QCOMPARE(m.ContagemSwirl, 800.0 / 20);
+    QCOMPARE(m.Ressaltos, 3);
+    QCOMPARE(m.Status, 5);
+    QCOMPARE(m.Momento, 12.345);
+    QCOMPARE(m.PotenciaMotor, 45.6);
+    QVERIFY(qAbs(m.PressaoFluxoBruta - ContagemParaPolH2O(500.0 / 20)) < 1e-12);
+    QVERIFY(qAbs(m.PressaoTesteBruta - ContagemParaPolH2O(271.0 / 35)) < 1e-12);
+    QVERIFY(qAbs(m.PressaoAuxBruta - ContagemParaPolH2O(41.0 / 10)) < 1e-12);
+    QCOMPARE(m.Calibrado[1], 2 * m.PressaoFluxoBruta + 0.5);
+    QCOMPARE(m.PressaoAtm, 93.5);
+    QCOMPARE(m.TemperaturaAmbiente, 25.3);
+    QCOMPARE(m.AnalogicaBruta[0], 1000 * 0.00487585533);
+    QCOMPARE(m.AnalogicaBruta[1], 2051 * 0.00487585533);
+    QCOMPARE(m.AnalogicaBruta[2], 10 * 0.00487585533);
+    QCOMPARE(m.Alarmes, 0x81);
+    QCOMPARE(m.Circunferencia, 1.5);
+    QCOMPARE(m.PassosPendentes, 640);
+    QCOMPARE(m.SerieBanco, QStringLiteral("398105527002004"));
+    QVERIFY(s.FirmwareDesatualizado);
+    s.BlocoTempoReal[35] = 54;
+    s.DecodificaBloco();
+    QVERIFY(!s.FirmwareDesatualizado);
+    // The controller settings file follows the block.
+    QCOMPARE(s.Config.Ressaltos, 3);
+    QCOMPARE(s.Config.SerieBloco, QStringLiteral("398105527002004"));
+}
+
+void TstFlow::setPointEPassos_data()
+{
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<bool>("menos");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("kPa 2,4 + 0,1") << "kPa" << 3 << "2,4" << false << "2,5";
+    QTest::newRow("PolH2O 24 + 1") << "PolH2O" << 3 << "24" << false << "25";
+    QTest::newRow("potencia 100 +") << "PolH2O" << 0 << "100" << false << "100";
+    QTest::newRow("potencia 0 -") << "PolH2O" << 0 << "0" << true << "0";
+    QTest::newRow("pressao 40 + limite") << "PolH2O" << 3 << "40" << false << "40";
+}
+
+void TstFlow::setPointEPassos()
+{
+    QFETCH(QString, unidade);
+    QFETCH(int, modo);
+    QFETCH(QString, antes);
+    QFETCH(bool, menos);
+    QFETCH(QString, depois);
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.CarregaDescritores();
+    UnidadePressaoTeste = unidade;
+    s.ModoControle = modo;
+    s.TextoSetPoint = antes;
+    s.PassoSetPoint(menos);
+    QCOMPARE(s.TextoSetPoint, depois);
+    // 10 PolH2O with no offset and fine adjustment 5 is the count 271.
+    s.ModoControle = 3;
+    UnidadePressaoTeste = QStringLiteral("PolH2O");
+    s.TextoSetPoint = QStringLiteral("10");
+    s.AplicaSetPoint();
+    QCOMPARE(s.LeVariavel(QStringLiteral("SetPointTorque"), 0), 271.0);
+    QCOMPARE(s.AlvoPressao, 10.0);
+}
+
+void TstFlow::passoDoGanhoIntegral()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.CarregaDescritores();
+    s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
+    s.PassoPID(4);
+    QCOMPARE(s.TextoPID(1), QStringLiteral("0,0014"));
+    s.PassoPID(0);
+    QCOMPARE(s.TextoPID(0), QStringLiteral("0,10"));
+}
+
+void TstFlow::ventiladorSegueOSetPointDePressao()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    // An orifice large enough for the head, so the test pressure can reach the set-point.
+    b.s.SteperOrificio(4);
+    QVERIFY(Espera([&] { return b.s.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    b.s.ModoControle = 3;
+    b.s.TextoSetPoint = QStringLiteral("10");
+    b.s.AplicaSetPoint();
+    QVERIFY(b.s.LigaDesligaFluxo(false));
+    QVERIFY(b.s.FluxoLigado);
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(4));
+    // The controller holds the pressure; the filtered reading settles on it.
+    const bool chegou = Espera([&] { return qAbs(b.s.Medicoes.Calibrado[0] - 10) < 0.3; }, 10000);
+    QVERIFY2(chegou, qPrintable(QStringLiteral("pressao %1 potencia %2 bloco %3").arg(b.s.Medicoes.Calibrado[0]).arg(b.s.Medicoes.PotenciaMotor).arg(QString::fromLatin1(sim.BlocoConfiguracao().toHex()))));
+    QVERIFY(Espera([&] { return b.s.TextoFlagTeste == QLatin1String("Aguarde"); }, 3000));
+    QVERIFY(b.s.LigaDesligaFluxo(true));
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
+    QCOMPARE(b.s.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
+}
+
+void TstFlow::trocaDeOrificioMoveODisco()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    const int base3 = int(b.s.TabelaConstantes[15]);
+    const int antes = sim.ComandosRecebidos(QStringLiteral("W")).size();
+    b.s.SteperOrificio(3);
+    QCOMPARE(b.s.OrificioAtual, 3);
+    QCOMPARE(b.s.PosicaoStepper, base3);
+    QCOMPARE(b.s.MaximoGaugeFluxo, 100);
+    QCOMPARE(b.s.DivisoesGaugeFluxo, 10);
+    const QStringList w = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes);
+    QCOMPARE(w.size(), 2);
+    const int passos = base3 - 0;
+    QVERIFY2(w[0].endsWith(QStringLiteral("57 00 17 00 02 %1 %2")
+                               .arg(passos >> 8, 2, 16, QLatin1Char('0'))
+                               .arg(passos & 0xFF, 2, 16, QLatin1Char('0'))
+                               .toUpper()),
+             qPrintable(w[0]));
+    QVERIFY(w[1].endsWith(QStringLiteral("57 00 16 00 01 01")));
+    // The disc reports the steps still to go, then stops.
+    QVERIFY(Espera([&] { return b.s.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    // Back to orifice 1: anticlockwise, past the stop by 600 steps.
+    b.s.SteperOrificio(1);
+    const QStringList w2 = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes + 2);
+    const int volta = base3 + 600;
+    QVERIFY(w2[0].endsWith(QStringLiteral("57 00 17 00 02 %1 %2")
+                               .arg(volta >> 8, 2, 16, QLatin1Char('0'))
+                               .arg(volta & 0xFF, 2, 16, QLatin1Char('0'))
+                               .toUpper()));
+    QVERIFY(w2[1].endsWith(QStringLiteral("57 00 16 00 01 02")));
+}
+
+void TstFlow::transbordamentoDesligaETrocaOrificio()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("levante 12")));
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    cRegistroEventos::instancia().DefineAtivo(true);
+    b.s.ModoControle = 0;
+    b.s.TextoSetPoint = QStringLiteral("80");
+    b.s.AplicaSetPoint();
+    QVERIFY(b.s.LigaDesligaFluxo(false));
+    // The small orifice overflows: fan off, then the next orifice and the fan on again.
+    QVERIFY(Espera([&] { return b.s.DesligadoPorOverflow || b.s.OrificioAtual == 2; }, 10000));
+    QVERIFY(Espera([&] { return b.s.OrificioAtual == 2; }, 10000));
+    QVERIFY(Espera([&] { return b.s.FluxoLigado; }, 5000));
+    QVERIFY(cRegistroEventos::instancia().Linhas().join('\n').contains(QStringLiteral("Mandou desligar motor em overFlow")));
+    b.s.LigaDesligaFluxo(true);
+}
+
+QTEST_GUILESS_MAIN(TstFlow)
+#include "tst_flow.moc"
