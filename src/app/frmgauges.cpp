@@ -1,5 +1,7 @@
 #include "frmgauges.h"
 
+#include "../display/cmontafundogauge.h"
+#include "../display/cvertical.h"
 #include "../link/caminhos.h"
 #include "../link/frmconfigpc.h"
 #include "../link/frminf.h"

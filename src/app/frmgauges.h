@@ -19,6 +19,9 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class frmDEBUG;
+class cPictureBox;
+class cMontaFundoGauge;
+class cVertical;
 class frmConfigPC;
 class frmInf;
 
@@ -88,6 +91,15 @@ public:
     QLabel* txtPercentualFreio = nullptr;
     QGroupBox* fraOrificios = nullptr;
     std::array<QPushButton*, 7> cmdOrificio{}; // 1..6
+    // Dials and bar.
+    cPictureBox* picGauget = nullptr;
+    cPictureBox* picGauge2 = nullptr;
+    cPictureBox* picVertical = nullptr;
+    std::unique_ptr<cMontaFundoGauge> GaugeFluxo;
+    std::unique_ptr<cMontaFundoGauge> GaugeVariavel;
+    std::unique_ptr<cVertical> BarraPressao;
+    // What the selectable dial shows (1 test pressure, 2 flow pressure, 3 flow, ...).
+    int VariavelGauge = 1;
     // PID panel.
     QFrame* lblFundoConfPID = nullptr;
     std::array<QLineEdit*, 3> txtPID{};
@@ -103,6 +115,10 @@ public:
     // Click on the power frame at x (frame coordinates).
     void ClicaPotencia(int x, int y);
     void AbreFechaPID(bool abrir);
+    void AtualizaGaugeFluxo();
+    void AtualizaGaugeVariavel();
+    // Click on the bar: the target test pressure from the click's height.
+    void ClicaBarra(double y);
     QAction* menuRestaurar = nullptr;
     QAction* menuSair = nullptr;
     QAction* menuPortaSerial = nullptr;
@@ -163,6 +179,7 @@ private:
     frmInf* m_inf = nullptr;
     bool m_encerrando = false;
     double m_ultimaPotencia = -1;
+    double m_ultimaBarra = -1e300;
     qint64 m_ultimoLento = -1000000;
     QElapsedTimer m_relogioPainel;
 };

@@ -1,5 +1,8 @@
 // The main window's live panel, fan and set-point controls, power bar, orifice buttons and
 // PID panel.
+#include "../display/cmontafundogauge.h"
+#include "../display/cvertical.h"
+#include "../display/picturebox.h"
 #include "../settings/unidades.h"
 #include "frmgauges.h"
 #include "funcoes.h"
@@ -210,6 +213,48 @@ void frmGauges::CriaPaineisAoVivo()
     connect(cmdFechaPID, &QPushButton::clicked, this, [this] { AbreFechaPID(false); });
     lblFundoConfPID->hide();
 
+    // Dials and the test-pressure bar.
+    picGauget = new cPictureBox(centro);
+    picGauget->setObjectName(QStringLiteral("picGauget"));
+    picGauge2 = new cPictureBox(centro);
+    picGauge2->setObjectName(QStringLiteral("picGauge2"));
+    picVertical = new cPictureBox(centro);
+    picVertical->setObjectName(QStringLiteral("picVertical_0"));
+    GaugeFluxo = std::make_unique<cMontaFundoGauge>(picGauget);
+    GaugeFluxo->Nome = QStringLiteral("Fluxo");
+    GaugeFluxo->Unidade = UnidadeFluxo;
+    GaugeFluxo->Minimo = 0;
+    GaugeFluxo->Maximo = qint16(s.MaximoGaugeFluxo);
+    GaugeFluxo->Div1 = 0.01;
+    GaugeFluxo->Div2 = 1.0;
+    GaugeFluxo->divisoes = float(s.DivisoesGaugeFluxo);
+    GaugeVariavel = std::make_unique<cMontaFundoGauge>(picGauge2);
+    GaugeVariavel->Nome = QStringLiteral("Pressão de Teste");
+    GaugeVariavel->Unidade = UnidadePressaoTeste;
+    GaugeVariavel->Minimo = 0;
+    GaugeVariavel->Maximo = 160;
+    GaugeVariavel->Div1 = 80;
+    GaugeVariavel->Div2 = 128;
+    GaugeVariavel->divisoes = 8;
+    BarraPressao = std::make_unique<cVertical>(picVertical);
+    BarraPressao->Nome = QStringLiteral("Pressão de Teste");
+    BarraPressao->Unidade = UnidadePressaoTeste;
+    BarraPressao->Minimo = 0;
+    BarraPressao->Maximo = 40;
+    BarraPressao->Div1 = 2;
+    BarraPressao->Div2 = 38;
+    connect(picVertical, &cPictureBox::MouseDown, this, [this](Qt::MouseButton, QPointF p) { ClicaBarra(p.y()); });
+    connect(&s, &cSistema::escalaFluxoMudou, this, [this] {
+        GaugeFluxo->Maximo = qint16(m_sistema->MaximoGaugeFluxo);
+        GaugeFluxo->divisoes = float(m_sistema->DivisoesGaugeFluxo);
+        GaugeFluxo->Unidade = UnidadeFluxo;
+        if (LayoutPronto) GaugeFluxo->MontaFundoGauge(1);
+    });
+    connect(&s, &cSistema::alvoPressaoMudou, this, [this] {
+        BarraPressao->ModoSetPoint = quint8(m_sistema->ModoControle);
+        if (LayoutPronto) BarraPressao->MontaTarget(-1, m_sistema->AlvoPressao);
+    });
+
     connect(&s, &cSistema::medicoesAtualizadas, this, &frmGauges::AtualizaMostradores);
     connect(&s, &cSistema::estabilizacaoMudou, this, [this](int v) { DefineTexto(lblEstabiliz, QString::number(v)); });
     connect(&s, &cSistema::setPointMudou, this, [this] {
@@ -265,11 +310,66 @@ void frmGauges::CoresAlarmes()
     }
 }
 
+void frmGauges::AtualizaGaugeFluxo()
+{
+    const cSistema& s = *m_sistema;
+    const int orificio = qBound(1, s.OrificioAtual, 6);
+    const double f = ConverteFluxo(FluxoDaPressao(s.Medicoes.Calibrado[1], s.ConstanteFluxo, orificio));
+    // Small readings on the larger orifices are noise.
+    const bool mostra = f > 10 || (f > 2 && orificio == 1);
+    GaugeFluxo->MontaPonteiro(mostra ? f * s.Config.FatorOrificio[size_t(orificio)] : 0);
+}
+
+void frmGauges::AtualizaGaugeVariavel()
+{
+    const cSistema& s = *m_sistema;
+    const auto& m = s.Medicoes;
+    const int orificio = qBound(1, s.OrificioAtual, 6);
+    double v = 0;
+    switch (VariavelGauge) {
+    case 0: return;
+    case 1: v = ConvertePressao(m.Calibrado[0]); break;
+    case 2: v = ConvertePressao(m.Calibrado[1]); break;
+    case 3:
+        v = ConverteFluxo(FluxoDaPressao(m.Calibrado[1], s.ConstanteFluxo, orificio)) * s.Config.FatorOrificio[size_t(orificio)];
+        break;
+    case 4: v = ConvertePressao(m.Calibrado[2]); break;
+    case 5: v = ConverteVelocidade(m.VelocidadePorta); break;
+    case 6: case 7: case 8: v = m.Calibrado[size_t(VariavelGauge - 3)]; break;
+    case 10: v = ConverteFluxo(m.FluxoCorrigidoAtual); break;
+    case 11: v = VelocidadeSwirl(m.ContagemSwirl, s.Config.DentesSwirl); break;
+    default: break;
+    }
+    GaugeVariavel->MontaPonteiro(v);
+}
+
+void frmGauges::ClicaBarra(double y)
+{
+    cSistema& s = *m_sistema;
+    s.ModoControle = 3;
+    BarraPressao->ModoSetPoint = 3;
+    BarraPressao->MontaTarget(float(y - 3), -1);
+    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+    s.TextoSetPoint = FormataNumero(BarraPressao->Targuet, decimal ? 1 : 0);
+    txtSetPoint->setText(s.TextoSetPoint);
+    s.AplicaSetPoint();
+}
+
 void frmGauges::AtualizaMostradores()
 {
     const cSistema& s = *m_sistema;
     const auto& m = s.Medicoes;
     const cConfig& c = s.Config;
+    if (LayoutPronto) {
+        AtualizaGaugeVariavel();
+        AtualizaGaugeFluxo();
+        double barra = qMax(0.0, ConvertePressao(qMax(0.0, m.Calibrado[0])));
+        if (barra != m_ultimaBarra) {
+            m_ultimaBarra = barra;
+            BarraPressao->ModoSetPoint = quint8(s.ModoControle);
+            BarraPressao->MontaBarra(barra);
+        }
+    }
     DefineTexto(lblNum[4], FormataNumero(ConvertePressao(m.Calibrado[0]), 2));
     DefineTexto(lblNum[3], FormataNumero(ConvertePressao(m.Calibrado[1]), 2));
     DefineTexto(lblEsc[4], UnidadePressaoTeste);
@@ -331,6 +431,15 @@ void frmGauges::ClicaPotencia(int x, int y)
 
 void frmGauges::DispoePaineis(int sw, int sh)
 {
+    // Dials and bar, faces redrawn for the new sizes.
+    picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
+    picGauge2->setGeometry(int(sw * 0.654), int(sh * 0.58 + 18) - 40, int(sw * 0.17), int(sh * 0.35 - 66));
+    picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
+    GaugeFluxo->MontaFundoGauge(1);
+    GaugeVariavel->MontaFundoGauge(2);
+    BarraPressao->Unidade = UnidadePressaoTeste;
+    BarraPressao->MontaFundoVertical();
+    m_ultimaBarra = -1e300;
     fraRT->setGeometry(4, 40, int(sw * 0.17 - 10), qMax(200, sh - 40 - 60));
     const int topoLinha = sh - 48;
     const int xFlag = sw - 118;
