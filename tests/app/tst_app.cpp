@@ -6,6 +6,8 @@
 #include "app/funcoes.h"
 #include "app/registro.h"
 #include "app/sistema.h"
+#include "display/cvertical.h"
+#include "display/picturebox.h"
 #include "bancosimulado.h"
 
 #include <QDialog>
@@ -17,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include "settings/unidades.h"
 #include <QtTest>
 
 class TstApp : public QObject
@@ -57,6 +63,7 @@ private slots:
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
+    void controlesDoPainel();
 };
 
 void TstApp::formataNumero_data()
@@ -447,6 +454,66 @@ void TstApp::navegacaoCarregaTesteEExportaCsv()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().contains("FLUXO (Cfm)"));
     QVERIFY(!r.ExportandoCsv);
+    janela.Encerra();
+}
+
+void TstApp::controlesDoPainel()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.resize(1000, 700);
+    janela.show();
+    janela.Carrega();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    cSistema& s = janela.Sistema();
+    SeparadorDecimal = 1;
+
+    // An orifice button does nothing while the fan runs.
+    s.FluxoLigado = true;
+    QTest::mouseClick(janela.cmdOrificio[3], Qt::LeftButton);
+    QCOMPARE(s.OrificioAtual, 1);
+    s.FluxoLigado = false;
+    QTest::mouseClick(janela.cmdOrificio[3], Qt::LeftButton);
+    QCOMPARE(s.OrificioAtual, 3);
+    QCOMPARE(janela.GaugeFluxo ? s.MaximoGaugeFluxo : 0, 100);
+
+    // The power frame: far left 0 %, far right 100 %.
+    const QRect moldura = janela.shpMolduraPotMotor->geometry();
+    QTest::mouseClick(janela.fraPotMotor, Qt::LeftButton, {}, QPoint(moldura.left() + 1, moldura.center().y()));
+    QCOMPARE(s.TextoSetPoint, QStringLiteral("0"));
+    QCOMPARE(s.ModoControle, 0);
+    QTest::mouseClick(janela.fraPotMotor, Qt::LeftButton, {}, QPoint(moldura.right() - 1, moldura.center().y()));
+    QCOMPARE(s.TextoSetPoint, QStringLiteral("100"));
+    QCOMPARE(s.LeVariavel(QStringLiteral("CargaAjustada"), 0), 100.0);
+
+    // A click half-way up the bar's scale sets a 20 PolH2O target and the pressure mode.
+    const double meio = (janela.BarraPressao->YBaseEscala() + janela.BarraPressao->YTopoEscala()) / 2.0;
+    QTest::mouseClick(janela.picVertical, Qt::LeftButton, {}, QPoint(janela.picVertical->width() / 2, int(meio + 3)));
+    QCOMPARE(s.ModoControle, 3);
+    QCOMPARE(janela.BarraPressao->Targuet, 20.0);
+    QCOMPARE(janela.txtSetPoint->text(), QStringLiteral("20"));
+    QCOMPARE(s.LeVariavel(QStringLiteral("SetPointTorque"), 0), double(PolH2OParaSetPoint(20)));
+    // The plus button steps the pressure set-point.
+    QTest::mouseClick(janela.cmdSetPointMaisMenos[0], Qt::LeftButton);
+    QCOMPARE(janela.txtSetPoint->text(), QStringLiteral("21"));
+
+    // The PID panel shows the gains and closes again.
+    janela.menu_PID->setEnabled(true);
+    janela.menu_PID->trigger();
+    QVERIFY(janela.lblFundoConfPID->isVisible());
+    QCOMPARE(janela.txtPID[0]->text(), QStringLiteral("0,60"));
+    QCOMPARE(janela.txtPID[1]->text(), QStringLiteral("0,0015"));
+    QTest::mouseClick(janela.cmdPID[4], Qt::LeftButton);
+    QCOMPARE(janela.txtPID[1]->text(), QStringLiteral("0,0014"));
+    QTest::mouseClick(janela.cmdFechaPID, Qt::LeftButton);
+    QVERIFY(!janela.lblFundoConfPID->isVisible());
     janela.Encerra();
 }
 
