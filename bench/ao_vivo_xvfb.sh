@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The whole program live on the emulator under Xvfb: CPU share of one core and peak memory.
+set -euo pipefail
+bin=${1:?pasta dos binarios}
+segundos=${2:-60}
+trabalho=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$trabalho"' EXIT
+"$bin/bancosim" --pasta "$trabalho" --porta 1 >"$trabalho/sim.log" 2>&1 &
+for _ in $(seq 50); do grep -q '^pronto' "$trabalho/sim.log" 2>/dev/null && break; sleep 0.1; done
+mkdir -p "$trabalho/raiz/Config"
+# Settings files in place, so no first-run notice waits for a click.
+{
+  printf '%s\r\n' 1 2 0 1 RPM 8 0 0 0 0 0 28 27 31 1 0 0 0 0 0 0 0 0 0 0 "Estático" "Admissão" "" \
+    "$trabalho/raiz" Teste_001.stf 0 0 1 0 7.777 61.111 88.888 0 800 9500 15000 0 1
+  for k in 0 1 2; do printf '%s\r\n' 1 0 PolH2O 1; done
+  for k in 3 4 5; do printf '%s\r\n' 1 0 Volts 0; done
+  printf '%s\r\n' 0 0 0,6 0,0015 0 0 8 6 6 1 40 0.06 28 5 1 6 0 0 0 0 0 0 5 10 15 20 25 30 28 0 0 0 \
+    0.025 0.050 0.075 0.100 0.125 0.150 0.175 0.200 0.225 0.250 0.275 0.300 0 0 0 1,00 1,00 1,00 1,00 1,00 1,00
+} | iconv -f UTF-8 -t WINDOWS-1252 >"$trabalho/raiz/Config/Config.ini"
+printf '%s\r\n' 10 1 1 17.302.090 00000000000000 >"$trabalho/raiz/Config/Gardo.ini"
+export TAVRINO_PORTAS="$trabalho" TAVRINO_RAIZ="$trabalho/raiz"
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+  "$0/tavrino" & pid=$!
+  sleep 8   # start-up, first settings message, connection
+  t0=$(awk "{print \$14+\$15}" /proc/$pid/stat); s0=$(date +%s.%N)
+  sleep "$1"
+  t1=$(awk "{print \$14+\$15}" /proc/$pid/stat); s1=$(date +%s.%N)
+  hwm=$(awk "/VmHWM/{print \$2}" /proc/$pid/status)
+  tck=$(getconf CLK_TCK)
+  awk -v a="$t0" -v b="$t1" -v c="$s0" -v d="$s1" -v k="$tck" -v m="$hwm" "BEGIN{printf \"whole program live for %.0f s: %.2f %% of one core, peak memory %.1f MiB\\n\", d-c, 100*(b-a)/k/(d-c), m/1024}"
+  kill $pid' "$bin" "$segundos"
