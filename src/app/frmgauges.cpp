@@ -7,6 +7,7 @@
 #include "../link/frminf.h"
 #include "aguarda.h"
 #include "frmdebug.h"
+#include "manual.h"
 #include "funcoes.h"
 #include "registro.h"
 
@@ -194,6 +195,10 @@ void frmGauges::CriaMenus()
     menu_PID->setEnabled(false);
 
     QMenu* ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
+    QAction* manual = ajuda->addAction(QStringLiteral("Manual"));
+    manual->setObjectName(QStringLiteral("menuManual"));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, [this] { AbreManual(CaminhoManual(), 1, *m_avisos); });
     menuVerificarAtualizacao = ajuda->addAction(QString());
     menuVerificarAtualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
 }
@@ -479,12 +484,13 @@ void frmGauges::CarregaLogotipos() {}
 void frmGauges::CarregaConfiguracao()
 {
     cSistema& s = *m_sistema;
-    CarregaConfig(s);
+    m_configCarregada = CarregaConfig(s).carregado;
     s.TipoProximoTeste = s.Config.TipoProximo;
 }
 
 void frmGauges::GravaConfiguracao()
 {
+    if (!m_configCarregada) return;
     cSistema& s = *m_sistema;
     // The next test as prepared goes back to the settings.
     const auto& slot = s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste];
@@ -503,6 +509,9 @@ void frmGauges::GravaConfiguracao()
 
 void frmGauges::GravaConfiguracaoPadrao() { GravaConfigPadrao(*m_sistema); }
 
-void frmGauges::CarregaConfiguracaoControlador() { CarregaGardo(*m_sistema); }
+void frmGauges::CarregaConfiguracaoControlador() { m_gardoCarregado = CarregaGardo(*m_sistema).carregado; }
 
-void frmGauges::GravaConfiguracaoControlador() { GravaGardo(*m_sistema); }
+void frmGauges::GravaConfiguracaoControlador()
+{
+    if (m_gardoCarregado) GravaGardo(*m_sistema);
+}

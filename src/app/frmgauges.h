@@ -178,6 +178,10 @@ private:
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;
     bool m_encerrando = false;
+    // Settings are written back only after they were read: a close during start-up must not
+    // replace good files with half-loaded values.
+    bool m_configCarregada = false;
+    bool m_gardoCarregado = false;
     double m_ultimaPotencia = -1;
     double m_ultimaBarra = -1e300;
     qint64 m_ultimoLento = -1000000;

@@ -276,7 +276,16 @@ void frmGauges::CriaPaineisAoVivo()
             cmdOrificio[k]->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(k == n ? 0x00C0FFC0 : 0x00808080)));
         DefineTexto(lblNum[8], FormataNumero(m_sistema->Config.FatorOrificio[size_t(n)], 3));
     });
-    connect(&s, &cSistema::desconectado, this, [this] { m_sistema->ModoControle = 0; });
+    // Losing the bench returns the set-point selector to its first entry: fan off in the copy.
+    connect(&s, &cSistema::desconectado, this, [this] {
+        cSistema& s = *m_sistema;
+        s.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, s.Envio());
+        if (s.FluxoLigado) {
+            s.FluxoLigado = false;
+            emit s.fluxoLigadoMudou();
+        }
+        s.AtualizaTxtSetPoint();
+    });
     connect(&s.Timer_StatusCondicoes, &QTimer::timeout, this, &frmGauges::CoresAlarmes);
     connect(menu_PID, &QAction::triggered, this, [this] { AbreFechaPID(!lblFundoConfPID->isVisible()); });
 }

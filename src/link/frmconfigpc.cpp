@@ -1,6 +1,7 @@
 #include "frmconfigpc.h"
 
 #include "../app/funcoes.h"
+#include "../app/manual.h"
 #include "../app/sistema.h"
 
 #include <QComboBox>
@@ -60,6 +61,7 @@ frmConfigPC::frmConfigPC(cSistema& sistema, QWidget* pai) : QDialog(pai), m_sist
     connect(Testar, &QPushButton::clicked, this, [this] { EscolhePorta(true); });
     connect(AutoLocButtom, &QPushButton::clicked, this, &frmConfigPC::Localiza);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 37, m_sistema.Avisos()); });
     connect(&m_sistema, &cSistema::statusConexaoMudou, this, &frmConfigPC::AtualizaStatus);
 }
 

@@ -1,6 +1,7 @@
 #include "frminf.h"
 
 #include "../app/funcoes.h"
+#include "../app/manual.h"
 #include "../app/sistema.h"
 
 #include <QEvent>
@@ -82,6 +83,7 @@ frmInf::frmInf(cSistema& sistema, QWidget* pai)
 
     connect(cmdLer, &QPushButton::clicked, this, &frmInf::Reler);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 36, m_sistema.Avisos()); });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (AbreFirmware) AbreFirmware();
         m_sistema.ModoFirmware = 0;

@@ -11,6 +11,7 @@
 #include "bancosimulado.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -394,10 +395,17 @@ void TstApp::encerrarDuasVezesEncerraUmaVez()
     janela.DefineAvisos(&avisos);
     int finalizacoes = 0;
     janela.FinalizaPrograma = [&] { ++finalizacoes; };
+    // A settings file in place; a close before start-up has read it must leave it alone.
+    const QString config = m_raiz.filePath(QStringLiteral("Config/Config.ini"));
+    QDir().mkpath(m_raiz.filePath(QStringLiteral("Config")));
+    QFile::remove(config);
+    QVERIFY(QFile::copy(QFINDTESTDATA("../settings/dados/Config_exemplo.ini"), config));
+    const QByteArray antes = [&] { QFile f(config); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     janela.show();
     janela.close();
     janela.menuSair->trigger();
     QCOMPARE(finalizacoes, 1);
+    QCOMPARE([&] { QFile f(config); f.open(QIODevice::ReadOnly); return f.readAll(); }(), antes);
     QVERIFY(janela.Encerrando());
     QVERIFY(!janela.Sistema().TimerUpdate.isActive());
 }
@@ -505,6 +513,8 @@ void TstApp::controlesDoPainel()
     QCOMPARE(janela.txtSetPoint->text(), QStringLiteral("21"));
 
     // The PID panel shows the gains and closes again.
+    s.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
+    s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
     janela.menu_PID->setEnabled(true);
     janela.menu_PID->trigger();
     QVERIFY(janela.lblFundoConfPID->isVisible());
