@@ -134,6 +134,7 @@ void frmGauges::CriaControles()
         lblFlag[i]->installEventFilter(this);
         lblFlag[i]->resize(112, 22);
         lblFlag[i]->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        lblFlag[i]->setAutoFillBackground(true);
     }
     lblFlag[0]->setToolTip(QStringLiteral("Clique para Reiniciar a Comunicação com o Gardo."));
 

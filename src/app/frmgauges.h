@@ -184,6 +184,10 @@ private:
     bool m_gardoCarregado = false;
     double m_ultimaPotencia = -1;
     double m_ultimaBarra = -1e300;
+    // Last values drawn on the dials: an unchanged needle and readout are not redrawn.
+    double m_ultimoFluxo = -1e300;
+    double m_ultimoVariavel = -1e300;
+    bool PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo);
     qint64 m_ultimoLento = -1000000;
     QElapsedTimer m_relogioPainel;
 };

@@ -80,6 +80,11 @@ void frmGauges::CriaPaineisAoVivo()
         lblEsc[i] = new QLabel(fraVar[i]);
         lblEsc[i]->setObjectName(QStringLiteral("lblEsc_%1").arg(i));
         lblEsc[i]->setMinimumWidth(46);
+        // Opaque labels repaint alone, without the group box's frame and title behind them, and
+        // a fixed size spares the panel a new layout at every reading.
+        for (QLabel* l : {lblNum[i], lblEsc[i]}) l->setAutoFillBackground(true);
+        lblNum[i]->setFixedSize(92, 26);
+        lblEsc[i]->setFixedSize(52, 26);
         linha->addWidget(lblNum[i], 1);
         linha->addWidget(lblEsc[i]);
         coluna->addWidget(fraVar[i]);
@@ -94,6 +99,9 @@ void frmGauges::CriaPaineisAoVivo()
     lblEstabiliz = new QLabel(QStringLiteral("0"), fator);
     lblEstabiliz->setObjectName(QStringLiteral("lblEstabiliz"));
     lblEstabiliz->setToolTip(QStringLiteral("Estabilização"));
+    for (QLabel* l : {lblNum[8], lblEstabiliz}) l->setAutoFillBackground(true);
+    lblNum[8]->setFixedSize(92, 26);
+    lblEstabiliz->setFixedSize(40, 26);
     lf->addWidget(lblNum[8], 1);
     lf->addWidget(lblEstabiliz);
     coluna->addWidget(fator);
@@ -157,6 +165,8 @@ void frmGauges::CriaPaineisAoVivo()
     txtPercentualFreio->setObjectName(QStringLiteral("txtPercentualFreio"));
     txtPercentualFreio->setGeometry(184, 16, 54, 18);
     txtPercentualFreio->setText(FormataNumero(0, 1) + QLatin1Char('%'));
+    txtPercentualFreio->setAutoFillBackground(true);
+    shpPotMotor->setAutoFillBackground(true);
 
     // Orifice buttons.
     fraOrificios = new QGroupBox(QStringLiteral("Orifícios (CFM)"), centro);
@@ -249,6 +259,7 @@ void frmGauges::CriaPaineisAoVivo()
         GaugeFluxo->divisoes = float(m_sistema->DivisoesGaugeFluxo);
         GaugeFluxo->Unidade = UnidadeFluxo;
         if (LayoutPronto) GaugeFluxo->MontaFundoGauge(1);
+        m_ultimoFluxo = -1e300;
     });
     connect(&s, &cSistema::alvoPressaoMudou, this, [this] {
         BarraPressao->ModoSetPoint = quint8(m_sistema->ModoControle);
@@ -319,6 +330,16 @@ void frmGauges::CoresAlarmes()
     }
 }
 
+bool frmGauges::PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo)
+{
+    // Same readout text and the needle within a quarter degree: nothing visible changes.
+    const double faixa = g.Maximo != g.Minimo ? double(g.Maximo - g.Minimo) : 1.0;
+    const bool igual = FormataNumero(v, 1) == FormataNumero(ultimo, 1) && std::fabs(v - ultimo) * 240 / faixa < 0.25;
+    if (igual) return false;
+    ultimo = v;
+    return true;
+}
+
 void frmGauges::AtualizaGaugeFluxo()
 {
     const cSistema& s = *m_sistema;
@@ -326,7 +347,8 @@ void frmGauges::AtualizaGaugeFluxo()
     const double f = ConverteFluxo(FluxoDaPressao(s.Medicoes.Calibrado[1], s.ConstanteFluxo, orificio));
     // Small readings on the larger orifices are noise.
     const bool mostra = f > 10 || (f > 2 && orificio == 1);
-    GaugeFluxo->MontaPonteiro(mostra ? f * s.Config.FatorOrificio[size_t(orificio)] : 0);
+    const double v = mostra ? f * s.Config.FatorOrificio[size_t(orificio)] : 0;
+    if (PonteiroMudou(*GaugeFluxo, v, m_ultimoFluxo)) GaugeFluxo->MontaPonteiro(v);
 }
 
 void frmGauges::AtualizaGaugeVariavel()
@@ -349,7 +371,7 @@ void frmGauges::AtualizaGaugeVariavel()
     case 11: v = VelocidadeSwirl(m.ContagemSwirl, s.Config.DentesSwirl); break;
     default: break;
     }
-    GaugeVariavel->MontaPonteiro(v);
+    if (PonteiroMudou(*GaugeVariavel, v, m_ultimoVariavel)) GaugeVariavel->MontaPonteiro(v);
 }
 
 void frmGauges::ClicaBarra(double y)
@@ -372,7 +394,8 @@ void frmGauges::AtualizaMostradores()
     if (LayoutPronto) {
         AtualizaGaugeVariavel();
         AtualizaGaugeFluxo();
-        double barra = qMax(0.0, ConvertePressao(qMax(0.0, m.Calibrado[0])));
+        // Compared at the readout's finest step: sensor noise below it changes nothing visible.
+        double barra = std::nearbyint(qMax(0.0, ConvertePressao(qMax(0.0, m.Calibrado[0]))) * 100) / 100;
         if (barra != m_ultimaBarra) {
             m_ultimaBarra = barra;
             BarraPressao->ModoSetPoint = quint8(s.ModoControle);
@@ -448,7 +471,7 @@ void frmGauges::DispoePaineis(int sw, int sh)
     GaugeVariavel->MontaFundoGauge(2);
     BarraPressao->Unidade = UnidadePressaoTeste;
     BarraPressao->MontaFundoVertical();
-    m_ultimaBarra = -1e300;
+    m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
     fraRT->setGeometry(4, 40, int(sw * 0.17 - 10), qMax(200, sh - 40 - 60));
     const int topoLinha = sh - 48;
     const int xFlag = sw - 118;
