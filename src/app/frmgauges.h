@@ -66,7 +66,6 @@ public:
     bool ModoNavegacao = false;
     QString ArquivoPendente;
     QString PastaInicialDialogo;
-    int VariavelYEcopy = 28, VariavelYDcopy = 0, VariavelXcopy = 29;
     bool Encerrando() const { return m_encerrando; }
 
     std::array<QLabel*, 2> lblFlag{};

@@ -92,7 +92,7 @@ void cSistema::RecepcaoSerial()
             BytesFaltando -= int(chegou.size());
             if (!BufferRecepcao.isEmpty() && BytesFaltando < 0) {
                 RegistraEvento(QStringLiteral("Apos o comando<") + ComandoPendente + QStringLiteral("> foram recebidos ") +
-                               NumeroComEspaco(-BytesFaltando).mid(0) + QStringLiteral(" bytes sem destino especifico."));
+                               NumeroComEspaco(-BytesFaltando) + QStringLiteral(" bytes sem destino especifico."));
                 BufferRecepcao.clear();
                 ComandoPendente.clear();
                 LimpaSerial();
