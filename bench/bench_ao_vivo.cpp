@@ -1,7 +1,7 @@
 // CPU cost of one live update tick, split into decode+compute and drawing, at the normal
 // window size; and real-time blocks decoded per second against the emulator.
-#include "app/aguarda.h"
-#include "app/frmgauges.h"
+#include "base/aguarda.h"
+#include "app/ui/frmgauges.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
 

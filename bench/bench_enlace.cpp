@@ -1,5 +1,5 @@
 // Link latency and throughput against the bench emulator at real line speed.
-#include "app/aguarda.h"
+#include "base/aguarda.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
 

@@ -1,9 +1,9 @@
 // CPU time of the live gauge updates (needle and bar) at the window's normal sizes, and of the
 // face redraws that a resize costs.
-#include "app/funcoes.h"
-#include "display/cmontafundogauge.h"
-#include "display/cvertical.h"
-#include "display/picturebox.h"
+#include "base/funcoes.h"
+#include "display/ui/cmontafundogauge.h"
+#include "display/ui/cvertical.h"
+#include "display/ui/picturebox.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the test file reader; what it accepts must write and read back.
-#include "app/avisos.h"
+#include "base/avisos.h"
 #include "records/arquivoteste.h"
 
 #include <QCoreApplication>

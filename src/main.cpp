@@ -1,4 +1,4 @@
-#include "app/frmgauges.h"
+#include "app/ui/frmgauges.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,82 +1,135 @@
-#include "sistema.h"
+#include "app/sistema.h"
 
-#include "aguarda.h"
-#include "registro.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
 
-cSistema::cSistema(cAvisos* avisos, QObject* pai) : QObject(pai), m_avisos(avisos)
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+bool LeArquivoDepuracao(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray primeira = f.readLine(4096);
+    return QString::fromLatin1(primeira).trimmed().toUpper() == QLatin1String("SDEBUG");
+}
+
+QString LimpaLinhaComando(const QString& linha)
+{
+    return QString(linha).replace(QLatin1Char('"'), QLatin1Char(' ')).trimmed();
+}
+
+bool EhArquivoDeTeste(const QString& texto)
+{
+    if (texto.isEmpty()) return false;
+    const QFileInfo info(texto);
+    return info.exists() && info.isFile() && texto.toUpper().contains(QLatin1String(".STF"));
+}
+
+cSistema::cSistema(cAvisos* avisos, QObject* pai)
+    : QObject(pai), m_avisos(avisos), Enlace(m_avisos), Conexao(Enlace, m_avisos), Variaveis(Enlace, m_avisos),
+      Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
+      Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos)
 {
     m_relogio.start();
-    TimerCOMM.setInterval(10);
-    Connect_Check.setInterval(100);
     TimerUpdate.setInterval(60);
     TimerUpdate.setTimerType(Qt::PreciseTimer);
     Timer_StatusCondicoes.setInterval(4096);
-    m_timerUSB.setInterval(10);
-
-    connect(&TimerCOMM, &QTimer::timeout, this, &cSistema::TickTimerCOMM);
-    connect(&Connect_Check, &QTimer::timeout, this, &cSistema::TickConnectCheck);
-    connect(&TimerUpdate, &QTimer::timeout, this, &cSistema::TickAtualizacao);
-    connect(&m_timerUSB, &QTimer::timeout, this, &cSistema::PollRecuperacaoUSB);
-    connect(&Serial, &cPortaSerial::OnComm, this, &cSistema::RecepcaoSerial);
-    // Recovery must not run inside the port's own signal.
-    connect(&Serial, &cPortaSerial::AdaptadorRemovido, this, &cSistema::IniciaRecuperacaoUSB, Qt::QueuedConnection);
-    connect(&Serial, &cPortaSerial::FalhaGrave, this, [this](int) {
-        m_avisos->Mensagem(QStringLiteral("Ocorrreu um erro grave ao acessar a porta serial\nO aplicativo será finalizado."));
-        emit falhaGraveSerial();
-    }, Qt::QueuedConnection);
+    LigaComponentes();
 }
 
 cSistema::~cSistema()
 {
-    TimerCOMM.stop();
-    Connect_Check.stop();
     TimerUpdate.stop();
     Timer_StatusCondicoes.stop();
-    m_timerUSB.stop();
 }
 
-void cSistema::DefineFlagTeste(const QString& texto, quint32 fundo)
+// Every reaction that crosses components, in the order the program needs them.
+void cSistema::LigaComponentes()
 {
-    if (TextoFlagTeste == texto && FundoFlagTeste == fundo) return;
-    TextoFlagTeste = texto;
-    FundoFlagTeste = fundo;
-    emit flagTesteMudou();
+    connect(&TimerUpdate, &QTimer::timeout, this, &cSistema::TickAtualizacao);
+    // Three failed transactions: the connection check takes over.
+    connect(&Enlace, &cEnlace::comunicacaoCaiu, &Conexao, &cConexao::VerificaNovamente);
+    // A flow bench answered: its orifice set is known, the disc homes.
+    connect(&Conexao, &cConexao::bancoIdentificado, &Disco, &cDiscoOrificios::ConfiguraDiscoOrificios);
+    connect(&Conexao, &cConexao::conexaoEstabelecida, this, &cSistema::SequenciaPosConexao);
+    // Losing the bench switches the fan off in the copy and returns the set-point selector.
+    connect(&Conexao, &cConexao::desconectado, &Controle, &cControlePressao::BancoPerdido);
+    connect(&Conexao, &cConexao::aguardandoBanco, &FlagTeste,
+            [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
+    // A port found or chosen is remembered at once.
+    connect(&Conexao, &cConexao::portaDefinida, this, &cSistema::GravaConfiguracao);
 }
 
-void cSistema::DefinePorta(int numero)
+void cSistema::PreparaInicio(const QString& pastaPrograma)
 {
-    PortaNumero = numero;
-    PortaNome = QStringLiteral("COM%1").arg(numero);
+    Medicao.FirmwareDesatualizado = false;
+    DefineSeparadorDecimal(QLocale::system());
+    Enlace.ProcurandoBanco = false;
+    Enlace.BancoDesconectado = true;
+    FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco);
+    cRegistroEventos::instancia().ContadorEventos = 0;
+    ModoDepuracao = LeArquivoDepuracao(pastaPrograma + QStringLiteral("debug.ini"));
+    Variaveis.ModoDepuracao = ModoDepuracao;
 }
 
-void cSistema::PausaTimers(bool ligar)
+void cSistema::CarregaInicio()
 {
-    if (ligar) {
-        if (!TimersPausados) {
-            RegistraEvento(QStringLiteral("AVISO: Tentativa de ligar timers enquanto ja estavam rodando"));
-            return;
-        }
-        TimersPausados = false;
-        LeituraHabilitada = LeituraHabilitadaSalva;
-        RegistraEvento(QStringLiteral("Timers restaurados de pausa"));
-        return;
+    Variaveis.CarregaDescritores();
+    CarregaConfiguracao();
+    CarregaConfiguracaoControlador();
+    Controle.TextoSetPoint = Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : Config.TextoSetPoint;
+    Disco.Reinicia();
+}
+
+void cSistema::IniciaLeitura(const QString& linhaComando)
+{
+    Enlace.LeituraHabilitada = true;
+    TimerUpdate.start();
+    Timer_StatusCondicoes.start();
+
+    Enlace.BlocoTempoReal.fill(0);
+    Registros.Inicializa();
+    Medicao.Reinicia();
+    PreparaProximoTeste();
+    Conexao.ReiniciaStatus();
+    Enlace.BancoDesconectado = true;
+    if (Conexao.StatusExibido.isEmpty()) {
+        Conexao.StatusExibido = Conexao.TextoStatusConexao;
+        emit Conexao.statusConexaoMudou();
     }
-    if (TimersPausados) {
-        RegistraEvento(QStringLiteral("AVISO: Tentativa de parar timers enquanto ja estavam parados"));
-        return;
+
+    ArquivoPendente = LimpaLinhaComando(linhaComando);
+    ModoNavegacao = EhArquivoDeTeste(ArquivoPendente);
+    if (ModoNavegacao) {
+        PastaInicialDialogo = QFileInfo(ArquivoPendente).absolutePath();
+        // Browsing a stored test: it goes into the first slot; the port stays closed.
+        Registros.ArquivoPendente = ArquivoPendente;
+        Registros.PastaInicialDialogo = PastaInicialDialogo + QLatin1Char('/');
+        Registros.CorridaAtual = 0;
+        CarregaArquivoTeste(Registros, EntradasArquivo(), m_avisos);
+    } else {
+        ArquivoPendente.clear();
+        if (!Conexao.AbrePorta(false, false)) Conexao.LocalizaBanco(true);
     }
-    RegistraEvento(QStringLiteral("Timers pausados"));
-    TimersPausados = true;
-    LeituraHabilitadaSalva = LeituraHabilitada;
-    LeituraHabilitada = false;
-    // The tick never waits inside its polling step, so this ends at once; the limit only
-    // guards against a stuck flag.
-    AguardaCondicao([this] { return !LeituraEmAndamento; }, 2000);
+}
+
+void cSistema::Encerra()
+{
+    GravaConfiguracao();
+    GravaConfiguracaoControlador();
+    TimerUpdate.stop();
+    Enlace.TimerCOMM.stop();
+    Conexao.Connect_Check.stop();
+    Timer_StatusCondicoes.stop();
+    Enlace.Serial.DefinePortOpen(false);
 }
 
 void cSistema::TickAtualizacao()
 {
-    if (ModoFirmware == 1) return;
+    if (Enlace.ModoFirmware == 1) return;
 
     ++TicksDesdeRelatorio;
     const qint64 agora = m_relogio.elapsed();
@@ -86,24 +139,122 @@ void cSistema::TickAtualizacao()
         TicksDesdeRelatorio = 0;
     }
 
-    if (LeituraHabilitada) {
-        LeituraEmAndamento = true;
-        if (!BancoDesconectado) {
-            ECU_Ler_outpc();
-            DecodificaBloco();
+    if (Enlace.LeituraHabilitada) {
+        Enlace.LeituraEmAndamento = true;
+        if (!Enlace.BancoDesconectado) {
+            Enlace.ECU_Ler_outpc();
+            Medicao.DecodificaBloco(Disco.OrificioAtual, Disco.ConstanteFluxo);
+            Controle.AvaliaEstabilidade();
             emit medicoesAtualizadas();
         }
         emit tickAtualizacao();
-        LeituraEmAndamento = false;
+        Enlace.LeituraEmAndamento = false;
         // A calibration in progress owns this step; otherwise protect the orifice.
-        if (ContadorCalibracao == 0) VerificaOverflow();
+        if (FlagTeste.ContadorCalibracao == 0) Disco.VerificaOverflow();
     }
-    if (BancoDesconectado) return;
-    if (TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando)
-        DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
-    if (TextoFlagTeste == QLatin1String("Aguardando Banco")) {
-        DefineFlagTeste(QStringLiteral("Iniciando"), CorVermelha);
-        if (AoIniciarBanco) AoIniciarBanco();
+    if (Enlace.BancoDesconectado) return;
+    if (FlagTeste.TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando)
+        FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    if (FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Banco")) {
+        FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorVermelha);
+        emit iniciandoBanco();
         m_fimIniciando = m_relogio.elapsed() + 10000;
     }
+}
+
+void cSistema::SequenciaPosConexao()
+{
+    if (Enlace.ECU_Ler_CodigoESerial() == 1) Config.CodigoProdutoSalvo = Enlace.CodigoProduto;
+    Variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
+    Controle.FluxoLigado = false;
+    for (const char* nome : {"CargaAjustada", "SetPointVelocidade", "SetPointRotacao", "SetPointTorque", "PID_Kp",
+                             "PID_Ki", "PID_Kd"}) {
+        const QString n = QString::fromLatin1(nome);
+        Variaveis.EscreveVariavel(n, Variaveis.LeVariavel(n, 0), 0, 1);
+    }
+    Controle.MenuPidHabilitado = true;
+    if (Variaveis.LeTabelaBanco() != 0) Variaveis.LeTabelaBanco();
+    if (Enlace.LeAtrito() != 1 && Enlace.LeAtrito() != 1)
+        m_avisos.MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
+    // After a connection the constant is chosen as for orifice 1.
+    Disco.ConstanteFluxo = Enlace.TabelaConstantes[size_t(
+        IndiceConstante(1, Registros.ProximoTesteExaustao(), Enlace.BancoComExaustaoSeparada()))];
+    emit conectado();
+}
+
+void cSistema::DefineTipoProximoTeste(const QString& tipo)
+{
+    Registros.DefineTipoProximoTeste(tipo);
+    Disco.EscolheConstanteFluxo();
+    emit tipoProximoTesteMudou();
+}
+
+void cSistema::PreparaProximoTeste()
+{
+    const cConfig& c = Config;
+    auto& slot = Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste];
+    slot[cRegistrosTeste::Modo] = c.ModoProximo;
+    slot[cRegistrosTeste::Tipo] = c.TipoProximo;
+    slot[cRegistrosTeste::Notas] = c.NotasProximo;
+    slot[cRegistrosTeste::Pasta] = c.PastaProximo;
+    slot[cRegistrosTeste::NomeArquivo] = c.NomeArquivoProximo;
+    slot[cRegistrosTeste::DiametroValvula] = c.DiametroValvulaProximo;
+    slot[cRegistrosTeste::DiametroHaste] = c.DiametroHasteProximo;
+    const QDateTime agora = QDateTime::currentDateTime();
+    slot[cRegistrosTeste::DataCriacao] = QLocale().toString(agora.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+                                         QLocale().toString(agora.time(), QLocale::LongFormat);
+    slot[cRegistrosTeste::Serie] = Medicao.Medicoes.SerieBanco;
+    slot[cRegistrosTeste::PressaoAbs] = FormataNumero(Medicao.Medicoes.PressaoAtm, 2);
+    slot[cRegistrosTeste::Temperatura] = FormataNumero(Medicao.Medicoes.TemperaturaAmbiente, 1);
+}
+
+EntradasArquivoTeste cSistema::EntradasArquivo() const
+{
+    EntradasArquivoTeste e;
+    e.NumeroSerie = Enlace.NumeroSerie;
+    for (int i = 1; i <= Disco.NumOrificios && i <= 6; ++i) e.FatoresOrificio << Config.FatorOrificio[size_t(i)];
+    return e;
+}
+
+void cSistema::ExportaCsv()
+{
+    Registros.ExportandoCsv = true;
+    GravaArquivoTeste(Registros, false, false, EntradasArquivo(), m_avisos);
+    Registros.ExportandoCsv = false;
+}
+
+void cSistema::CarregaConfiguracao()
+{
+    int porta = Enlace.PortaNumero;
+    m_configCarregada = CarregaConfig(Config, Variaveis, porta, m_avisos).carregado;
+    Enlace.DefinePorta(porta);
+    // Until the records are set up the next test's type comes straight from the settings.
+    Registros.DefineTipoProximoTeste(Config.TipoProximo);
+}
+
+void cSistema::GravaConfiguracao()
+{
+    if (!m_configCarregada) return;
+    // The next test as prepared goes back to the settings.
+    const auto& slot = Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste];
+    cConfig& c = Config;
+    if (!slot[cRegistrosTeste::Modo].isEmpty()) {
+        c.ModoProximo = slot[cRegistrosTeste::Modo];
+        c.NotasProximo = slot[cRegistrosTeste::Notas];
+        c.PastaProximo = slot[cRegistrosTeste::Pasta];
+        c.NomeArquivoProximo = slot[cRegistrosTeste::NomeArquivo];
+        c.DiametroValvulaProximo = slot[cRegistrosTeste::DiametroValvula];
+        c.DiametroHasteProximo = slot[cRegistrosTeste::DiametroHaste];
+    }
+    if (!Registros.TipoProximoTeste().isEmpty()) c.TipoProximo = Registros.TipoProximoTeste();
+    GravaConfig(Config, Variaveis, Enlace.PortaNumero, m_avisos);
+}
+
+void cSistema::GravaConfiguracaoPadrao() { GravaConfigPadrao(m_avisos); }
+
+void cSistema::CarregaConfiguracaoControlador() { m_gardoCarregado = CarregaGardo(Config, m_avisos).carregado; }
+
+void cSistema::GravaConfiguracaoControlador()
+{
+    if (m_gardoCarregado) GravaGardo(Config, m_avisos);
 }

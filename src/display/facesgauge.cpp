@@ -1,6 +1,6 @@
-#include "facesgauge.h"
+#include "display/facesgauge.h"
 
-#include "geometriagauge.h"
+#include "display/geometriagauge.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

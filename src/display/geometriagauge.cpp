@@ -1,6 +1,6 @@
-#include "geometriagauge.h"
+#include "display/geometriagauge.h"
 
-#include "app/funcoes.h"
+#include "base/funcoes.h"
 
 #include <algorithm>
 #include <cmath>

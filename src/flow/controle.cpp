@@ -1,145 +1,109 @@
-// Orifice disc and fan control: everything goes to the controller through its variables.
-#include "../app/aguarda.h"
-#include "../app/funcoes.h"
-#include "../app/registro.h"
-#include "../app/sistema.h"
-#include "../settings/unidades.h"
+// Fan, set-point and PID: everything goes to the controller through its variables.
+#include "flow/controle.h"
+
+#include "base/avisos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+#include "flow/flagteste.h"
+#include "flow/medicao.h"
+#include "link/enlace.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+#include "vars/variaveis.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <cmath>
 
-namespace {
-const QString FalhaComando = QStringLiteral("O banco não confirmou o comando enviado.\nVerifique a comunicação com o banco.");
+cControlePressao::cControlePressao(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cMedicao& medicao,
+                                   cFlagTeste& flag, cAvisos& avisos, QObject* pai)
+    : QObject(pai), m_enlace(enlace), m_variaveis(variaveis), m_config(config), m_medicao(medicao), m_flag(flag),
+      m_avisos(avisos)
+{
 }
 
-void cSistema::EscolheConstanteFluxo()
+void cControlePressao::AvaliaEstabilidade()
 {
-    const int n = IndiceConstante(qBound(1, OrificioAtual, 6), TipoProximoTeste == QStringLiteral("Exaustão"),
-                                  BancoComExaustaoSeparada());
-    ConstanteFluxo = TabelaConstantes[size_t(n)];
-}
-
-void cSistema::SteperOrificio(int n)
-{
-    if (n < 1 || n > 6) return;
-    OrificioAtual = n;
-    EscolheConstanteFluxo();
-    const int nominal = FluxoNominalOrificio[size_t(n)];
-    MaximoGaugeFluxo = UnidadeFluxo == QLatin1String("L/s") ? int(std::nearbyint(nominal / 2.0)) : nominal;
-    DivisoesGaugeFluxo = n == 1 ? 5 : n == 6 ? 6 : 10;
-    emit orificioSelecionado(n);
-    emit escalaFluxoMudou();
-
-    const int alvo = int(std::nearbyint(Config.CorrecaoPosicaoOrificio[size_t(n)] + TabelaConstantes[size_t(n + 12)]));
-    int d = alvo - PosicaoStepper;
-    // Orifice 1 homes the disc against its stop.
-    if (n == 1) d = d != 0 ? d - 600 : -3000;
-    const bool horario = d >= 0;
-    const QString sentido = horario ? QStringLiteral("horário.") : QStringLiteral("anti-horário.");
-    const int codigo = horario ? 1 : 2;
-
-    // Retries go by the controller's acknowledgement; without a bench only the copy changes.
-    const bool conectado = !BancoDesconectado;
-    EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1);
-    RegistraEvento(QStringLiteral("Enviou numero de passos ") + sentido);
-    bool ok = ResultadoEscrita == 1;
-    if (conectado && !ok) {
-        EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1);
-        RegistraEvento(QStringLiteral("2a tentativa de numero de passos ") + sentido);
-        ok = ResultadoEscrita == 1;
+    // Stability: 19 flow-pressure samples, then one evaluation.
+    const cMedicoes& m = m_medicao.Medicoes;
+    cEstabilidade& e = Estabilidade;
+    ++e.indice;
+    e.buffer[size_t(e.indice)] = m.Calibrado[1];
+    if (e.indice > 18) {
+        if (LeNumero(TextoSetPoint) == NaoNumero) {
+            TextoSetPoint = QStringLiteral("0");
+            emit setPointMudou();
+        }
+        Estabilizacao = ::AvaliaEstabilidade(e, Estabilizacao, ConvertePressao(m.Calibrado[0]), LeNumero(TextoSetPoint),
+                                             double(m_config.ToleranciaSetPoint), FluxoLigado);
+        emit estabilizacaoMudou(Estabilizacao);
+        e.indice = 0;
     }
-    QThread::msleep(20);
-    EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1);
-    RegistraEvento(QStringLiteral("Aciona ") + sentido);
-    bool okModo = ResultadoEscrita == 1;
-    if (conectado && !okModo) {
-        QThread::msleep(30);
-        EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1);
-        RegistraEvento(QStringLiteral("2a tentativa de Aciona ") + sentido);
-        okModo = ResultadoEscrita == 1;
+
+    // State text while measuring with the fan on and no capture in progress.
+    if (FluxoLigado && !(m_flag.AmostrasCaptura >= 1 && m_flag.AmostrasCaptura <= 9)) {
+        if (Estabilizacao < 10)
+            m_flag.DefineFlagTeste(QStringLiteral("Aguarde"), 0x00E0E0E0);
+        else if (m_flag.TesteEmAndamento)
+            m_flag.DefineFlagTeste(QStringLiteral("Estabilizado - Aguardando Captura"), 0x0000FFFF);
     }
-    PosicaoStepper = alvo;
-    if (conectado && !(ok && okModo)) m_avisos->MostraAviso(FalhaComando, 3);
 }
 
-void cSistema::VerificaOverflow()
+void cControlePressao::BancoPerdido()
 {
-    const cMedicoes& m = Medicoes;
+    m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, m_variaveis.Envio());
     if (FluxoLigado) {
-        const double q = ConverteFluxo(FluxoDaPressao(m.Calibrado[1], ConstanteFluxo, OrificioAtual)) *
-                         Config.FatorOrificio[size_t(qBound(1, OrificioAtual, 6))];
-        const double maximo = MaximoGaugeFluxo;
-        if (q > maximo + 6 + MargemOverflow * maximo) {
-            QThread::msleep(10);
-            LigaDesligaFluxo(true);
-            RegistraEvento(QStringLiteral("Mandou desligar motor em overFlow"));
-            DesligadoPorOverflow = true;
-            QCoreApplication::processEvents();
-        }
-        return;
+        FluxoLigado = false;
+        emit fluxoLigadoMudou();
     }
-    const double x = m.PressaoFluxoBruta + Config.OffsetEntrada[1];
-    if (x >= 0.4 && DesligadoPorOverflow) {
-        RegistraEvento(QStringLiteral("Entrou em OverFlow - FluxoOf"));
-        DesligadoPorOverflow = false;
-        QThread::msleep(50);
-        if (OrificioAtual < NumOrificios) {
-            SteperOrificio(OrificioAtual + 1);
-            // The disc turns meanwhile; the screen keeps answering.
-            AguardaProcessando(1500);
-            LigaDesligaFluxo(false);
-        } else {
-            SteperOrificio(1);
-        }
-    }
+    AtualizaTxtSetPoint();
 }
 
-bool cSistema::LigaDesligaFluxo(bool desligar)
+bool cControlePressao::LigaDesligaFluxo(bool desligar)
 {
-    const bool conectado = !BancoDesconectado;
+    const bool conectado = !m_enlace.BancoDesconectado;
     if (desligar) {
-        EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
-        for (int i = 0; i < 2 && conectado && ResultadoEscrita != 1; ++i) {
+        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
+        for (int i = 0; i < 2 && conectado && m_variaveis.ResultadoEscrita != 1; ++i) {
             QThread::msleep(20);
-            EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
+            m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
         }
-        const bool ok = !conectado || ResultadoEscrita == 1;
+        const bool ok = !conectado || m_variaveis.ResultadoEscrita == 1;
         FluxoLigado = false;
-        DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+        m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
         emit fluxoLigadoMudou();
-        if (!ok) m_avisos->MostraAviso(FalhaComando, 3);
+        if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
         return ok;
     }
-    if (FirmwareDesatualizado) {
-        m_avisos->MostraAviso(QStringLiteral("ATUALIZAÇÃO DE FIRMWARE NECESSÁRIA\r\n\r\nENSAIO CANCELADO"), 15);
+    if (m_medicao.FirmwareDesatualizado) {
+        m_avisos.MostraAviso(QStringLiteral("ATUALIZAÇÃO DE FIRMWARE NECESSÁRIA\r\n\r\nENSAIO CANCELADO"), 15);
         return false;
     }
-    EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
-    for (int i = 0; i < 2 && conectado && ResultadoEscrita != 1; ++i) {
+    m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
+    for (int i = 0; i < 2 && conectado && m_variaveis.ResultadoEscrita != 1; ++i) {
         QThread::msleep(20);
-        EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
+        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
     }
     // A fan the controller never heard of is not running.
-    const bool ok = conectado && ResultadoEscrita == 1;
+    const bool ok = conectado && m_variaveis.ResultadoEscrita == 1;
     FluxoLigado = ok;
     emit fluxoLigadoMudou();
-    if (!ok) m_avisos->MostraAviso(FalhaComando, 3);
+    if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
     return ok;
 }
 
-void cSistema::AplicaSetPoint()
+void cControlePressao::AplicaSetPoint()
 {
     if (TextoSetPoint.trimmed().isEmpty()) TextoSetPoint = QStringLiteral("0");
     const double v = LeNumero(TextoSetPoint);
     if (v != NaoNumero) {
         if (ModoControle == 0) {
-            EscreveVariavel(QStringLiteral("CargaAjustada"), v, 0, Envio());
+            m_variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), v, 0, m_variaveis.Envio());
         } else if (ModoControle == 3) {
             AlvoPressao = v;
-            int c = PolH2OParaSetPoint(PressaoParaPolH2O(v) - Config.OffsetEntrada[0]);
+            int c = PolH2OParaSetPoint(PressaoParaPolH2O(v) - m_config.OffsetEntrada[0]);
             if (c < 0) c = 0;
-            EscreveVariavel(QStringLiteral("SetPointTorque"), c, 0, Envio());
+            m_variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), c, 0, m_variaveis.Envio());
             emit alvoPressaoMudou();
         }
     }
@@ -147,11 +111,10 @@ void cSistema::AplicaSetPoint()
     AtualizaTxtSetPoint();
 }
 
-void cSistema::PassoSetPoint(bool menos)
+void cControlePressao::PassoSetPoint(bool menos)
 {
-    static bool ocupado = false;
-    if (ocupado) return;
-    ocupado = true;
+    if (m_passoSetPoint) return;
+    m_passoSetPoint = true;
     double v = LeNumero(TextoSetPoint);
     if (v == NaoNumero) v = 0;
     const double passo = (UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa")) ? 0.1 : 1;
@@ -160,20 +123,20 @@ void cSistema::PassoSetPoint(bool menos)
     v = std::nearbyint(v * 10) / 10;
     if (v < 0) v = 0;
     if (ModoControle == 0 && v > 100) v = 100;
-    if (ModoControle == 3 && v > Config.MaximoEscalaPressao) v = Config.MaximoEscalaPressao;
+    if (ModoControle == 3 && v > m_config.MaximoEscalaPressao) v = m_config.MaximoEscalaPressao;
     TextoSetPoint = FormataNumero(v, passo < 1 ? 1 : 0);
     AplicaSetPoint();
-    ocupado = false;
+    m_passoSetPoint = false;
 }
 
-void cSistema::AtualizaTxtSetPoint()
+void cControlePressao::AtualizaTxtSetPoint()
 {
-    for (int i = 0; i < 3 && !BancoDesconectado; ++i)
-        if (LeTabelaBanco() == 0) break;
+    for (int i = 0; i < 3 && !m_enlace.BancoDesconectado; ++i)
+        if (m_variaveis.LeTabelaBanco() == 0) break;
     if (ModoControle == 1) {
-        const double s = LeVariavel(QStringLiteral("SetPointVelocidade"), 0);
-        const double ressaltos = Medicoes.Ressaltos > 0 ? Medicoes.Ressaltos : 1;
-        const double velocidade = Medicoes.Circunferencia * s / ressaltos / 60;
+        const double s = m_variaveis.LeVariavel(QStringLiteral("SetPointVelocidade"), 0);
+        const double ressaltos = m_medicao.Medicoes.Ressaltos > 0 ? m_medicao.Medicoes.Ressaltos : 1;
+        const double velocidade = m_medicao.Medicoes.Circunferencia * s / ressaltos / 60;
         TextoSetPoint = FormataNumero(ConverteVelocidade(velocidade), UnidadeVelocidade == QLatin1String("m/s") ? 1 : 0);
         emit setPointMudou();
     } else if (ModoControle == 3) {
@@ -190,31 +153,30 @@ const char* const NomesPID[] = {"PID_Kp", "PID_Ki", "PID_Kd"};
 const double PassosPID[] = {0.1, 0.0001, 0.01};
 } // namespace
 
-QString cSistema::TextoPID(int i)
+QString cControlePressao::TextoPID(int i)
 {
     const QString nome = QString::fromLatin1(NomesPID[i % 3]);
-    const int indice = IndiceVariavel(nome);
-    const int casas = indice >= 0 ? int(Descritores.ListaInpRam[size_t(indice)].casas) : 2;
-    return FormataNumero(LeVariavel(nome, 0), casas);
+    const int indice = m_variaveis.IndiceVariavel(nome);
+    const int casas = indice >= 0 ? int(m_variaveis.Descritores.ListaInpRam[size_t(indice)].casas) : 2;
+    return FormataNumero(m_variaveis.LeVariavel(nome, 0), casas);
 }
 
-void cSistema::AplicaPID(int i, const QString& texto)
+void cControlePressao::AplicaPID(int i, const QString& texto)
 {
     const double v = LeNumero(texto);
-    if (v != NaoNumero) EscreveVariavel(QString::fromLatin1(NomesPID[i % 3]), v, 0, Envio());
-    for (int k = 0; k < 3 && !BancoDesconectado; ++k)
-        if (LeTabelaBanco() == 0) break;
+    if (v != NaoNumero) m_variaveis.EscreveVariavel(QString::fromLatin1(NomesPID[i % 3]), v, 0, m_variaveis.Envio());
+    for (int k = 0; k < 3 && !m_enlace.BancoDesconectado; ++k)
+        if (m_variaveis.LeTabelaBanco() == 0) break;
 }
 
-void cSistema::PassoPID(int i)
+void cControlePressao::PassoPID(int i)
 {
-    static bool ocupado = false;
-    if (ocupado || i < 0 || i > 5) return;
-    ocupado = true;
+    if (m_passoPID || i < 0 || i > 5) return;
+    m_passoPID = true;
     const int k = i % 3;
-    const double atual = LeVariavel(QString::fromLatin1(NomesPID[k]), 0);
+    const double atual = m_variaveis.LeVariavel(QString::fromLatin1(NomesPID[k]), 0);
     const double passo = i < 3 ? PassosPID[k] : -PassosPID[k];
     // Written as text with the gain's own decimals, so repeated steps stay exact.
     AplicaPID(k, FormataNumero(atual + passo, k == 1 ? 4 : 2));
-    ocupado = false;
+    m_passoPID = false;
 }

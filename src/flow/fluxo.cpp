@@ -1,4 +1,4 @@
-#include "fluxo.h"
+#include "flow/fluxo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,27 @@
 // The live pipeline's computations: decode the real-time block, filter, calibrate, derive flow.
-#include "../app/funcoes.h"
-#include "../app/sistema.h"
-#include "../settings/unidades.h"
+#include "flow/medicao.h"
 
-void cSistema::DecodificaBloco()
+#include "link/enlace.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+
+cMedicao::cMedicao(const cEnlace& enlace, cConfig& config, QObject* pai)
+    : QObject(pai), m_enlace(enlace), m_config(config)
 {
-    const auto& b = BlocoTempoReal;
+}
+
+void cMedicao::Reinicia()
+{
+    Medicoes.Alarmes = 0xFF;
+    Medicoes.SerieBanco = QStringLiteral("000000000000001");
+}
+
+void cMedicao::DecodificaBloco(int orificioAtual, double constanteFluxo)
+{
+    const auto& b = m_enlace.BlocoTempoReal;
     auto par = [&b](int i) { return b[size_t(i)] * 256 + b[size_t(i + 1)]; };
     cMedicoes& m = Medicoes;
-    const cConfig& c = Config;
+    cConfig& c = m_config;
 
     m.Contador = par(0);
     m.ContagemSwirl = m.FiltroSwirl.Aplica(par(2), 20);
@@ -40,38 +53,15 @@ void cSistema::DecodificaBloco()
     for (size_t k = 0; k < 6; ++k) m.Calibrado[k] = c.GanhoEntrada[k] * bruto[k] + c.OffsetEntrada[k];
 
     // Values the controller settings file remembers between runs.
-    Config.Momento = m.Momento;
-    Config.Circunferencia = m.Circunferencia;
-    Config.Ressaltos = m.Ressaltos;
-    Config.SerieBloco = m.SerieBanco;
+    c.Momento = m.Momento;
+    c.Circunferencia = m.Circunferencia;
+    c.Ressaltos = m.Ressaltos;
+    c.SerieBloco = m.SerieBanco;
 
-    const int orificio = qBound(1, OrificioAtual, 6);
+    const int orificio = qBound(1, orificioAtual, 6);
     const double fator = c.FatorOrificio[size_t(orificio)];
-    const double fluxo = FluxoDaPressao(m.Calibrado[1], ConstanteFluxo, orificio);
-    m.FluxoMedido = fluxo * fator;
-    m.FluxoCorrigidoAtual = FluxoAlvo(m.Calibrado[0], c.PressaoTesteAlvo, fluxo) * fator;
+    m.FluxoOrificio = FluxoDaPressao(m.Calibrado[1], constanteFluxo, orificio);
+    m.FluxoMedido = m.FluxoOrificio * fator;
+    m.FluxoCorrigidoAtual = FluxoAlvo(m.Calibrado[0], c.PressaoTesteAlvo, m.FluxoOrificio) * fator;
     m.VelocidadePorta = VelocidadeDaPressao(m.Calibrado[2], m.PressaoAtm, m.TemperaturaAmbiente);
-
-    // Stability: 19 flow-pressure samples, then one evaluation.
-    cEstabilidade& e = m.Estabilidade;
-    ++e.indice;
-    e.buffer[size_t(e.indice)] = m.Calibrado[1];
-    if (e.indice > 18) {
-        if (LeNumero(TextoSetPoint) == NaoNumero) {
-            TextoSetPoint = QStringLiteral("0");
-            emit setPointMudou();
-        }
-        m.Estabilizacao = AvaliaEstabilidade(e, m.Estabilizacao, ConvertePressao(m.Calibrado[0]), LeNumero(TextoSetPoint),
-                                             double(c.ToleranciaSetPoint), FluxoLigado);
-        emit estabilizacaoMudou(m.Estabilizacao);
-        e.indice = 0;
-    }
-
-    // State text while measuring with the fan on and no capture in progress.
-    if (FluxoLigado && !(AmostrasCaptura >= 1 && AmostrasCaptura <= 9)) {
-        if (m.Estabilizacao < 10)
-            DefineFlagTeste(QStringLiteral("Aguarde"), 0x00E0E0E0);
-        else if (TesteEmAndamento)
-            DefineFlagTeste(QStringLiteral("Estabilizado - Aguardando Captura"), 0x0000FFFF);
-    }
 }

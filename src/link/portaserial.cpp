@@ -1,6 +1,6 @@
-#include "portaserial.h"
+#include "link/portaserial.h"
 
-#include "caminhos.h"
+#include "base/caminhos.h"
 
 #include <QTimer>
 

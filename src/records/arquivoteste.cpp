@@ -1,9 +1,10 @@
-#include "arquivoteste.h"
+#include "records/arquivoteste.h"
 
-#include "app/avisos.h"
-#include "app/funcoes.h"
-#include "app/registro.h"
-#include "link/caminhos.h"
+#include "base/avisos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+#include "base/textoarquivo.h"
+#include "base/caminhos.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +40,6 @@ const QString TitulosCsv = QStringLiteral(
     "LEVANTE (uni) ; FLUXO/AREA (Cfm/mm2) ; VELOCIDADE (m/s)  ; ANALÓGICA 0 (PolH2O) ; "
     "ANALÓGICA 1 (PolH2O) ; ANALÓGICA 2 (PolH2O) ; ANALÓGICA 3 (V) ; ANALÓGICA 4 (V); SWIRL (RPM)");
 const QString MarcaObservacao = QStringLiteral("OBSERVAÇÃO_1; ;");
-
-bool EhSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 // Removes spaces only, so raw CR and LF of an escaped note stay part of it.
 QString TiraEspacos(const QString& texto)
@@ -182,35 +181,6 @@ QString TextoArquivo(const C& registros, int slot, bool csv, const QString& fato
     return l.join(FimLinha) + FimLinha;
 }
 
-// Encodes to Windows-1252; characters the code page lacks become "?" and are listed in trocados.
-QByteArray ParaWindows1252(const QString& texto, QString& trocados, bool& ok)
-{
-    QStringEncoder codificador(Codificacao);
-    ok = codificador.isValid();
-    if (!ok) return {};
-    QByteArray bytes = codificador.encode(texto);
-    if (!codificador.hasError()) return bytes;
-
-    QString limpo;
-    limpo.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const qsizetype n =
-            texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const QStringView caractere(texto.constData() + i, n);
-        QStringEncoder um(Codificacao);
-        const QByteArray teste = um.encode(caractere);
-        if (um.hasError()) {
-            limpo += QLatin1Char('?');
-            if (!trocados.contains(caractere)) trocados += caractere;
-        } else {
-            limpo += caractere;
-        }
-        i += n - 1;
-    }
-    QStringEncoder final(Codificacao);
-    return final.encode(limpo);
-}
-
 bool Utf8Valido(const QByteArray& bytes)
 {
     QStringDecoder decodificador(QStringDecoder::Utf8);
@@ -252,7 +222,7 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
     for (;;) {
         QString caminho;
         if (csv) {
-            if (entradas.DialogoArquivo) caminho = entradas.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar);
+            caminho = avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, registros.PastaInicialDialogo);
             if (caminho.isEmpty()) return ResultadoArquivo::Cancelado;
             if (!NomeDoCaminho(caminho).contains(QLatin1Char('.'))) caminho += QStringLiteral(".csv");
             if (!ArquivoExiste(caminho).isEmpty() &&
@@ -292,23 +262,18 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
         }
 
         registros.LembraPasta(caminho);
-        QString trocados;
-        bool codificou = false;
-        const QByteArray bytes =
-            ParaWindows1252(TextoArquivo(registros, slot, csv, fatores, serie), trocados, codificou);
-        if (!codificou) {
+        const cGravacaoTexto gravacao =
+            GravaTexto(caminho, TextoArquivo(registros, slot, csv, fatores, serie), CaracteresInvalidos::Substitui);
+        if (gravacao.estado == cGravacaoTexto::CodificacaoIndisponivel) {
             avisos.MostraAviso(ErroGravar + FimLinha + QStringLiteral("Codificação Windows-1252 indisponível."), 6);
             return ResultadoArquivo::Falhou;
         }
-        // The previous file stays whole until the new one is complete on disk.
-        QSaveFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit()) {
-            const int codigo = int(arquivo.error());
-            RegistraEvento(QStringLiteral("Falha ao gravar ") + caminho + QStringLiteral(": ") + arquivo.errorString());
-            arquivo.cancelWriting();
-            avisos.MostraAviso(ErroGravar + FimLinha + QStringLiteral("Codigo: ") + QString::number(codigo), 6);
+        if (!gravacao.Ok()) {
+            RegistraEvento(QStringLiteral("Falha ao gravar ") + caminho + QStringLiteral(": ") + gravacao.erro);
+            avisos.MostraAviso(ErroGravar + FimLinha + QStringLiteral("Codigo: ") + QString::number(gravacao.codigo), 6);
             return ResultadoArquivo::Falhou;
         }
+        const QString& trocados = gravacao.trocados;
         RegistraEvento(QStringLiteral("Gravou ") + caminho);
         if (!csv && !fatoresDoSlot) campos[C::FatorCorrecao] = TiraEspacos(fatores);
         if (!trocados.isEmpty())
@@ -409,8 +374,8 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
 {
     QString caminho = registros.ArquivoPendente;
     registros.ArquivoPendente.clear();
-    if (caminho.isEmpty() && entradas.DialogoArquivo)
-        caminho = entradas.DialogoArquivo(QStringLiteral("stf"), ModoDialogo::Abrir);
+    if (caminho.isEmpty())
+        caminho = avisos.DialogoArquivo(QStringLiteral("stf"), ModoDialogo::Abrir, registros.PastaInicialDialogo);
     if (caminho.isEmpty() || ArquivoExiste(caminho).isEmpty()) return ResultadoArquivo::Cancelado;
     registros.LembraPasta(caminho);
 
@@ -542,21 +507,6 @@ QString ValorEntreSeparadores(const QString& linha)
     return TiraEspacos(linha.mid(primeiro + 1, segundo - primeiro - 1));
 }
 
-QString EscapaQuebras(const QString& texto)
-{
-    QString saida = texto;
-    for (QChar& c : saida) {
-        switch (c.unicode()) {
-        case 10: c = QChar(210); break;
-        case 13: c = QChar(213); break;
-        case 210: c = QChar(10); break;
-        case 213: c = QChar(13); break;
-        default: break;
-        }
-    }
-    return saida;
-}
-
 QString NumeroInvariante(double valor)
 {
     if (!std::isfinite(valor) || valor == 0) return QStringLiteral(" 0");
@@ -580,56 +530,3 @@ QString ProximoNome(const QString& nome)
            QStringLiteral(".stf");
 }
 
-QString ArquivoExiste(const QString& caminho)
-{
-    if (caminho.isEmpty()) return {};
-    const QString nome = NomeDoCaminho(caminho);
-    if (nome.isEmpty()) return {};
-    if (!nome.contains(QLatin1Char('*')) && !nome.contains(QLatin1Char('?'))) {
-        const QFileInfo info(caminho);
-        return info.isFile() ? info.fileName() : QString();
-    }
-    const QString pasta = PastaDoCaminho(caminho);
-    const QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
-    if (!dir.exists()) return {};
-    const QStringList achados = dir.entryList({nome}, QDir::Files | QDir::Hidden, QDir::Name);
-    return achados.isEmpty() ? QString() : achados.first();
-}
-
-QString PastaDoCaminho(const QString& caminho)
-{
-    for (qsizetype i = caminho.size() - 1; i >= 0; --i)
-        if (EhSeparador(caminho.at(i))) return caminho.left(i + 1);
-    return {};
-}
-
-QString NomeDoCaminho(const QString& caminho)
-{
-    for (qsizetype i = caminho.size() - 1; i >= 0; --i)
-        if (EhSeparador(caminho.at(i))) return caminho.mid(i + 1);
-    return caminho;
-}
-
-QString RaizDoCaminho(const QString& caminho)
-{
-    const auto proximo = [&](qsizetype de) {
-        for (qsizetype i = de; i < caminho.size(); ++i)
-            if (EhSeparador(caminho.at(i))) return i;
-        return qsizetype(-1);
-    };
-    if (caminho.size() >= 2 && EhSeparador(caminho.at(0)) && EhSeparador(caminho.at(1))) {
-        const qsizetype fimServidor = proximo(2);
-        const qsizetype fimCompartilhamento = fimServidor < 0 ? -1 : proximo(fimServidor + 1);
-        return fimCompartilhamento < 0 ? caminho : caminho.left(fimCompartilhamento + 1);
-    }
-    const qsizetype primeiro = proximo(0);
-    return primeiro < 0 ? QString() : caminho.left(primeiro + 1);
-}
-
-bool NomeValido(const QString& nome)
-{
-    static const QString proibidos = QStringLiteral("\\/:*?<>|{}%&\"");
-    for (const QChar c : nome)
-        if (proibidos.contains(c)) return false;
-    return true;
-}

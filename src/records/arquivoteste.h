@@ -2,6 +2,9 @@
 // The .stf bytes are Windows-1252 with CR LF line ends on every platform.
 #pragma once
 
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
 #include "records/registros.h"
 
 #include <QList>
@@ -11,22 +14,14 @@
 #include <functional>
 #include <span>
 
-class cAvisos;
-
-// Modes of the open/save dialog.
-enum class ModoDialogo { Salvar = 0, Abrir = 1, AbrirSemValidar = 2 };
-
-// What the test file takes from the bench, the settings and the windows. The main window
-// fills it; the core never reaches for those itself.
+// What the test file takes from the bench and the settings; the file dialog is asked through
+// cAvisos.
 struct EntradasArquivoTeste
 {
     // Serial number of the connected bench (NumeroSerie).
     QString NumeroSerie;
     // Today's orifice calibration factors FatorOrificio(1..NumOrificios); at most 6 are used.
     QList<double> FatoresOrificio;
-    // The file dialog: extension without the dot and mode in, chosen path out; empty when
-    // cancelled. Unset counts as cancelled.
-    std::function<QString(const QString& extensao, ModoDialogo modo)> DialogoArquivo;
 };
 
 enum class ResultadoArquivo { Concluido, Cancelado, Falhou };
@@ -64,22 +59,9 @@ LeituraLinha LeLinhaDados(const QString& texto, cRegistrosTeste::PontosSlot& pon
 QString ValorDoCabecalho(std::span<const QString> linhas, const QString& chave);
 // Text between the first and the second ";", without surrounding spaces.
 QString ValorEntreSeparadores(const QString& linha);
-// Swaps CR <-> "Õ" and LF <-> "Ò"; its own inverse.
-QString EscapaQuebras(const QString& texto);
 // Number form of the point rows: "." decimal point, up to 15 significant digits, no leading
 // "0" below 1, a space in front of values that are not negative (" 3", " .25", "-1.5").
 QString NumeroInvariante(double valor);
 
 // Next name of the automatic numbering: Teste.stf -> Teste_001.stf -> Teste_002.stf.
 QString ProximoNome(const QString& nome);
-
-// File-name part of the first file matching the path (wildcards allowed); empty when none.
-QString ArquivoExiste(const QString& caminho);
-// Up to and including the last separator ("/" or "\"); empty when there is none.
-QString PastaDoCaminho(const QString& caminho);
-// After the last separator; the whole text when there is none.
-QString NomeDoCaminho(const QString& caminho);
-// Root with its separator: "//server/share/" for network paths, else up to the first separator.
-QString RaizDoCaminho(const QString& caminho);
-// True when the name holds none of \ / : * ? < > | { } % & and the double quote.
-bool NomeValido(const QString& nome);

@@ -1,6 +1,6 @@
-#include "registros.h"
+#include "records/registros.h"
 
-#include "arquivoteste.h"
+#include "records/arquivoteste.h"
 
 #include <cmath>
 

@@ -71,6 +71,11 @@ public:
     // Number of the slot's last row as an index 0..20 (the slot's curve is rows 0..Pontos).
     int Pontos(int slot) const;
 
+    // Type of the next test ("Admissão" or "Exaustão"): field Tipo of the next-test slot.
+    const QString& TipoProximoTeste() const { return DadosTeste[SlotNovoTeste][Tipo]; }
+    void DefineTipoProximoTeste(const QString& tipo) { DadosTeste[SlotNovoTeste][Tipo] = tipo; }
+    bool ProximoTesteExaustao() const { return TipoProximoTeste() == QStringLiteral("Exaustão"); }
+
     // The file dialog opens next where the given file lies.
     void LembraPasta(const QString& caminho);
 };

@@ -1,21 +1,20 @@
 // Config.ini and Gardo.ini: line-ordered settings files, validated line by line, replaced by
 // defaults when damaged (keeping the damaged copy for the operator).
-#include "../app/funcoes.h"
-#include "../app/registro.h"
-#include "../app/sistema.h"
-#include "../link/caminhos.h"
-#include "../records/arquivoteste.h"
-#include "config.h"
-#include "unidades.h"
+#include "settings/config.h"
+
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+#include "base/textoarquivo.h"
+#include "settings/unidades.h"
+#include "vars/variaveis.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <cmath>
 
 namespace {
@@ -121,39 +120,6 @@ void GaranteConfig()
 QString CaminhoConfig() { return RaizDados() + QStringLiteral("Config/Config.ini"); }
 QString CaminhoGardo() { return RaizDados() + QStringLiteral("Config/Gardo.ini"); }
 
-QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas)
-{
-    QStringEncoder cp1252("windows-1252");
-    QByteArray dados;
-    for (const QString& l : linhas) {
-        dados += cp1252.encode(l);
-        dados += "\r\n";
-    }
-    if (cp1252.hasError()) return QStringLiteral("caracteres que não podem ser gravados no arquivo");
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) return arquivo.errorString();
-    if (arquivo.write(dados) != dados.size()) {
-        arquivo.cancelWriting();
-        return arquivo.errorString();
-    }
-    if (!arquivo.commit()) return arquivo.errorString();
-    return {};
-}
-
-bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes)
-{
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) return false;
-    if (arquivo.size() > limiteBytes) return false;
-    const QByteArray dados = arquivo.readAll();
-    QStringDecoder cp1252("windows-1252");
-    const QString texto = cp1252.decode(dados);
-    linhas = texto.split(QStringLiteral("\r\n"));
-    // The last line ends with CR LF too: drop the empty piece after it.
-    if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
-    return true;
-}
-
 QStringList LinhasConfigPadrao()
 {
     QStringList l{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("RPM"),
@@ -181,22 +147,21 @@ QStringList LinhasConfigPadrao()
     return l;
 }
 
-bool GravaConfigPadrao(cSistema& s)
+bool GravaConfigPadrao(cAvisos& av)
 {
     GaranteConfig();
     const QString erro = GravaLinhasTexto(CaminhoConfig(), LinhasConfigPadrao());
     if (erro.isEmpty()) return true;
-    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Config.ini padrão.\r\n A gravação não foi realizada. COD:") +
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Config.ini padrão.\r\n A gravação não foi realizada. COD:") +
                         QStringLiteral(" ") + erro);
     return false;
 }
 
-bool GravaConfig(cSistema& s)
+bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av)
 {
-    const cConfig& c = s.Config;
     QStringList l;
     auto indice = [](const QStringList& lista, const QString& t) { return QString::number(qMax(0, IndiceUnidade(lista, t))); };
-    l << QString::number(s.PortaNumero) << QString::number(c.IndiceFatorCorrecao)
+    l << QString::number(porta) << QString::number(c.IndiceFatorCorrecao)
       << indice(ListaUnidadesTempo(), UnidadeTempo) << indice(ListaUnidadesVelocidade(), UnidadeVelocidade)
       << QStringLiteral("RPM") << QString::number(c.DentesSwirl) << indice(ListaUnidadesFluxo(), UnidadeFluxo)
       << indice(ListaUnidadesPressao(), UnidadePressaoTeste) << indice(ListaUnidadesTemperatura(), UnidadeTemperatura)
@@ -213,7 +178,7 @@ bool GravaConfig(cSistema& s)
         l << TextoNumero(c.GanhoEntrada[k]) << TextoNumero(c.OffsetEntrada[k]) << UnidadeEntrada[size_t(k)]
           << TextoFlag(c.EntradaHabilitada[k]);
     for (const char* v : {"CargaAjustada", "SetPointTorque", "PID_Kp", "PID_Ki", "PID_Kd"})
-        l << TextoNumero(s.LeVariavel(QString::fromLatin1(v), 0));
+        l << TextoNumero(variaveis.LeVariavel(QString::fromLatin1(v), 0));
     l << TextoFlag(c.ArredondarEscalas);
     for (int d : c.DivisoesGauge) l << QString::number(d);
     l << TextoFlag(c.NovosEnsaiosVisiveis) << QString::number(c.MaximoEscalaPressao)
@@ -227,7 +192,7 @@ bool GravaConfig(cSistema& s)
     GaranteConfig();
     const QString erro = GravaLinhasTexto(CaminhoConfig(), l);
     if (erro.isEmpty()) return true;
-    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
                         QStringLiteral(" ") + erro);
     return false;
 }
@@ -235,14 +200,12 @@ bool GravaConfig(cSistema& s)
 namespace {
 
 // One pass over Config.ini: true when every line was good.
-bool LeConfig(cSistema& s, const QStringList& linhas)
+bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStringList& linhas)
 {
-    cConfig& c = s.Config;
-    cAvisos& av = s.Avisos();
     cLeitor r(linhas, av);
 
     const int porta = r.Inteiro(1, 16, 1, Msg(" Utilizando porta serial COM1!"));
-    s.DefinePorta(porta);
+    portaLida = porta;
     c.IndiceFatorCorrecao = r.Inteiro(0, 4, 2, Msg(" Utilizando sem correção atmosférica!"));
     DefineUnidadeTempo(r.Inteiro(0, 2, 0, Msg(" Utilizando escala padrão Segundo!")));
     DefineUnidadeVelocidade(r.Inteiro(0, 3, 1, Msg(" Utilizando escala padrão m/s!")));
@@ -367,27 +330,27 @@ bool LeConfig(cSistema& s, const QStringList& linhas)
 
 } // namespace
 
-cResultadoCarga CarregaConfig(cSistema& s)
+cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av)
 {
     cResultadoCarga resultado;
     QDir().mkpath(RaizDados() + QStringLiteral("Temp"));
     for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
         const QString caminho = CaminhoConfig();
         if (!QFileInfo::exists(caminho)) {
-            s.Avisos().Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
-            GravaConfigPadrao(s);
+            av.Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            GravaConfigPadrao(av);
             continue;
         }
         QStringList linhas;
         bool bom = LeLinhasTexto(caminho, linhas);
         if (!bom) {
             if (!QFile(caminho).open(QIODevice::ReadOnly)) {
-                s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a leitura ou gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
+                av.Mensagem(QStringLiteral("Ocorreu um erro durante a leitura ou gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
                                     QStringLiteral(" ") + QFile(caminho).errorString());
                 return resultado;
             }
         } else {
-            bom = LeConfig(s, linhas);
+            bom = LeConfig(c, v, porta, av, linhas);
         }
         if (bom) {
             resultado.carregado = true;
@@ -399,53 +362,51 @@ cResultadoCarga CarregaConfig(cSistema& s)
         QString texto = QStringLiteral("Arquivo de configuração com falhas. Um arquivo padrão será gerado e carregado!");
         if (!resultado.copiaDanificada.isEmpty())
             texto += QStringLiteral("\nO arquivo com falhas foi guardado em: ") + QDir::toNativeSeparators(resultado.copiaDanificada);
-        s.Avisos().Mensagem(texto);
-        GravaConfigPadrao(s);
+        av.Mensagem(texto);
+        GravaConfigPadrao(av);
     }
-    s.Avisos().Mensagem(Msg(" Não foi carregado!"));
+    av.Mensagem(Msg(" Não foi carregado!"));
     return resultado;
 }
 
 // ---- Gardo.ini ------------------------------------------------------------------------------
 
-bool GravaGardoPadrao(cSistema& s)
+bool GravaGardoPadrao(cAvisos& av)
 {
     GaranteConfig();
     const QString erro = GravaLinhasTexto(CaminhoGardo(), {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
                                                             QStringLiteral("17.302.090"), QStringLiteral("00000000000000")});
     if (erro.isEmpty()) return true;
-    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD:") +
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD:") +
                         QStringLiteral(" ") + erro);
     return false;
 }
 
-bool GravaGardo(cSistema& s)
+bool GravaGardo(const cConfig& c, cAvisos& av)
 {
-    const cConfig& c = s.Config;
     GaranteConfig();
     const QString erro = GravaLinhasTexto(CaminhoGardo(), {TextoNumero(c.Momento), TextoNumero(c.Circunferencia),
                                                             QString::number(c.Ressaltos), c.CodigoProdutoSalvo, c.SerieBloco});
     if (erro.isEmpty()) return true;
-    s.Avisos().Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Gardo.ini.\r\n A gravação não foi realizada. COD:") +
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Gardo.ini.\r\n A gravação não foi realizada. COD:") +
                         QStringLiteral(" ") + erro);
     return false;
 }
 
-cResultadoCarga CarregaGardo(cSistema& s)
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av)
 {
     cResultadoCarga resultado;
-    cConfig& c = s.Config;
     for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
         const QString caminho = CaminhoGardo();
         if (!QFileInfo::exists(caminho)) {
-            s.Avisos().Mensagem(QStringLiteral("Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
-            GravaGardoPadrao(s);
+            av.Mensagem(QStringLiteral("Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            GravaGardoPadrao(av);
             continue;
         }
         QStringList linhas;
         bool bom = LeLinhasTexto(caminho, linhas);
         if (bom) {
-            cLeitor r(linhas, s.Avisos());
+            cLeitor r(linhas, av);
             // The ranges cover every value the live blocks can write back.
             c.Momento = r.Numero(0, 65.535, 10, QStringLiteral("Erro no arquivo Gardo.ini - Momento de Inérica!"));
             c.Circunferencia = r.Numero(0, 65.535, 1, QString());
@@ -462,9 +423,9 @@ cResultadoCarga CarregaGardo(cSistema& s)
         QString texto = QStringLiteral("Arquivo Gardo.ini com falhas. Um arquivo padrão será gerado e carregado!");
         if (!resultado.copiaDanificada.isEmpty())
             texto += QStringLiteral("\nO arquivo com falhas foi guardado em: ") + QDir::toNativeSeparators(resultado.copiaDanificada);
-        s.Avisos().Mensagem(texto);
-        GravaGardoPadrao(s);
+        av.Mensagem(texto);
+        GravaGardoPadrao(av);
     }
-    s.Avisos().Mensagem(QStringLiteral("Erro no arquivo Gardo.ini. Não foi carregado!"));
+    av.Mensagem(QStringLiteral("Erro no arquivo Gardo.ini. Não foi carregado!"));
     return resultado;
 }

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <array>
 
-class cSistema;
+class cAvisos;
+class cVariaveis;
 
 struct cConfig {
     int IndiceFatorCorrecao = 2;
@@ -63,21 +64,15 @@ struct cResultadoCarga {
 QString CaminhoConfig();
 QString CaminhoGardo();
 
-// Main settings file.
-cResultadoCarga CarregaConfig(cSistema& s);
-bool GravaConfig(cSistema& s);
-bool GravaConfigPadrao(cSistema& s);
+// Main settings file. The port number is read into and written from porta; the controller
+// values it keeps go through the variables' copy (never sent).
+cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos);
+bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& avisos);
+bool GravaConfigPadrao(cAvisos& avisos);
 // The 120 default lines, in order.
 QStringList LinhasConfigPadrao();
 
 // Controller settings file.
-cResultadoCarga CarregaGardo(cSistema& s);
-bool GravaGardo(cSistema& s);
-bool GravaGardoPadrao(cSistema& s);
-
-// Writes text lines as Windows-1252 with CR LF through a temporary file renamed over the target.
-// Returns an empty text on success, else what went wrong.
-QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas);
-// Reads a Windows-1252 CR LF text file into lines (lines end only at CR LF). False when it
-// cannot be read or is larger than limiteBytes.
-bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes = 1 << 20);
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos);
+bool GravaGardo(const cConfig& c, cAvisos& avisos);
+bool GravaGardoPadrao(cAvisos& avisos);

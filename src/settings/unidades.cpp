@@ -1,4 +1,4 @@
-#include "unidades.h"
+#include "settings/unidades.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "descritores.h"
+#include "vars/descritores.h"
 
 #include <QRegularExpression>
 #include <cmath>

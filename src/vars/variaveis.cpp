@@ -1,27 +1,33 @@
 // Reading and writing the controller's settings by name through the local copy of its block.
-#include "../app/aguarda.h"
-#include "../app/funcoes.h"
-#include "../app/registro.h"
-#include "../app/sistema.h"
+#include "vars/variaveis.h"
+
+#include "base/avisos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+#include "link/enlace.h"
 
 #include <cmath>
 
-bool cSistema::CarregaDescritores()
+cVariaveis::cVariaveis(cEnlace& enlace, cAvisos& avisos) : m_enlace(enlace), m_avisos(avisos) {}
+
+int cVariaveis::Envio() const { return m_enlace.Envio(); }
+
+bool cVariaveis::CarregaDescritores()
 {
     const bool ok = ::CarregaDescritores(MontaDescritoresPadrao(), Descritores);
     if (ModoDepuracao)
-        for (const QString& m : Descritores.mensagens) m_avisos->Mensagem(m);
+        for (const QString& m : Descritores.mensagens) m_avisos.Mensagem(m);
     for (const QString& l : Descritores.registro) RegistraEvento(l);
     return ok;
 }
 
-int cSistema::IndiceVariavel(const QString& nome)
+int cVariaveis::IndiceVariavel(const QString& nome)
 {
     const auto& lista = Descritores.ListaInpRam;
     for (size_t i = 0; i < lista.size(); ++i)
         if (lista[i].nome == nome) return int(i);
     if (ModoDepuracao)
-        m_avisos->Mensagem(QStringLiteral("Nome: ") + nome + QStringLiteral(" inpRAM nao encontrado na lista! Erro de programacao.."));
+        m_avisos.Mensagem(QStringLiteral("Nome: ") + nome + QStringLiteral(" inpRAM nao encontrado na lista! Erro de programacao.."));
     RegistraEvento(QStringLiteral("Nome: ") + nome + QStringLiteral(" inpRAM nao encontrado na lista!"));
     return -1;
 }
@@ -37,7 +43,7 @@ int PosicaoElemento(const cDescritor& d, int elemento, int tamanhoCopia)
 }
 } // namespace
 
-double cSistema::LeVariavel(const QString& nome, int elemento)
+double cVariaveis::LeVariavel(const QString& nome, int elemento)
 {
     const int i = IndiceVariavel(nome);
     if (i < 0) return 0;
@@ -57,7 +63,7 @@ double cSistema::LeVariavel(const QString& nome, int elemento)
     return raw * d.a + d.b;
 }
 
-QString cSistema::EscreveVariavel(const QString& nome, double valor, int elemento, int enviar)
+QString cVariaveis::EscreveVariavel(const QString& nome, double valor, int elemento, int enviar)
 {
     if (nome == QLatin1String("SetPointTorque")) ++ContadorEscritasTorque;
     const int i = IndiceVariavel(nome);
@@ -102,7 +108,7 @@ QString cSistema::EscreveVariavel(const QString& nome, double valor, int element
             default: estouro = true; break;
             }
             if (estouro) {
-                m_avisos->Mensagem(QStringLiteral("O valor digitado está fora da faixa."));
+                m_avisos.Mensagem(QStringLiteral("O valor digitado está fora da faixa."));
                 RegistraEvento(QString(101, QLatin1Char('*')));
                 RegistraEvento(QStringLiteral("A VARIAVEL <") + nome +
                                QStringLiteral("> ESTA DEFINIDA COM LIMITE ACIMA DO POSSIVEL DE SER ARMAZENAD0....(byte>255)"));
@@ -116,34 +122,34 @@ QString cSistema::EscreveVariavel(const QString& nome, double valor, int element
     return FormataNumero(LeVariavel(nome, elemento), int(d.casas));
 }
 
-int cSistema::LeBlocoBanco(int endereco, int tamanho)
+int cVariaveis::LeBlocoBanco(int endereco, int tamanho)
 {
-    if (!Serial.PortOpen() || BancoDesconectado) return 1;
-    std::fill(BufferLeitura.begin(), BufferLeitura.end(), -100);
+    if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
+    std::fill(m_enlace.BufferLeitura.begin(), m_enlace.BufferLeitura.end(), -100);
     QByteArray comando("r");
     comando += char(endereco >> 8);
     comando += char(endereco & 0xFF);
     comando += char(tamanho >> 8);
     comando += char(tamanho & 0xFF);
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        UltimoComandoCompleto.clear();
-        if (Serial.PortOpen() && !BancoDesconectado) IniciaTransacao(QStringLiteral("r"), tamanho, 200, comando);
-        if (AguardaResposta(QStringLiteral("r"), 1)) return 0;
+        m_enlace.UltimoComandoCompleto.clear();
+        if (m_enlace.Serial.PortOpen() && !m_enlace.BancoDesconectado) m_enlace.IniciaTransacao(QStringLiteral("r"), tamanho, 200, comando);
+        if (m_enlace.AguardaResposta(QStringLiteral("r"), 1)) return 0;
     }
     return 1;
 }
 
-int cSistema::GravaBlocoBanco(int endereco, int tamanho)
+int cVariaveis::GravaBlocoBanco(int endereco, int tamanho)
 {
     const int tamanhoBloco = Descritores.TamanhoInpRam;
     if (endereco >= tamanhoBloco) return 0;
     if (m_gravandoBloco) return -3;
     if (endereco < 0 || tamanho <= 0 || endereco + tamanho > int(ImagemInpRam.size())) return 0;
     m_gravandoBloco = true;
-    PausaTimers(false);
+    m_enlace.PausaTimers(false);
     int resultado = 0;
-    if (!BancoDesconectado) {
-        for (int e = 0; e <= tamanhoBloco && e < int(BufferEcoEscrita.size()); ++e) BufferEcoEscrita[size_t(e)] = -1;
+    if (!m_enlace.BancoDesconectado) {
+        for (int e = 0; e <= tamanhoBloco && e < int(m_enlace.BufferEcoEscrita.size()); ++e) m_enlace.BufferEcoEscrita[size_t(e)] = -1;
         QByteArray comando("W");
         comando += char(endereco >> 8);
         comando += char(endereco & 0xFF);
@@ -159,23 +165,23 @@ int cSistema::GravaBlocoBanco(int endereco, int tamanho)
             // Bytes a failed read never delivered must not reach the controller.
             RegistraEvento(QStringLiteral("Escrita cancelada: bytes nao lidos do banco no endereco ") + QString::number(endereco));
         } else {
-            UltimoComandoCompleto.clear();
-            if (Serial.PortOpen() && !BancoDesconectado) IniciaTransacao(QStringLiteral("W"), tamanho, 200, comando);
-            resultado = AguardaResposta(QStringLiteral("W"), 1) ? 1 : 0;
+            m_enlace.UltimoComandoCompleto.clear();
+            if (m_enlace.Serial.PortOpen() && !m_enlace.BancoDesconectado) m_enlace.IniciaTransacao(QStringLiteral("W"), tamanho, 200, comando);
+            resultado = m_enlace.AguardaResposta(QStringLiteral("W"), 1) ? 1 : 0;
         }
     }
     m_gravandoBloco = false;
-    PausaTimers(true);
+    m_enlace.PausaTimers(true);
     return resultado;
 }
 
-int cSistema::LeTabelaBanco()
+int cVariaveis::LeTabelaBanco()
 {
     if (m_lendoTabela) return -3;
     m_lendoTabela = true;
-    PausaTimers(false);
-    if (BancoDesconectado) {
-        PausaTimers(true);
+    m_enlace.PausaTimers(false);
+    if (m_enlace.BancoDesconectado) {
+        m_enlace.PausaTimers(true);
         m_lendoTabela = false;
         return -1;
     }
@@ -183,7 +189,7 @@ int cSistema::LeTabelaBanco()
     // Only the bytes that arrived replace the copy; the rest keeps its previous value.
     auto copia = [this](int offset, int quantos) {
         for (int k = 0; k < quantos && offset + k < int(ImagemInpRam.size()); ++k)
-            if (BufferLeitura[size_t(k)] >= 0) ImagemInpRam[size_t(offset + k)] = BufferLeitura[size_t(k)];
+            if (m_enlace.BufferLeitura[size_t(k)] >= 0) ImagemInpRam[size_t(offset + k)] = m_enlace.BufferLeitura[size_t(k)];
     };
     int offset = 0;
     bool falhou = false;
@@ -196,7 +202,7 @@ int cSistema::LeTabelaBanco()
         falhou = LeBlocoBanco(offset, total - offset) != 0;
         copia(offset, total - offset);
     }
-    PausaTimers(true);
+    m_enlace.PausaTimers(true);
     m_lendoTabela = false;
     return falhou ? 1 : 0;
 }

@@ -1,13 +1,13 @@
 // Helpers, event log, message box, start-up and shutdown of the main window.
-#include "app/aguarda.h"
-#include "app/frmdebug.h"
-#include "app/frmgauges.h"
-#include "app/frmmsgbox.h"
-#include "app/funcoes.h"
-#include "app/registro.h"
+#include "base/aguarda.h"
+#include "flow/ui/frmdebug.h"
+#include "app/ui/frmgauges.h"
+#include "app/ui/frmmsgbox.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
 #include "app/sistema.h"
-#include "display/cvertical.h"
-#include "display/picturebox.h"
+#include "display/ui/cvertical.h"
+#include "display/ui/picturebox.h"
 #include "bancosimulado.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 // Dial and bar gauges: geometry as plain functions, then what actually lands on the surface.
-#include "app/funcoes.h"
-#include "display/cmontafundogauge.h"
-#include "display/cvertical.h"
+#include "base/funcoes.h"
+#include "display/ui/cmontafundogauge.h"
+#include "display/ui/cvertical.h"
 #include "display/geometriagauge.h"
-#include "display/picturebox.h"
+#include "display/ui/picturebox.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>

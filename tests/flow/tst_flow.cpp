@@ -1,7 +1,7 @@
 // Flow maths, the live pipeline's decoding and filters, and fan and disc control end to end.
-#include "app/aguarda.h"
-#include "app/funcoes.h"
-#include "app/registro.h"
+#include "base/aguarda.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
 #include "flow/fluxo.h"

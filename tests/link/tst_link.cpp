@@ -1,11 +1,11 @@
 // The serial link end to end against the bench emulator over a real pty.
-#include "app/aguarda.h"
-#include "app/funcoes.h"
-#include "app/registro.h"
+#include "base/aguarda.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
-#include "link/frmconfigpc.h"
-#include "link/frminf.h"
+#include "link/ui/frmconfigpc.h"
+#include "link/ui/frminf.h"
 
 #include <QComboBox>
 #include <QLabel>

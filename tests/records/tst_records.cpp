@@ -1,7 +1,7 @@
 // Test record tables, the .stf test file, its numbering and the CSV export.
-#include "app/avisos.h"
-#include "app/funcoes.h"
-#include "link/caminhos.h"
+#include "base/avisos.h"
+#include "base/funcoes.h"
+#include "base/caminhos.h"
 #include "records/arquivoteste.h"
 #include "records/registros.h"
 

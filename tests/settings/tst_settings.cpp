@@ -1,7 +1,7 @@
 // Unit conversions and the two settings files.
-#include "app/funcoes.h"
+#include "base/funcoes.h"
 #include "app/sistema.h"
-#include "link/caminhos.h"
+#include "base/caminhos.h"
 #include "settings/config.h"
 #include "settings/unidades.h"
 

@@ -1,6 +1,6 @@
 // Descriptor lists and the local copy of the controller's settings.
-#include "app/funcoes.h"
-#include "app/registro.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
 #include "app/sistema.h"
 #include "vars/descritores.h"
 

@@ -1,0 +1,337 @@
+#include "app/ui/frmgauges.h"
+
+#include "app/ui/painelstatus.h"
+#include "base/aguarda.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/manual.h"
+#include "base/ui/icone.h"
+#include "display/ui/painelgauges.h"
+#include "display/ui/picturebox.h"
+#include "flow/ui/frmdebug.h"
+#include "flow/ui/painelaovivo.h"
+#include "flow/ui/painelcontrole.h"
+#include "link/ui/frmconfigpc.h"
+#include "link/ui/frminf.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+namespace {
+
+// Splash window: closes after 2 s, or at once on a key or a click.
+class frmAbertura : public QDialog
+{
+public:
+    frmAbertura(QWidget* pai) : QDialog(pai, Qt::SplashScreen | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("frmAbertura"));
+        AplicaIcone(this);
+        auto* l = new QVBoxLayout(this);
+        auto* titulo = new QLabel(TituloPrograma, this);
+        titulo->setAlignment(Qt::AlignCenter);
+        QFont f(QStringLiteral("Arial"), 28, QFont::Bold);
+        titulo->setFont(f);
+        auto* sub = new QLabel(QStringLiteral("Bancada de Fluxo de Ar"), this);
+        sub->setAlignment(Qt::AlignCenter);
+        l->addWidget(titulo);
+        l->addWidget(sub);
+        setStyleSheet(QStringLiteral("QDialog{background:#10305a;border:2px solid #c0c0c0} QLabel{color:white}"));
+        resize(420, 200);
+        QTimer::singleShot(2000, this, &QDialog::accept);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { accept(); }
+    void mousePressEvent(QMouseEvent*) override { accept(); }
+};
+
+} // namespace
+
+frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pai), m_opcoes(opcoes)
+{
+    setObjectName(QStringLiteral("frmGauges"));
+    m_avisosJanela = std::make_unique<cAvisosJanela>(this);
+    m_sistema = new cSistema(m_avisosJanela.get(), this);
+    m_debug = new frmDEBUG(this);
+    FinalizaPrograma = [] {
+        // Inside a nested wait the event loop cannot unwind cleanly: end the process now;
+        // every file was written and closed before this point.
+        if (ProfundidadeEspera() > 0) std::_Exit(0);
+        QCoreApplication::exit(0);
+    };
+    auto* centro = new QWidget(this);
+    centro->setObjectName(QStringLiteral("centro"));
+    setCentralWidget(centro);
+    cSistema& s = *m_sistema;
+    m_status = new cPainelStatus(s, centro);
+    m_aoVivo = new cPainelAoVivo(s.Medicao, s.Controle, s.Disco, s.Config, centro);
+    m_controles = new cPainelControle(s.Controle, s.Disco, s.Medicao, centro);
+    m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
+    CriaMenus();
+    LigaJanela();
+}
+
+frmGauges::~frmGauges() = default;
+
+void frmGauges::DefineAvisos(cAvisos* avisos)
+{
+    m_sistema->DefineAvisos(avisos ? avisos : m_avisosJanela.get());
+}
+
+void frmGauges::CriaMenus()
+{
+    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    menuRestaurar = arquivo->addAction(QStringLiteral("Restaurar Configuração Padrão"));
+    menuRestaurar->setObjectName(QStringLiteral("menuRestaurar"));
+    connect(menuRestaurar, &QAction::triggered, this, &frmGauges::RestauraConfiguracaoPadrao);
+    arquivo->addSeparator();
+    menuSair = arquivo->addAction(QStringLiteral("Sair"));
+    menuSair->setObjectName(QStringLiteral("menuSair"));
+    connect(menuSair, &QAction::triggered, this, &frmGauges::Encerra);
+
+    arquivo->insertSeparator(menuRestaurar);
+    menuExpotar = new QAction(QStringLiteral("Exportar Dados do Ensaio Atual (csv)"), this);
+    menuExpotar->setObjectName(QStringLiteral("menuExpotar"));
+    arquivo->insertAction(menuRestaurar, menuExpotar);
+    arquivo->insertSeparator(menuRestaurar);
+    connect(menuExpotar, &QAction::triggered, this, [this] { m_sistema->ExportaCsv(); });
+
+    QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
+    menuPortaSerial = comunicacao->addAction(QStringLiteral("Porta Serial"));
+    menuPortaSerial->setObjectName(QStringLiteral("menuPortaSerial"));
+    connect(menuPortaSerial, &QAction::triggered, this, [this] {
+        frmConfigPC* j = JanelaPorta();
+        j->show();
+        j->raise();
+        j->activateWindow();
+    });
+    menu_inf = comunicacao->addAction(QStringLiteral("Informações da Eletrônica"));
+    menu_inf->setObjectName(QStringLiteral("menu_inf"));
+    connect(menu_inf, &QAction::triggered, this, &frmGauges::MenuInformacoes);
+
+    QMenu* exibir = menuBar()->addMenu(QStringLiteral("&Exibir"));
+    menu_PID = exibir->addAction(QStringLiteral("Exibir Controle PID"));
+    menu_PID->setObjectName(QStringLiteral("menu_PID"));
+    menu_PID->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    menu_PID->setEnabled(false);
+    connect(menu_PID, &QAction::triggered, this,
+            [this] { AbreFechaPID(!m_controles->lblFundoConfPID->isVisible()); });
+
+    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
+    QAction* manual = ajuda->addAction(QStringLiteral("Manual"));
+    manual->setObjectName(QStringLiteral("menuManual"));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(manual, &QAction::triggered, this, [this] { AbreManual(CaminhoManual(), 1, Avisos()); });
+    menuVerificarAtualizacao = ajuda->addAction(QString());
+    menuVerificarAtualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
+}
+
+void frmGauges::LigaJanela()
+{
+    cSistema& s = *m_sistema;
+    connect(&s, &cSistema::conectado, this, [this] { menu_PID->setEnabled(m_sistema->Controle.MenuPidHabilitado); });
+    connect(&s.Enlace, &cEnlace::falhaGraveSerial, this, &frmGauges::Encerra);
+    connect(&s, &cSistema::medicoesAtualizadas, this, &frmGauges::AtualizaMostradores);
+    connect(&s.Timer_StatusCondicoes, &QTimer::timeout, m_aoVivo, &cPainelAoVivo::CoresAlarmes);
+    connect(m_controles, &cPainelControle::fechaPIDPedido, this, [this] { AbreFechaPID(false); });
+}
+
+void frmGauges::AtualizaMostradores()
+{
+    m_gauges->Atualiza();
+    m_aoVivo->AtualizaMostradores();
+    m_controles->DesenhaPotencia(m_sistema->Medicao.Medicoes.PotenciaMotor);
+}
+
+void frmGauges::MostraAbertura()
+{
+    frmAbertura abertura(this);
+    abertura.exec();
+}
+
+void frmGauges::Carrega()
+{
+    cSistema& s = *m_sistema;
+    s.PreparaInicio(PastaPrograma());
+    CarregaLogotipos();
+    AjusteTitulo = style()->pixelMetric(QStyle::PM_TitleBarHeight) * 15 - 285;
+    m_avisosJanela->AjusteTitulo = AjusteTitulo;
+    setWindowTitle(TituloPrograma + QStringLiteral(" - Ensaios "));
+    AplicaIcone(this);
+    frmGaugesEmFoco = false;
+    LayoutPronto = false;
+    m_gauges->Pronto = false;
+    m_status->AtualizaFlagTeste();
+
+    // The engineering window records the log while visible, so it opens before anything logs.
+    m_debug->setProperty("ModoDepuracao", s.ModoDepuracao);
+    if (s.ModoDepuracao) m_debug->show();
+
+    s.CarregaInicio();
+    m_controles->txtSetPoint->setText(s.Controle.TextoSetPoint);
+    m_status->AtualizaBotoesAdEx();
+    resize(qMax(width(), 1000), (AjusteTitulo + 10610) / 15 - style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    menuVerificarAtualizacao->setText(QStringLiteral("Verificar Atualização (Web Site da Kelvarto)"));
+
+    if (m_opcoes.mostrarAbertura) MostraAbertura();
+
+    s.IniciaLeitura(m_opcoes.linhaComando);
+
+    m_controles->DesenhaPotencia(0);
+    move(100 / 15, 10 / 15);
+    LayoutPronto = true;
+    m_gauges->Pronto = true;
+    Dispoe();
+    s.Disco.SteperOrificio(1);
+}
+
+void frmGauges::RestauraConfiguracaoPadrao()
+{
+    const bool sim = Avisos().Pergunta(QStringLiteral("ATENÇÃO: Suas configurações atuais serão perdidas!!! Continuar?") +
+                                       QStringLiteral("\n\n               Não maximize o programa durante esta operação."));
+    if (!sim) return;
+    m_sistema->GravaConfiguracaoPadrao();
+    setWindowState(Qt::WindowNoState);
+    Carrega();
+}
+
+void frmGauges::Encerra()
+{
+    if (m_encerrando) return;
+    m_encerrando = true;
+    m_sistema->Encerra();
+    m_debug->setWindowTitle(QStringLiteral("Encerrando..."));
+    m_debug->showMinimized();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this) w->hide();
+    hide();
+    if (FinalizaPrograma) FinalizaPrograma();
+}
+
+void frmGauges::closeEvent(QCloseEvent* e)
+{
+    Encerra();
+    e->accept();
+}
+
+void frmGauges::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        frmGaugesEmFoco = isActiveWindow();
+        if (frmGaugesEmFoco) setWindowTitle(TituloPrograma + QStringLiteral(" - Ensaios  -  "));
+    }
+    QMainWindow::changeEvent(e);
+}
+
+void frmGauges::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    Dispoe();
+}
+
+void frmGauges::AbreFechaPID(bool abrir)
+{
+    menu_PID->setCheckable(true);
+    menu_PID->setChecked(abrir);
+    m_controles->MostraPID(abrir);
+    QLabel* flag = m_status->lblFlagTeste;
+    if (abrir) {
+        const int w = flag->width();
+        EscalaFonteStatus = w >= 430 ? 2 : (w - 200) / 280.0 + 1;
+    } else {
+        EscalaFonteStatus = 2;
+    }
+    QFont f = flag->font();
+    f.setPointSizeF(qMax(6.0, 8 * EscalaFonteStatus));
+    flag->setFont(f);
+    Dispoe();
+}
+
+// Every control's place for the window's size.
+void frmGauges::Dispoe()
+{
+    if (!LayoutPronto || isMinimized()) return;
+    const QWidget* c = centralWidget();
+    const int sw = c->width(), sh = c->height();
+    cPainelGauges& g = *m_gauges;
+    cPainelControle& k = *m_controles;
+    cPainelStatus& st = *m_status;
+
+    // Dials and bar, faces redrawn for the new sizes.
+    g.picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
+    g.picGauge2->setGeometry(int(sw * 0.654), int(sh * 0.58 + 18) - 40, int(sw * 0.17), int(sh * 0.35 - 66));
+    g.picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
+    g.RedesenhaFundos();
+    m_aoVivo->fraRT->setGeometry(4, 40, int(sw * 0.17 - 10), qMax(200, sh - 40 - 60));
+
+    // Bottom row: state text, link labels, fan, power and orifice controls.
+    const int topoLinha = sh - 48;
+    const int xFlag = sw - 118;
+    k.fraPotMotor->setGeometry(xFlag - 244, topoLinha - 41, 240, 38);
+    k.fraOrificios->setGeometry(xFlag - 244 - 240, topoLinha - 41, 236, 50);
+    k.cmdSetPointMaisMenos[1]->move(xFlag, topoLinha - 41);
+    k.txtSetPoint->setGeometry(xFlag + 36, topoLinha - 41, 41, 24);
+    k.cmdSetPointMaisMenos[0]->move(xFlag + 36 + 43, topoLinha - 41);
+    k.optLigaDesliga[0]->move(xFlag - 244 - 240 - 80, topoLinha - 41);
+    k.optLigaDesliga[1]->move(xFlag - 244 - 240 - 42, topoLinha - 41);
+    const int larguraFlag = qMax(100, xFlag - 244 - 240 - 84 - 8 - 1);
+    st.lblFlagTeste->setGeometry(8, topoLinha + 10, larguraFlag, 36);
+    k.lblFundoConfPID->setGeometry(8, topoLinha - 44, qMin(440, larguraFlag), 52);
+    st.lblFlag[0]->move(sw - 118, sh - 48);
+    st.lblFlag[1]->move(sw - 118, sh - 48 + 24);
+}
+
+frmConfigPC* frmGauges::JanelaPorta()
+{
+    if (!m_porta) m_porta = new frmConfigPC(m_sistema->Enlace, m_sistema->Conexao, Avisos(), this);
+    return m_porta;
+}
+
+frmInf* frmGauges::JanelaInformacoes()
+{
+    if (!m_inf) {
+        const cFlagTeste& flag = m_sistema->FlagTeste;
+        m_inf = new frmInf(m_sistema->Enlace, m_sistema->Conexao, Avisos(),
+                           [&flag] { return flag.TextoFlagTeste == QLatin1String("Aguardando Novo Teste"); }, this);
+        m_inf->AbreFirmware = [this] {
+            // The firmware screen owns the port while open; it is filled in with the update feature.
+            QDialog firmware(this);
+            firmware.setObjectName(QStringLiteral("frmAtualizaFirmware"));
+            firmware.setWindowTitle(TituloPrograma + QStringLiteral(" - Atualização de Firmware"));
+            AplicaIcone(&firmware);
+            firmware.resize(480, 320);
+            firmware.exec();
+        };
+    }
+    return m_inf;
+}
+
+void frmGauges::MenuInformacoes()
+{
+    cSistema& s = *m_sistema;
+    if (s.FlagTeste.TextoFlagTeste != QLatin1String("Aguardando Novo Teste") && !s.Enlace.BancoDesconectado) {
+        Avisos().MostraAviso(QStringLiteral("Aguarde... No momento não é possivel verificar os dados do Equipamento."), 4);
+        return;
+    }
+    s.Enlace.LeituraHabilitada = false;
+    frmInf* j = JanelaInformacoes();
+    j->show();
+    j->raise();
+    j->activateWindow();
+    s.Enlace.LeituraHabilitada = true;
+}
+
+void frmGauges::CarregaLogotipos() {}

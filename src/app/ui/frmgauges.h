@@ -1,0 +1,101 @@
+// Main window: a shell over the owner of the program's state. It holds one controller per
+// screen region, the menus and keys, and the layout (Dispoe).
+#pragma once
+
+#include "app/sistema.h"
+#include "app/ui/frmmsgbox.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class frmDEBUG;
+class frmConfigPC;
+class frmInf;
+class cPainelStatus;
+class cPainelAoVivo;
+class cPainelControle;
+class cPainelGauges;
+
+struct cOpcoesInicio {
+    // Command-line text (arguments joined by spaces).
+    QString linhaComando;
+    // The splash window; tests switch it off.
+    bool mostrarAbertura = true;
+};
+
+class frmGauges : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmGauges(const cOpcoesInicio& opcoes, QWidget* pai = nullptr);
+    ~frmGauges() override;
+
+    cSistema& Sistema() { return *m_sistema; }
+    cAvisos& Avisos() { return m_sistema->Avisos(); }
+    // Replaces how messages are shown (tests use a recorder); null restores the windows.
+    void DefineAvisos(cAvisos* avisos);
+
+    // The start-up sequence; run again by "Restaurar Configuração Padrão".
+    void Carrega();
+    // The shutdown path: save settings, end the program. The first call wins.
+    void Encerra();
+    // What ends the program; tests replace it.
+    std::function<void()> FinalizaPrograma;
+
+    int AjusteTitulo = 0;
+    bool frmGaugesEmFoco = false;
+    bool LayoutPronto = false;
+    bool Encerrando() const { return m_encerrando; }
+    double EscalaFonteStatus = 2;
+
+    // Screen regions.
+    cPainelStatus& Status() { return *m_status; }
+    cPainelAoVivo& AoVivo() { return *m_aoVivo; }
+    cPainelControle& Controles() { return *m_controles; }
+    cPainelGauges& Gauges() { return *m_gauges; }
+
+    QAction* menuRestaurar = nullptr;
+    QAction* menuSair = nullptr;
+    QAction* menuPortaSerial = nullptr;
+    QAction* menu_inf = nullptr;
+    QAction* menu_PID = nullptr;
+    QAction* menuVerificarAtualizacao = nullptr;
+    QAction* menuExpotar = nullptr;
+    frmDEBUG* JanelaDepuracao() const { return m_debug; }
+    frmConfigPC* JanelaPorta();
+    frmInf* JanelaInformacoes();
+
+    // Shows the product information window (menu "Informações da Eletrônica").
+    void MenuInformacoes();
+    // "Restaurar Configuração Padrão".
+    void RestauraConfiguracaoPadrao();
+    void AbreFechaPID(bool abrir);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void CriaMenus();
+    void LigaJanela();
+    void Dispoe();
+    void MostraAbertura();
+    void AtualizaMostradores();
+    // Start-up step for the logos.
+    void CarregaLogotipos();
+
+    cOpcoesInicio m_opcoes;
+    std::unique_ptr<cAvisosJanela> m_avisosJanela;
+    cSistema* m_sistema = nullptr;
+    cPainelStatus* m_status = nullptr;
+    cPainelAoVivo* m_aoVivo = nullptr;
+    cPainelControle* m_controles = nullptr;
+    cPainelGauges* m_gauges = nullptr;
+    frmDEBUG* m_debug = nullptr;
+    frmConfigPC* m_porta = nullptr;
+    frmInf* m_inf = nullptr;
+    bool m_encerrando = false;
+};

@@ -1,0 +1,105 @@
+#include "app/ui/painelstatus.h"
+
+#include "app/sistema.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+QString EstiloRotulo(quint32 texto, quint32 fundo, bool comFundo)
+{
+    QString s = QStringLiteral("color:%1;").arg(CorVB(texto).name());
+    if (comFundo) s += QStringLiteral("background-color:%1;").arg(CorVB(fundo).name());
+    return s;
+}
+} // namespace
+
+cPainelStatus::cPainelStatus(cSistema& sistema, QWidget* centro) : QObject(centro), m_sistema(sistema)
+{
+    lblFlagTeste = new QLabel(centro);
+    lblFlagTeste->setObjectName(QStringLiteral("lblFlagTeste"));
+    lblFlagTeste->setAlignment(Qt::AlignCenter);
+    lblFlagTeste->setAutoFillBackground(true);
+    lblFlagTeste->setFrameShape(QFrame::Panel);
+    lblFlagTeste->setFrameShadow(QFrame::Sunken);
+
+    for (int i = 0; i < 2; ++i) {
+        lblFlag[i] = new QLabel(centro);
+        lblFlag[i]->setObjectName(QStringLiteral("lblFlag_%1").arg(i));
+        lblFlag[i]->setAlignment(Qt::AlignCenter);
+        lblFlag[i]->setCursor(Qt::PointingHandCursor);
+        lblFlag[i]->installEventFilter(this);
+        lblFlag[i]->resize(112, 22);
+        lblFlag[i]->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+        lblFlag[i]->setAutoFillBackground(true);
+    }
+    lblFlag[0]->setToolTip(QStringLiteral("Clique para Reiniciar a Comunicação com o Gardo."));
+
+    for (int i = 0; i < 2; ++i) {
+        tbtnAdEx[i] = new QToolButton(centro);
+        tbtnAdEx[i]->setObjectName(QStringLiteral("tbtnAdEx_%1").arg(i));
+        tbtnAdEx[i]->setIconSize(QSize(48, 24));
+        tbtnAdEx[i]->setToolTip(i == 0 ? QStringLiteral("Admissão") : QStringLiteral("Exaustão"));
+        tbtnAdEx[i]->setVisible(false);
+        tbtnAdEx[i]->move(8 + i * 58, 4);
+        tbtnAdEx[i]->resize(56, 30);
+        connect(tbtnAdEx[i], &QToolButton::clicked, this, [this, i] {
+            m_sistema.DefineTipoProximoTeste(i == 0 ? QStringLiteral("Admissão") : QStringLiteral("Exaustão"));
+        });
+    }
+
+    cSistema& s = m_sistema;
+    connect(&s.Conexao, &cConexao::statusConexaoMudou, this, &cPainelStatus::AtualizaRotulosConexao);
+    connect(&s.Enlace, &cEnlace::corLinkMudou, this, [this](quint32 cor) {
+        for (QLabel* l : lblFlag) l->setStyleSheet(EstiloRotulo(cor, 0, false));
+    });
+    connect(&s, &cSistema::leiturasPorSegundo, this,
+            [this](int n) { lblFlag[1]->setText(QStringLiteral("Leituras/s: ") + QString::number(n)); });
+    connect(&s.FlagTeste, &cFlagTeste::flagTesteMudou, this, &cPainelStatus::AtualizaFlagTeste);
+    connect(&s, &cSistema::tipoProximoTesteMudou, this, &cPainelStatus::AtualizaBotoesAdEx);
+    connect(&s, &cSistema::conectado, this, &cPainelStatus::AtualizaBotoesAdEx);
+}
+
+void cPainelStatus::AtualizaRotulosConexao()
+{
+    const cConexao& c = m_sistema.Conexao;
+    lblFlag[0]->setText(c.StatusExibido);
+    for (QLabel* l : lblFlag) l->setStyleSheet(EstiloRotulo(c.CorStatusConexao, 0, false));
+}
+
+void cPainelStatus::AtualizaFlagTeste()
+{
+    const cFlagTeste& f = m_sistema.FlagTeste;
+    lblFlagTeste->setText(f.TextoFlagTeste);
+    lblFlagTeste->setStyleSheet(EstiloRotulo(0, f.FundoFlagTeste, true));
+}
+
+void cPainelStatus::AtualizaBotoesAdEx()
+{
+    // Pictures show which of intake and exhaust the next test is.
+    const QString fig = PastaPrograma() + QStringLiteral("fig/");
+    const QString& tipo = m_sistema.Registros.TipoProximoTeste();
+    if (tipo == QStringLiteral("Admissão")) {
+        tbtnAdEx[0]->setIcon(QIcon(fig + QStringLiteral("AdDn.bmp")));
+        tbtnAdEx[1]->setIcon(QIcon(fig + QStringLiteral("ExUp.bmp")));
+    } else if (tipo == QStringLiteral("Exaustão")) {
+        tbtnAdEx[0]->setIcon(QIcon(fig + QStringLiteral("AdUp.bmp")));
+        tbtnAdEx[1]->setIcon(QIcon(fig + QStringLiteral("ExDn.bmp")));
+    }
+    const bool visiveis = !m_sistema.Enlace.BancoDesconectado && m_sistema.Enlace.BancoComExaustaoSeparada();
+    for (QToolButton* b : tbtnAdEx) b->setVisible(visiveis || b->isVisible());
+}
+
+bool cPainelStatus::eventFilter(QObject* alvo, QEvent* e)
+{
+    // A click on either link label restarts the search for the bench.
+    if (e->type() == QEvent::MouseButtonPress && (alvo == lblFlag[0] || alvo == lblFlag[1])) {
+        m_sistema.Conexao.LocalizaBanco(true);
+        return true;
+    }
+    return QObject::eventFilter(alvo, e);
+}

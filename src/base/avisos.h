@@ -1,0 +1,94 @@
+// How the non-widget core shows messages, asks questions and picks files: the main window plugs
+// in real windows, tests and headless runs plug in a recorder.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Modes of the open/save dialog.
+enum class ModoDialogo { Salvar = 0, Abrir = 1, AbrirSemValidar = 2 };
+
+class cAvisos
+{
+public:
+    virtual ~cAvisos() = default;
+    // Timed notice with a counting-down OK button; returns when the time is up or OK was clicked.
+    virtual void MostraAviso(const QString& texto, double tempo) = 0;
+    // Notice without a button; returns at once and stays until FechaAviso.
+    virtual void MostraTexto(const QString& texto) = 0;
+    // Replaces the text of the notice on screen (the port scan's spinner).
+    virtual void AtualizaTexto(const QString& texto) = 0;
+    virtual void FechaAviso() = 0;
+    // Standard message box captioned with the program name; waits for OK.
+    virtual void Mensagem(const QString& texto) = 0;
+    // Yes/No box; true for Yes.
+    virtual bool Pergunta(const QString& texto) = 0;
+    // File dialog for files ending in extensao (no dot), opened at pasta; the chosen path, or
+    // empty when cancelled.
+    virtual QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) = 0;
+};
+
+// Passes everything on to a target that can be replaced while the program runs (the
+// components keep one reference for their whole life).
+class cAvisosEncaminhados : public cAvisos
+{
+public:
+    explicit cAvisosEncaminhados(cAvisos* destino = nullptr) : m_destino(destino) {}
+    void DefineDestino(cAvisos* destino) { m_destino = destino; }
+    cAvisos* Destino() const { return m_destino; }
+
+    void MostraAviso(const QString& texto, double tempo) override { if (m_destino) m_destino->MostraAviso(texto, tempo); }
+    void MostraTexto(const QString& texto) override { if (m_destino) m_destino->MostraTexto(texto); }
+    void AtualizaTexto(const QString& texto) override { if (m_destino) m_destino->AtualizaTexto(texto); }
+    void FechaAviso() override { if (m_destino) m_destino->FechaAviso(); }
+    void Mensagem(const QString& texto) override { if (m_destino) m_destino->Mensagem(texto); }
+    bool Pergunta(const QString& texto) override { return m_destino && m_destino->Pergunta(texto); }
+    QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
+    {
+        return m_destino ? m_destino->DialogoArquivo(extensao, modo, pasta) : QString();
+    }
+
+private:
+    cAvisos* m_destino;
+};
+
+// Records every message and answers questions with a preset reply; used without a screen.
+class cAvisosRegistrados : public cAvisos
+{
+public:
+    void MostraAviso(const QString& texto, double) override { avisos << texto; }
+    void MostraTexto(const QString& texto) override { textos << texto; }
+    void AtualizaTexto(const QString& texto) override { ultimoTexto = texto; }
+    void FechaAviso() override { ++fechamentos; }
+    void Mensagem(const QString& texto) override { mensagens << texto; }
+    bool Pergunta(const QString& texto) override
+    {
+        perguntas << texto;
+        return resposta;
+    }
+    QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
+    {
+        dialogos << extensao;
+        return respostaDialogo ? respostaDialogo(extensao, modo, pasta) : QString();
+    }
+    void Limpa()
+    {
+        avisos.clear();
+        textos.clear();
+        mensagens.clear();
+        perguntas.clear();
+        dialogos.clear();
+        fechamentos = 0;
+    }
+
+    QStringList avisos, textos, mensagens, perguntas;
+    // Extensions the file dialog was opened for.
+    QStringList dialogos;
+    // What the file dialog answers; unset answers "cancelled".
+    std::function<QString(const QString& extensao, ModoDialogo modo, const QString& pasta)> respostaDialogo;
+    QString ultimoTexto;
+    int fechamentos = 0;
+    bool resposta = false;
+};

@@ -1,0 +1,144 @@
+#include "display/ui/cmontafundogauge.h"
+
+#include "display/facesgauge.h"
+#include "display/geometriagauge.h"
+#include "display/ui/picturebox.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double RadParaGraus = 180.0 / 3.14159265358979323846;
+
+const QColor Branco{255, 255, 255};
+const QColor Cinza128{128, 128, 128};
+const QColor Cinza192{192, 192, 192};
+const QColor Cinza224{224, 224, 224};
+
+} // namespace
+
+void cMontaFundoGauge::MontaFundoGauge(quint8 Tipo)
+{
+    m_tipo = Tipo;
+    if (!Controle) return;
+    QImage& superficie = Controle->Imagem();
+    if (m_fundo.size() != superficie.size())
+        m_fundo = NovaImagemSuperficie(superficie.size(), CorFundoJanela);
+    if (!m_fundo.isNull()) {
+        QPainter p(&m_fundo);
+        DesenhaFundo(p, m_fundo.size(), Tipo);
+    }
+    CopiaImagem(m_fundo, superficie);
+    Controle->Atualiza();
+}
+
+void cMontaFundoGauge::DesenhaFundo(QPainter& p, QSize tamanho, quint8 Tipo)
+{
+    const cGeometriaDial g = GeometriaDial(tamanho);
+    m_centerX = static_cast<qint16>(g.centroX);
+    m_centerY = static_cast<qint16>(g.centroY);
+    const cAngulosZonas angulos = AngulosZonas(Tipo, Minimo, Maximo, Div1, Div2);
+
+    p.save();
+    // The wide background ring of the original only ever meant "paint it all".
+    p.fillRect(QRect(QPoint(0, 0), tamanho), CorFundoJanela);
+    m_refMin = g.refMin;
+
+    // The face picture, stretched from its source rectangle into the centred square.
+    {
+        const QRectF origem = OrigemFaceDial(TamanhoFaceDial);
+        p.save();
+        p.setClipRect(g.quadroFace);
+        p.translate(g.quadroFace.topLeft());
+        p.scale(g.quadroFace.width() / origem.width(), g.quadroFace.height() / origem.height());
+        p.translate(-origem.topLeft());
+        PintaFaceDial(p);
+        p.restore();
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const double r = g.raioZonas;
+    const QRectF elipse(g.centroX - r, g.centroY - r * 0.99, 2 * r, 2 * r * 0.99);
+    for (const cArcoZona& arco : ArcosZonas(angulos, Div2)) {
+        if (arco.varredura <= 0) continue;
+        QPainterPath caminho;
+        caminho.arcMoveTo(elipse, arco.inicio * RadParaGraus);
+        caminho.arcTo(elipse, arco.inicio * RadParaGraus, arco.varredura * RadParaGraus);
+        p.setPen(QPen(arco.cor, arco.largura, Qt::SolidLine, Qt::FlatCap));
+        p.drawPath(caminho);
+    }
+
+    divisoes = LimitaDivisoes(divisoes);
+    p.setFont(FonteTimes(TamanhoFonteMarcas(m_refMin), true, p.device()));
+    for (const cMarcaDial& m : MarcasDial(g, Minimo, Maximo, divisoes, angulos)) {
+        Raio = static_cast<qint16>(g.raio);
+        MontaTraco(p, m.angulo, m_centerX, m_centerY, Raio);
+        p.setPen(QPen(m.cor, 1));
+        TextoNoCanto(p, m.posTexto, m.texto);
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Cinza192, 1));
+    p.setBrush(Cinza128);
+    const double cubo = 0.045 * m_refMin;
+    p.drawEllipse(QPointF(m_centerX, m_centerY), cubo, cubo);
+
+    p.setFont(FonteTimes(TamanhoFonteMarcas(m_refMin), false, p.device()));
+    p.setPen(Branco);
+    TextoNoCanto(p, PosicaoNomeDial(g, int(Nome.size())), Nome);
+    TextoNoCanto(p, PosicaoUnidadeDial(g, int(Unidade.size())), Unidade);
+    p.restore();
+}
+
+void cMontaFundoGauge::MontaTraco(QPainter& p, double angulo, int cx, int cy, int raio) const
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Branco, 1));
+    p.drawLine(TracoDial(angulo, cx, cy, raio, m_refMin));
+}
+
+void cMontaFundoGauge::MontaPonteiro(double valor)
+{
+    if (!Controle || Maximo == Minimo) return;
+    QImage& superficie = Controle->Imagem();
+    if (superficie.isNull()) return;
+    // A surface resized without a face redraw gets its face back first.
+    if (m_fundo.size() != superficie.size()) MontaFundoGauge(m_tipo);
+    CopiaImagem(m_fundo, superficie);
+    {
+        QPainter p(&superficie);
+        DesenhaPonteiro(p, superficie.size(), valor);
+    }
+    Controle->Atualiza();
+}
+
+void cMontaFundoGauge::DesenhaPonteiro(QPainter& p, QSize tamanho, double valor)
+{
+    if (Maximo == Minimo) return;
+    const double theta = AnguloPonteiro(valor, Minimo, Maximo);
+    m_refMin = GeometriaDial(tamanho).refMin;
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Cinza192, 1));
+    const cPonteiro n = PontosPonteiro(theta, m_centerX, m_centerY, Raio);
+    auto triangulo = [&p](const QColor& cor, QPoint a, QPoint b, QPoint c) {
+        const QPoint pontos[3] = {a, b, c};
+        p.setBrush(cor);
+        p.drawPolygon(pontos, 3);
+    };
+    triangulo(Cinza192, n.cauda, n.ponta, n.ombro1);
+    triangulo(Cinza128, n.cauda, n.ponta, n.ombro2);
+    triangulo(Cinza224, n.cauda, n.ombro1, n.ombro2);
+
+    p.setFont(FonteMostradorDial(TamanhoFonteMostrador(m_refMin), p.device()));
+    p.setPen(Branco);
+    for (const cCaractereMostrador& c :
+         CaracteresMostrador(TextoMostrador(valor), m_centerX, m_centerY, Raio, m_refMin))
+        TextoNoCanto(p, c.pos, QString(c.caractere));
+    p.restore();
+}

@@ -1,0 +1,137 @@
+#include "display/ui/painelgauges.h"
+
+#include "base/funcoes.h"
+#include "display/ui/cmontafundogauge.h"
+#include "display/ui/cvertical.h"
+#include "display/ui/picturebox.h"
+#include "flow/controle.h"
+#include "flow/disco.h"
+#include "flow/medicao.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+
+#include <cmath>
+
+cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle, const cDiscoOrificios& disco,
+                             const cConfig& config, QWidget* centro)
+    : QObject(centro), m_medicao(medicao), m_controle(controle), m_disco(disco), m_config(config)
+{
+    picGauget = new cPictureBox(centro);
+    picGauget->setObjectName(QStringLiteral("picGauget"));
+    picGauge2 = new cPictureBox(centro);
+    picGauge2->setObjectName(QStringLiteral("picGauge2"));
+    picVertical = new cPictureBox(centro);
+    picVertical->setObjectName(QStringLiteral("picVertical_0"));
+    GaugeFluxo = std::make_unique<cMontaFundoGauge>(picGauget);
+    GaugeFluxo->Nome = QStringLiteral("Fluxo");
+    GaugeFluxo->Unidade = UnidadeFluxo;
+    GaugeFluxo->Minimo = 0;
+    GaugeFluxo->Maximo = qint16(m_disco.MaximoGaugeFluxo);
+    GaugeFluxo->Div1 = 0.01;
+    GaugeFluxo->Div2 = 1.0;
+    GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
+    GaugeVariavel = std::make_unique<cMontaFundoGauge>(picGauge2);
+    GaugeVariavel->Nome = QStringLiteral("Pressão de Teste");
+    GaugeVariavel->Unidade = UnidadePressaoTeste;
+    GaugeVariavel->Minimo = 0;
+    GaugeVariavel->Maximo = 160;
+    GaugeVariavel->Div1 = 80;
+    GaugeVariavel->Div2 = 128;
+    GaugeVariavel->divisoes = 8;
+    BarraPressao = std::make_unique<cVertical>(picVertical);
+    BarraPressao->Nome = QStringLiteral("Pressão de Teste");
+    BarraPressao->Unidade = UnidadePressaoTeste;
+    BarraPressao->Minimo = 0;
+    BarraPressao->Maximo = 40;
+    BarraPressao->Div1 = 2;
+    BarraPressao->Div2 = 38;
+    connect(picVertical, &cPictureBox::MouseDown, this, [this](Qt::MouseButton, QPointF p) { ClicaBarra(p.y()); });
+    connect(&m_disco, &cDiscoOrificios::escalaFluxoMudou, this, [this] {
+        GaugeFluxo->Maximo = qint16(m_disco.MaximoGaugeFluxo);
+        GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
+        GaugeFluxo->Unidade = UnidadeFluxo;
+        if (Pronto) GaugeFluxo->MontaFundoGauge(1);
+        m_ultimoFluxo = -1e300;
+    });
+    connect(&m_controle, &cControlePressao::alvoPressaoMudou, this, [this] {
+        BarraPressao->ModoSetPoint = quint8(m_controle.ModoControle);
+        if (Pronto) BarraPressao->MontaTarget(-1, m_controle.AlvoPressao);
+    });
+}
+
+cPainelGauges::~cPainelGauges() = default;
+
+void cPainelGauges::RedesenhaFundos()
+{
+    GaugeFluxo->MontaFundoGauge(1);
+    GaugeVariavel->MontaFundoGauge(2);
+    BarraPressao->Unidade = UnidadePressaoTeste;
+    BarraPressao->MontaFundoVertical();
+    m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
+}
+
+bool cPainelGauges::PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo)
+{
+    // Same readout text and the needle within a quarter degree: nothing visible changes.
+    const double faixa = g.Maximo != g.Minimo ? double(g.Maximo - g.Minimo) : 1.0;
+    const bool igual = FormataNumero(v, 1) == FormataNumero(ultimo, 1) && std::fabs(v - ultimo) * 240 / faixa < 0.25;
+    if (igual) return false;
+    ultimo = v;
+    return true;
+}
+
+void cPainelGauges::AtualizaGaugeFluxo()
+{
+    const int orificio = qBound(1, m_disco.OrificioAtual, 6);
+    const double f = ConverteFluxo(m_medicao.Medicoes.FluxoOrificio);
+    // Small readings on the larger orifices are noise.
+    const bool mostra = f > 10 || (f > 2 && orificio == 1);
+    const double v = mostra ? f * m_config.FatorOrificio[size_t(orificio)] : 0;
+    if (PonteiroMudou(*GaugeFluxo, v, m_ultimoFluxo)) GaugeFluxo->MontaPonteiro(v);
+}
+
+void cPainelGauges::AtualizaGaugeVariavel()
+{
+    const cMedicoes& m = m_medicao.Medicoes;
+    const int orificio = qBound(1, m_disco.OrificioAtual, 6);
+    double v = 0;
+    switch (VariavelGauge) {
+    case 0: return;
+    case 1: v = ConvertePressao(m.Calibrado[0]); break;
+    case 2: v = ConvertePressao(m.Calibrado[1]); break;
+    case 3: v = ConverteFluxo(m.FluxoOrificio) * m_config.FatorOrificio[size_t(orificio)]; break;
+    case 4: v = ConvertePressao(m.Calibrado[2]); break;
+    case 5: v = ConverteVelocidade(m.VelocidadePorta); break;
+    case 6: case 7: case 8: v = m.Calibrado[size_t(VariavelGauge - 3)]; break;
+    case 10: v = ConverteFluxo(m.FluxoCorrigidoAtual); break;
+    case 11: v = VelocidadeSwirl(m.ContagemSwirl, m_config.DentesSwirl); break;
+    default: break;
+    }
+    if (PonteiroMudou(*GaugeVariavel, v, m_ultimoVariavel)) GaugeVariavel->MontaPonteiro(v);
+}
+
+void cPainelGauges::Atualiza()
+{
+    if (!Pronto) return;
+    AtualizaGaugeVariavel();
+    AtualizaGaugeFluxo();
+    // Compared at the readout's finest step: sensor noise below it changes nothing visible.
+    const cMedicoes& m = m_medicao.Medicoes;
+    const double barra = std::nearbyint(qMax(0.0, ConvertePressao(qMax(0.0, m.Calibrado[0]))) * 100) / 100;
+    if (barra != m_ultimaBarra) {
+        m_ultimaBarra = barra;
+        BarraPressao->ModoSetPoint = quint8(m_controle.ModoControle);
+        BarraPressao->MontaBarra(barra);
+    }
+}
+
+void cPainelGauges::ClicaBarra(double y)
+{
+    m_controle.ModoControle = 3;
+    BarraPressao->ModoSetPoint = 3;
+    BarraPressao->MontaTarget(float(y - 3), -1);
+    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+    m_controle.TextoSetPoint = FormataNumero(BarraPressao->Targuet, decimal ? 1 : 0);
+    // Applying shows the new text in the set-point box.
+    m_controle.AplicaSetPoint();
+}

@@ -1,0 +1,55 @@
+// The dials and the test-pressure bar of the main window.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QWidget;
+class cControlePressao;
+class cDiscoOrificios;
+class cMedicao;
+class cMontaFundoGauge;
+class cPictureBox;
+class cVertical;
+struct cConfig;
+
+class cPainelGauges : public QObject
+{
+    Q_OBJECT
+public:
+    cPainelGauges(const cMedicao& medicao, cControlePressao& controle, const cDiscoOrificios& disco,
+                  const cConfig& config, QWidget* centro);
+    ~cPainelGauges() override;
+
+    cPictureBox* picGauget = nullptr;
+    cPictureBox* picGauge2 = nullptr;
+    cPictureBox* picVertical = nullptr;
+    std::unique_ptr<cMontaFundoGauge> GaugeFluxo;
+    std::unique_ptr<cMontaFundoGauge> GaugeVariavel;
+    std::unique_ptr<cVertical> BarraPressao;
+    // What the selectable dial shows (1 test pressure, 2 flow pressure, 3 flow, ...).
+    int VariavelGauge = 1;
+    // Faces are drawn only once the window has its layout.
+    bool Pronto = false;
+
+    // Needles and bar from the live values.
+    void Atualiza();
+    void AtualizaGaugeFluxo();
+    void AtualizaGaugeVariavel();
+    // Faces redrawn for new sizes.
+    void RedesenhaFundos();
+    // Click on the bar: the target test pressure from the click's height.
+    void ClicaBarra(double y);
+
+private:
+    bool PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo);
+
+    const cMedicao& m_medicao;
+    cControlePressao& m_controle;
+    const cDiscoOrificios& m_disco;
+    const cConfig& m_config;
+    // Last values drawn: an unchanged needle, readout or bar is not redrawn.
+    double m_ultimaBarra = -1e300;
+    double m_ultimoFluxo = -1e300;
+    double m_ultimoVariavel = -1e300;
+};

@@ -1,0 +1,70 @@
+// Pressure control: the fan, the set-point and what it drives, the PID gains, and the
+// stability of the flow pressure against the set-point.
+#pragma once
+
+#include "flow/fluxo.h"
+
+#include <QObject>
+#include <QString>
+
+// Shown when the controller did not acknowledge a fan or disc command.
+inline const QString FalhaComandoBanco =
+    QStringLiteral("O banco não confirmou o comando enviado.\nVerifique a comunicação com o banco.");
+
+class cAvisos;
+class cEnlace;
+class cFlagTeste;
+class cMedicao;
+class cVariaveis;
+struct cConfig;
+
+class cControlePressao : public QObject
+{
+    Q_OBJECT
+public:
+    cControlePressao(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cMedicao& medicao, cFlagTeste& flag,
+                     cAvisos& avisos, QObject* pai = nullptr);
+
+    bool FluxoLigado = false;
+    // Set-point box text and what it drives: 0 fan power, 3 test pressure (1, 2 other modes).
+    QString TextoSetPoint = QStringLiteral("10");
+    int ModoControle = 0;
+    // Target of the pressure bar, in the user's pressure unit.
+    double AlvoPressao = 0;
+    bool MenuPidHabilitado = false;
+    // Published stability counter and its sample window.
+    int Estabilizacao = 0;
+    cEstabilidade Estabilidade;
+
+    // Fan on (desligar false) or off; false when the controller did not take the command.
+    bool LigaDesligaFluxo(bool desligar);
+    void AplicaSetPoint();
+    void PassoSetPoint(bool menos);
+    void AtualizaTxtSetPoint();
+    // Raises (i 0..2) or lowers (3..5) a PID gain by its step.
+    void PassoPID(int i);
+    void AplicaPID(int i, const QString& texto);
+    QString TextoPID(int i);
+    // One more flow-pressure sample after a decoded block: every 19 the stability is evaluated;
+    // then the state text follows it while the fan runs.
+    void AvaliaEstabilidade();
+    // The bench was lost: the set-point selector returns to its first entry (fan off).
+    void BancoPerdido();
+
+signals:
+    // The set-point box, the power cursor or the pressure target must be shown again.
+    void setPointMudou();
+    void alvoPressaoMudou();
+    void fluxoLigadoMudou();
+    void estabilizacaoMudou(int valor);
+
+private:
+    cEnlace& m_enlace;
+    cVariaveis& m_variaveis;
+    cConfig& m_config;
+    cMedicao& m_medicao;
+    cFlagTeste& m_flag;
+    cAvisos& m_avisos;
+    bool m_passoSetPoint = false;
+    bool m_passoPID = false;
+};

@@ -1,0 +1,59 @@
+// The orifice disc: which orifice is in use, its flow constant and the flow dial's scale, the
+// stepper moves, and the overflow protection that switches to the next orifice.
+#pragma once
+
+#include <QObject>
+#include <array>
+
+class cAvisos;
+class cControlePressao;
+class cEnlace;
+class cMedicao;
+class cRegistrosTeste;
+class cVariaveis;
+struct cConfig;
+
+class cDiscoOrificios : public QObject
+{
+    Q_OBJECT
+public:
+    cDiscoOrificios(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, const cRegistrosTeste& registros,
+                    const cMedicao& medicao, cControlePressao& controle, cAvisos& avisos, QObject* pai = nullptr);
+
+    int NumOrificios = 6;
+    std::array<int, 7> FluxoNominalOrificio{0, 25, 50, 100, 200, 300, 400};
+    int OrificioAtual = 1;
+    int PosicaoStepper = 0;
+    double ConstanteFluxo = 0;
+    // Full scale and divisions of the flow dial for the selected orifice.
+    int MaximoGaugeFluxo = 25;
+    int DivisoesGaugeFluxo = 5;
+    bool DesligadoPorOverflow = false;
+    // Overflow margin of the engineering window.
+    double MargemOverflow = 0.03;
+
+    // Selects an orifice: moves the disc, picks the flow constant, rescales the flow dial.
+    void SteperOrificio(int n);
+    // Flow constant for the selected orifice and the next test's port type.
+    void EscolheConstanteFluxo();
+    // Orifice list of the identified bench, then the disc homes to orifice 1.
+    void ConfiguraDiscoOrificios();
+    // The disc as at start-up, before a bench is known.
+    void Reinicia();
+    void VerificaOverflow();
+
+signals:
+    void discoOrificiosMudou();
+    void orificioSelecionado(int n);
+    // The flow dial's scale changed (orifice or unit).
+    void escalaFluxoMudou();
+
+private:
+    cEnlace& m_enlace;
+    cVariaveis& m_variaveis;
+    cConfig& m_config;
+    const cRegistrosTeste& m_registros;
+    const cMedicao& m_medicao;
+    cControlePressao& m_controle;
+    cAvisos& m_avisos;
+};

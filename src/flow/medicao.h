@@ -1,0 +1,57 @@
+// Live values: the real-time block decoded, filtered and calibrated, and the flow derived from it.
+#pragma once
+
+#include "flow/fluxo.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class cEnlace;
+struct cConfig;
+
+struct cMedicoes {
+    int Contador = 0;               // bytes 0-1
+    cFiltro FiltroSwirl, FiltroFluxo, FiltroTeste, FiltroAux;
+    double ContagemSwirl = 0;
+    int Ressaltos = 1;              // byte 6
+    int Status = 0;                 // byte 7
+    double Momento = 10;            // bytes 8-9
+    double PotenciaMotor = 0;       // percent
+    double PressaoFluxoBruta = 0, PressaoTesteBruta = 0, PressaoAuxBruta = 0;
+    double PressaoAtm = 0, TemperaturaAmbiente = 0;
+    std::array<double, 3> AnalogicaBruta{};
+    int Alarmes = 0xFF;             // byte 26: all set until the first block
+    double Circunferencia = 1;      // bytes 29-30
+    int PassosPendentes = 0;
+    int Crc33 = 0, Crc34 = 0;
+    int NivelFirmware = 0;
+    QString SerieBanco = QStringLiteral("000000000000001");
+    std::array<double, 6> Calibrado{}; // test, flow, auxiliary pressure (PolH2O), analog 0..2
+    // Flow through the orifice before its calibration factor, Cfm; the displays convert it and
+    // then apply the factor.
+    double FluxoOrificio = 0;
+    double FluxoMedido = 0;         // flow through the orifice, factor applied, Cfm
+    double FluxoCorrigidoAtual = 0;
+    double VelocidadePorta = 0;
+};
+
+class cMedicao : public QObject
+{
+    Q_OBJECT
+public:
+    cMedicao(const cEnlace& enlace, cConfig& config, QObject* pai = nullptr);
+
+    cMedicoes Medicoes;
+    bool FirmwareDesatualizado = false;
+
+    // Decodes the last real-time block and computes the derived values for the orifice and
+    // flow constant in use.
+    void DecodificaBloco(int orificioAtual, double constanteFluxo);
+    // Start-up state: no block yet, every alarm set.
+    void Reinicia();
+
+private:
+    const cEnlace& m_enlace;
+    cConfig& m_config;
+};

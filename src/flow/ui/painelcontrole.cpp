@@ -1,0 +1,246 @@
+#include "flow/ui/painelcontrole.h"
+
+#include "base/funcoes.h"
+#include "flow/controle.h"
+#include "flow/disco.h"
+#include "flow/medicao.h"
+#include "flow/ui/painelaovivo.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Leaving the box or pressing Enter applies its text.
+class cFiltroSaida : public QObject
+{
+public:
+    cFiltroSaida(QObject* pai, std::function<void()> acao) : QObject(pai), m_acao(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) m_acao();
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                m_acao();
+                return true;
+            }
+        }
+        return QObject::eventFilter(alvo, e);
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
+QString Cor(quint32 vb) { return CorVB(vb).name(); }
+
+} // namespace
+
+cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& disco, const cMedicao& medicao,
+                                 QWidget* centro)
+    : QObject(centro), m_controle(controle), m_disco(disco), m_medicao(medicao)
+{
+    // Fan buttons.
+    const char* const legendasFan[] = {"I", "O"};
+    const char* const dicasFan[] = {"Ligar!", "Desligar!"};
+    const quint32 coresFan[] = {0x00C000, 0x0000C0};
+    for (int i = 0; i < 2; ++i) {
+        optLigaDesliga[i] = new QPushButton(QString::fromLatin1(legendasFan[i]), centro);
+        optLigaDesliga[i]->setObjectName(QStringLiteral("optLigaDesliga_%1").arg(i));
+        optLigaDesliga[i]->setToolTip(QString::fromLatin1(dicasFan[i]));
+        optLigaDesliga[i]->setCheckable(true);
+        optLigaDesliga[i]->setAutoExclusive(true);
+        optLigaDesliga[i]->setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+        optLigaDesliga[i]->setStyleSheet(QStringLiteral("QPushButton{color:%1;} QPushButton:checked{background:%2;color:white;}")
+                                             .arg(Cor(coresFan[i]), Cor(coresFan[i])));
+        optLigaDesliga[i]->resize(34, 34);
+        connect(optLigaDesliga[i], &QPushButton::clicked, this, [this, i] { m_controle.LigaDesligaFluxo(i == 1); });
+    }
+    optLigaDesliga[1]->setChecked(true);
+
+    // Set-point box and its buttons; typing is locked, the buttons and the bars set it.
+    txtSetPoint = new QLineEdit(m_controle.TextoSetPoint, centro);
+    txtSetPoint->setObjectName(QStringLiteral("txtSetPoint"));
+    txtSetPoint->setReadOnly(true);
+    txtSetPoint->setAlignment(Qt::AlignCenter);
+    txtSetPoint->installEventFilter(new cFiltroSaida(txtSetPoint, [this] {
+        m_controle.TextoSetPoint = txtSetPoint->text();
+        m_controle.AplicaSetPoint();
+    }));
+    const char* const legendasSp[] = {"+", "-"};
+    for (int i = 0; i < 2; ++i) {
+        cmdSetPointMaisMenos[i] = new QPushButton(QString::fromLatin1(legendasSp[i]), centro);
+        cmdSetPointMaisMenos[i]->setObjectName(QStringLiteral("cmdSetPointMaisMenos_%1").arg(i));
+        cmdSetPointMaisMenos[i]->resize(34, 24);
+        cmdSetPointMaisMenos[i]->setAutoRepeat(true);
+        connect(cmdSetPointMaisMenos[i], &QPushButton::clicked, this, [this, i] { m_controle.PassoSetPoint(i == 1); });
+    }
+
+    // Power bar.
+    fraPotMotor = new QGroupBox(QStringLiteral("Potência de Fluxo"), centro);
+    fraPotMotor->setObjectName(QStringLiteral("fraPotMotor"));
+    fraPotMotor->installEventFilter(this);
+    shpMolduraPotMotor = new QFrame(fraPotMotor);
+    shpMolduraPotMotor->setFrameShape(QFrame::Box);
+    shpMolduraPotMotor->setGeometry(8, 18, 170, 14);
+    shpMolduraPotMotor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shpPotMotor = new QFrame(fraPotMotor);
+    shpPotMotor->setObjectName(QStringLiteral("shpPotMotor"));
+    shpPotMotor->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(0x00C000)));
+    shpPotMotor->setGeometry(9, 19, 0, 12);
+    shpPotMotor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shpCursorFreio = new QFrame(fraPotMotor);
+    shpCursorFreio->setObjectName(QStringLiteral("shpCursorFreio"));
+    shpCursorFreio->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(CorVermelha)));
+    shpCursorFreio->setGeometry(8, 16, 4, 18);
+    shpCursorFreio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    txtPercentualFreio = new QLabel(QStringLiteral("0,0%"), fraPotMotor);
+    txtPercentualFreio->setObjectName(QStringLiteral("txtPercentualFreio"));
+    txtPercentualFreio->setGeometry(184, 16, 54, 18);
+    txtPercentualFreio->setText(FormataNumero(0, 1) + QLatin1Char('%'));
+    txtPercentualFreio->setAutoFillBackground(true);
+    shpPotMotor->setAutoFillBackground(true);
+
+    // Orifice buttons.
+    fraOrificios = new QGroupBox(QStringLiteral("Orifícios (CFM)"), centro);
+    fraOrificios->setObjectName(QStringLiteral("fraOrificios"));
+    const char* const legendasOrif[] = {"", "25", "50", "100", "200", "400", "0"};
+    for (int n = 1; n <= 6; ++n) {
+        cmdOrificio[n] = new QPushButton(QString::fromLatin1(legendasOrif[n]), fraOrificios);
+        cmdOrificio[n]->setObjectName(QStringLiteral("cmdOrificio_%1").arg(n));
+        cmdOrificio[n]->setGeometry(6 + (n - 1) * 38, 18, 36, 26);
+        connect(cmdOrificio[n], &QPushButton::clicked, this, [this, n] {
+            // The disc cannot move while air flows or while it is still turning.
+            if (m_controle.FluxoLigado || m_medicao.Medicoes.PassosPendentes > 0) return;
+            m_disco.SteperOrificio(n);
+        });
+    }
+    cmdOrificio[6]->setEnabled(false);
+
+    // PID panel, hidden until asked for.
+    lblFundoConfPID = new QFrame(centro);
+    lblFundoConfPID->setObjectName(QStringLiteral("lblFundoConfPID"));
+    lblFundoConfPID->setFrameShape(QFrame::StyledPanel);
+    lblFundoConfPID->setAutoFillBackground(true);
+    auto* grade = new QGridLayout(lblFundoConfPID);
+    grade->setContentsMargins(4, 2, 4, 2);
+    const char* const rotulosPID[] = {"Proporcional", "Integral", "Derivativo"};
+    const char* const iniciaisPID[] = {"P", "I", "D"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QLabel(QString::fromLatin1(rotulosPID[i]), lblFundoConfPID);
+        txtPID[i] = new QLineEdit(QString::fromLatin1(iniciaisPID[i]), lblFundoConfPID);
+        txtPID[i]->setObjectName(QStringLiteral("txtPID_%1").arg(i));
+        txtPID[i]->setMaximumWidth(70);
+        txtPID[i]->installEventFilter(new cFiltroSaida(txtPID[i], [this, i] {
+            m_controle.AplicaPID(i, txtPID[i]->text());
+            AtualizaTextosPID();
+        }));
+        cmdPID[i] = new QPushButton(QStringLiteral("+"), lblFundoConfPID);
+        cmdPID[i + 3] = new QPushButton(QStringLiteral("-"), lblFundoConfPID);
+        grade->addWidget(r, 0, i * 3, 1, 3);
+        grade->addWidget(txtPID[i], 1, i * 3);
+        grade->addWidget(cmdPID[i], 1, i * 3 + 1);
+        grade->addWidget(cmdPID[i + 3], 1, i * 3 + 2);
+    }
+    for (int i = 0; i < 6; ++i) {
+        cmdPID[i]->setObjectName(QStringLiteral("cmdPID_%1").arg(i));
+        cmdPID[i]->setMaximumWidth(26);
+        connect(cmdPID[i], &QPushButton::clicked, this, [this, i] {
+            m_controle.PassoPID(i);
+            AtualizaTextosPID();
+        });
+    }
+    cmdFechaPID = new QPushButton(QStringLiteral("Fechar"), lblFundoConfPID);
+    cmdFechaPID->setObjectName(QStringLiteral("cmdFechaPID"));
+    grade->addWidget(cmdFechaPID, 0, 9, 2, 1);
+    connect(cmdFechaPID, &QPushButton::clicked, this, &cPainelControle::fechaPIDPedido);
+    lblFundoConfPID->hide();
+
+    connect(&m_controle, &cControlePressao::setPointMudou, this, [this] {
+        txtSetPoint->setText(m_controle.TextoSetPoint);
+        if (m_controle.ModoControle == 0) PosicionaCursorPotencia(LeNumero(m_controle.TextoSetPoint));
+    });
+    connect(&m_controle, &cControlePressao::fluxoLigadoMudou, this,
+            [this] { optLigaDesliga[m_controle.FluxoLigado ? 0 : 1]->setChecked(true); });
+    connect(&m_disco, &cDiscoOrificios::discoOrificiosMudou, this, [this] {
+        for (int n = 1; n <= 6; ++n) {
+            const int nominal = m_disco.FluxoNominalOrificio[size_t(n)];
+            cmdOrificio[n]->setText(QString::number(nominal));
+            if (n == 6) cmdOrificio[n]->setEnabled(m_disco.NumOrificios == 6);
+        }
+    });
+    connect(&m_disco, &cDiscoOrificios::orificioSelecionado, this, [this](int n) {
+        for (int k = 1; k <= 6; ++k)
+            cmdOrificio[k]->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(k == n ? 0x00C0FFC0 : 0x00808080)));
+    });
+}
+
+void cPainelControle::AtualizaTextosPID()
+{
+    for (int k = 0; k < 3; ++k) txtPID[k]->setText(m_controle.TextoPID(k));
+}
+
+void cPainelControle::MostraPID(bool abrir)
+{
+    lblFundoConfPID->setVisible(abrir);
+    if (abrir) {
+        AtualizaTextosPID();
+        lblFundoConfPID->raise();
+    }
+}
+
+void cPainelControle::DesenhaPotencia(double v)
+{
+    v = qBound(0.0, v, 100.0);
+    const QRect moldura = shpMolduraPotMotor->geometry();
+    if (v != m_ultimaPotencia) {
+        shpPotMotor->resize(int(std::lround((moldura.width() - 2) * v / 100)), moldura.height() - 2);
+        m_ultimaPotencia = v;
+    }
+    DefineTexto(txtPercentualFreio, FormataNumero(v, 1) + QLatin1Char('%'));
+}
+
+void cPainelControle::PosicionaCursorPotencia(double v)
+{
+    if (v == NaoNumero) return;
+    const QRect moldura = shpMolduraPotMotor->geometry();
+    const int w = shpCursorFreio->width();
+    shpCursorFreio->show();
+    shpCursorFreio->move(int(std::lround((moldura.width() - w) * v / 100 + moldura.left())), shpCursorFreio->y());
+}
+
+void cPainelControle::ClicaPotencia(int x, int y)
+{
+    const QRect moldura = shpMolduraPotMotor->geometry();
+    if (!(x > moldura.left() && x < moldura.right() && y > moldura.top() && y < moldura.bottom())) return;
+    m_controle.ModoControle = 0;
+    const int l = moldura.left(), largura = moldura.width(), w = shpCursorFreio->width();
+    const int px = qBound(int(std::lround(l + w / 2.0)), x, int(std::lround(l + largura - w / 2.0)));
+    const int esquerda = int(std::lround(px - w / 2.0));
+    shpCursorFreio->move(esquerda, shpCursorFreio->y());
+    const int percentual = int(double(esquerda - l) / (largura - w) * 100);
+    m_controle.TextoSetPoint = QString::number(qBound(0, percentual, 100));
+    txtSetPoint->setText(m_controle.TextoSetPoint);
+    m_controle.AplicaSetPoint();
+}
+
+bool cPainelControle::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && alvo == fraPotMotor) {
+        const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+        ClicaPotencia(p.x(), p.y());
+        return true;
+    }
+    return QObject::eventFilter(alvo, e);
+}

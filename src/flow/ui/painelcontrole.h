@@ -1,0 +1,62 @@
+// The control region of the main window: fan buttons, the set-point box and its steps, the
+// power bar, the orifice buttons and the PID panel.
+#pragma once
+
+#include <QObject>
+#include <array>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class cControlePressao;
+class cDiscoOrificios;
+class cMedicao;
+
+class cPainelControle : public QObject
+{
+    Q_OBJECT
+public:
+    cPainelControle(cControlePressao& controle, cDiscoOrificios& disco, const cMedicao& medicao, QWidget* centro);
+
+    std::array<QPushButton*, 2> optLigaDesliga{};
+    QLineEdit* txtSetPoint = nullptr;
+    std::array<QPushButton*, 2> cmdSetPointMaisMenos{};
+    QGroupBox* fraPotMotor = nullptr;
+    QFrame* shpMolduraPotMotor = nullptr;
+    QFrame* shpPotMotor = nullptr;
+    QFrame* shpCursorFreio = nullptr;
+    QLabel* txtPercentualFreio = nullptr;
+    QGroupBox* fraOrificios = nullptr;
+    std::array<QPushButton*, 7> cmdOrificio{}; // 1..6
+    // PID panel.
+    QFrame* lblFundoConfPID = nullptr;
+    std::array<QLineEdit*, 3> txtPID{};
+    std::array<QPushButton*, 6> cmdPID{};
+    QPushButton* cmdFechaPID = nullptr;
+
+    // Power bar with the fan power in percent.
+    void DesenhaPotencia(double v);
+    void PosicionaCursorPotencia(double v);
+    // Click on the power frame at (x, y), frame coordinates: the fan power from the click.
+    void ClicaPotencia(int x, int y);
+    // Shows or hides the PID panel with the gains read from the controller.
+    void MostraPID(bool abrir);
+
+signals:
+    // "Fechar" on the PID panel.
+    void fechaPIDPedido();
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void AtualizaTextosPID();
+
+    cControlePressao& m_controle;
+    cDiscoOrificios& m_disco;
+    const cMedicao& m_medicao;
+    double m_ultimaPotencia = -1;
+};

@@ -1,0 +1,56 @@
+// Finding the bench and keeping the connection: opening the port, the port scan, the
+// connection check and the link status text.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class cAvisos;
+class cEnlace;
+
+class cConexao : public QObject
+{
+    Q_OBJECT
+public:
+    cConexao(cEnlace& enlace, cAvisos& avisos, QObject* pai = nullptr);
+    ~cConexao() override;
+
+    QTimer Connect_Check;
+    int PassoConexao = 0;
+    bool LocalizacaoAtiva = false;
+    QString TextoStatusConexao = QStringLiteral("Desconectado");
+    quint32 CorStatusConexao;
+    // Text the link label shows now (the connection check compares with it).
+    QString StatusExibido;
+
+    bool AbrePorta(bool mostrarMensagens, bool semVerificacao);
+    bool LocalizaBanco(bool mostrarMensagens);
+    // The operator chose port n: reopen on it and remember it.
+    void SelecionaPorta(int numero);
+    // The transactions failed three times in a row: check the connection again.
+    void VerificaNovamente();
+    // Status text and colour as at start-up (nothing is connected).
+    void ReiniciaStatus();
+
+signals:
+    // The link label's text or colour changed (read TextoStatusConexao/CorStatusConexao).
+    void statusConexaoMudou();
+    // The bench answered as a flow bench: reading may start (the disc homes here).
+    void bancoIdentificado();
+    // The status turned "Conectado": the post-connection sequence runs now.
+    void conexaoEstabelecida();
+    // The status left "Conectado".
+    void desconectado();
+    // No bench answers: the state text waits for one.
+    void aguardandoBanco();
+    // A port was found or chosen: the settings remember it.
+    void portaDefinida();
+
+private:
+    void TickConnectCheck();
+    void AtualizaStatusConexao();
+
+    cEnlace& m_enlace;
+    cAvisos& m_avisos;
+};

@@ -1,0 +1,303 @@
+// Command transactions with the bench: start, wait, receive, decode, time-out and USB recovery.
+#include "link/enlace.h"
+
+#include "base/aguarda.h"
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+
+#include <QThread>
+#include <exception>
+
+namespace {
+QString NumeroComEspaco(qint64 n) { return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n); }
+const QString SerieUnicaExaustao = QStringLiteral("398105527002004");
+} // namespace
+
+cEnlace::cEnlace(cAvisos& avisos, QObject* pai) : QObject(pai), m_avisos(avisos)
+{
+    m_relogio.start();
+    TimerCOMM.setInterval(10);
+    m_timerUSB.setInterval(10);
+    connect(&TimerCOMM, &QTimer::timeout, this, &cEnlace::TickTimerCOMM);
+    connect(&m_timerUSB, &QTimer::timeout, this, &cEnlace::PollRecuperacaoUSB);
+    connect(&Serial, &cPortaSerial::OnComm, this, &cEnlace::RecepcaoSerial);
+    // Recovery must not run inside the port's own signal.
+    connect(&Serial, &cPortaSerial::AdaptadorRemovido, this, &cEnlace::IniciaRecuperacaoUSB, Qt::QueuedConnection);
+    connect(&Serial, &cPortaSerial::FalhaGrave, this, [this](int) {
+        m_avisos.Mensagem(QStringLiteral("Ocorrreu um erro grave ao acessar a porta serial\nO aplicativo será finalizado."));
+        emit falhaGraveSerial();
+    }, Qt::QueuedConnection);
+}
+
+cEnlace::~cEnlace()
+{
+    TimerCOMM.stop();
+    m_timerUSB.stop();
+}
+
+void cEnlace::DefinePorta(int numero)
+{
+    PortaNumero = numero;
+    PortaNome = QStringLiteral("COM%1").arg(numero);
+}
+
+void cEnlace::PausaTimers(bool ligar)
+{
+    if (ligar) {
+        if (!TimersPausados) {
+            RegistraEvento(QStringLiteral("AVISO: Tentativa de ligar timers enquanto ja estavam rodando"));
+            return;
+        }
+        TimersPausados = false;
+        LeituraHabilitada = LeituraHabilitadaSalva;
+        RegistraEvento(QStringLiteral("Timers restaurados de pausa"));
+        return;
+    }
+    if (TimersPausados) {
+        RegistraEvento(QStringLiteral("AVISO: Tentativa de parar timers enquanto ja estavam parados"));
+        return;
+    }
+    RegistraEvento(QStringLiteral("Timers pausados"));
+    TimersPausados = true;
+    LeituraHabilitadaSalva = LeituraHabilitada;
+    LeituraHabilitada = false;
+    // The tick never waits inside its polling step, so this ends at once; the limit only
+    // guards against a stuck flag.
+    AguardaCondicao([this] { return !LeituraEmAndamento; }, 2000);
+}
+
+bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs, const QByteArray& bytes, bool limpar)
+{
+    if (!Serial.PortOpen()) return false;
+    if (limpar && BancoDesconectado) return false;
+    ComandoPendente = nome;
+    m_resposta.Inicia(tamanho);
+    if (limpar && !LimpaSerial()) return false;
+    Serial.Output(bytes);
+    TimerCOMM.setInterval(intervaloMs);
+    TimerCOMM.start();
+    return true;
+}
+
+bool cEnlace::AguardaResposta(const QString& comando, double limiteSegundos)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    const bool ok = AguardaCondicao([&] { return UltimoComandoCompleto == comando; }, int(limiteSegundos * 1000));
+    if (ok)
+        RegistraEvento(QStringLiteral("<") + comando + QStringLiteral("> TR: ") +
+                       FormataNumero(relogio.nsecsElapsed() / 1e9, 3));
+    return ok;
+}
+
+bool cEnlace::LimpaSerial()
+{
+    if (!Serial.PortOpen() || !Serial.Descarta()) {
+        m_resposta.Descarta();
+        IniciaRecuperacaoUSB();
+        return false;
+    }
+    m_resposta.Descarta();
+    return true;
+}
+
+void cEnlace::EnviaSemResposta(const QByteArray& bytes)
+{
+    if (Serial.PortOpen()) Serial.Output(bytes);
+}
+
+void cEnlace::ECU_Ler_outpc()
+{
+    IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
+}
+
+int cEnlace::LeAtrito()
+{
+    PausaTimers(false);
+    bool lido = false;
+    if (!BancoDesconectado) {
+        UltimoComandoCompleto.clear();
+        IniciaTransacao(QStringLiteral("l"), 125, 150, QByteArrayLiteral("l"));
+        lido = AguardaResposta(QStringLiteral("l"), 1);
+    }
+    for (int i = 0; i < 18; ++i) {
+        double v = 0;
+        if (lido) {
+            v = LeNumero(TextoAtrito.mid(7 * i, 6));
+            // A field that is not a number must not become a huge negative constant.
+            if (v == NaoNumero) v = 0;
+        }
+        TabelaConstantes[i + 1] = v;
+    }
+    PausaTimers(true);
+    return lido ? 1 : 0;
+}
+
+void cEnlace::RecepcaoSerial()
+{
+    if (ModoFirmware == 1 || ProcurandoBanco) return;
+    try {
+        while (Serial.InBufferCount() > 0) {
+            switch (m_resposta.Acrescenta(Serial.Input())) {
+            case cMontagemResposta::Estado::Incompleta: continue;
+            case cMontagemResposta::Estado::Sobra:
+                RegistraEvento(QStringLiteral("Apos o comando<") + ComandoPendente + QStringLiteral("> foram recebidos ") +
+                               NumeroComEspaco(m_resposta.Excesso()) + QStringLiteral(" bytes sem destino especifico."));
+                ComandoPendente.clear();
+                LimpaSerial();
+                EnviaSemResposta(QByteArray(22, 'j'));
+                continue;
+            case cMontagemResposta::Estado::Completa: Decodifica(ComandoPendente, m_resposta.Resposta()); break;
+            case cMontagemResposta::Estado::Truncada: break;
+            }
+            m_resposta.Descarta();
+            FalhasSeguidas = 0;
+        }
+    } catch (const std::exception& e) {
+        // A garbled reply must not end a running test: drop it and go on.
+        RegistraEvento(QStringLiteral("Falha ao tratar a resposta do comando <") + ComandoPendente +
+                       QStringLiteral(">: ") + QString::fromLocal8Bit(e.what()));
+        m_resposta.Descarta();
+        m_resposta.Abandona();
+        ComandoPendente.clear();
+    }
+    if (Serial.CommEvent() == cPortaSerial::EventoRecepcao) TimeoutsSeguidos = 0;
+}
+
+void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
+{
+    const QString nome = nomePendente;
+    UltimoComandoCompleto = nome;
+    ComandoPendente.clear();
+    const QString texto = QString::fromLatin1(r);
+    if (nome == QLatin1String("LER OutPC")) {
+        if (TimeoutsSeguidos != 0)
+            RegistraEvento(QStringLiteral("Comando: <a> completado com ") + NumeroComEspaco(TimeoutsSeguidos) +
+                           QStringLiteral(" timeouts"));
+        else
+            RegistraEvento(QStringLiteral("Comando: <LER OutPC> completado."));
+        for (int i = 0; i < 51; ++i) BlocoTempoReal[size_t(i)] = quint8(r.at(i));
+        ++BlocosRecebidos;
+        emit blocoRecebido();
+    } else if (nome == QLatin1String("P")) {
+        RespostaIdentificacao = texto;
+        NumeroSerie = texto.right(15);
+        CodigoProduto = CodigoCurto(texto.left(11));
+    } else if (nome == QLatin1String("N")) {
+        NomeProduto = texto.right(50);
+    } else if (nome == QLatin1String("F")) {
+        RevisaoFirmware = texto;
+    } else if (nome == QLatin1String("H")) {
+        RevisaoHardware = texto;
+    } else if (nome == QLatin1String("l")) {
+        TextoAtrito = texto;
+    } else if (nome == QLatin1String("r")) {
+        RegistraEvento(QStringLiteral("Comando: <r> completado."));
+        for (int i = 0; i < r.size() && i < int(BufferLeitura.size()); ++i) BufferLeitura[size_t(i)] = quint8(r.at(i));
+    } else if (nome == QLatin1String("W")) {
+        RegistraEvento(QStringLiteral("Comando: <W> completado."));
+        for (int i = 0; i < r.size() && i < int(BufferEcoEscrita.size()); ++i) BufferEcoEscrita[size_t(i)] = quint8(r.at(i));
+    }
+}
+
+void cEnlace::TickTimerCOMM()
+{
+    if (m_resposta.Faltando() == 0) {
+        TimerCOMM.stop();
+        return;
+    }
+    if (TimeoutsSeguidos < 3) {
+        ++TimeoutsSeguidos;
+        TimerCOMM.start();
+        return;
+    }
+    RegistraEvento(QStringLiteral("Comando Falhou. Comando: <") + ComandoPendente + QStringLiteral("> Bytes restantes :") +
+                   NumeroComEspaco(m_resposta.Faltando()) + QStringLiteral(" numero:") + NumeroComEspaco(TimeoutsSeguidos) +
+                   QStringLiteral("  FALHA:") + NumeroComEspaco(FalhasSeguidas));
+    FalhasSeguidas = qMin(FalhasSeguidas + 1, 30000);
+    TimeoutsSeguidos = 0;
+    TimerCOMM.setInterval(50);
+    TimerCOMM.stop();
+    m_resposta.Descarta();
+    ComandoPendente.clear();
+    if (FalhasSeguidas >= 3) {
+        RegistraEvento(QStringLiteral("Comunicacao caiu. Ocorreram") + NumeroComEspaco(FalhasSeguidas) +
+                       QStringLiteral(" falhas em sequencia"));
+        BancoDesconectado = true;
+        emit comunicacaoCaiu();
+    }
+}
+
+void cEnlace::IniciaRecuperacaoUSB()
+{
+    if (m_recuperandoUSB) return;
+    m_recuperandoUSB = true;
+    RegistraEvento(QStringLiteral("Erro USB ou evento USB. Codigo:") + NumeroComEspaco(Serial.CommEvent()));
+    emit corLinkMudou(CorVermelha);
+    Serial.DefinePortOpen(false);
+    // Nothing is pending any more: the reply cannot come through a closed port.
+    m_resposta.Abandona();
+    m_resposta.Descarta();
+    ComandoPendente.clear();
+    TimerCOMM.stop();
+    m_avisos.MostraAviso(QStringLiteral("Erro de USB"), 1);
+    RegistraEvento(QStringLiteral("USB desconectado"));
+    // The adapter is polled without a time limit; the user interface keeps running meanwhile.
+    m_timerUSB.start();
+}
+
+void cEnlace::PollRecuperacaoUSB()
+{
+    if (!PortaExiste(PortaNumero)) return;
+    m_timerUSB.stop();
+    QThread::msleep(45);
+    RegistraEvento(QStringLiteral("Aguardando Abrir ") + FormataNumero(m_relogio.elapsed() / 1000.0, 2));
+    if (!Serial.PortOpen()) {
+        Serial.CommPort = PortaNumero;
+        const int erro = Serial.DefinePortOpen(true);
+        if (erro != 0) {
+            // Present but not yet usable (the device node appears before it can be opened).
+            m_timerUSB.start();
+            return;
+        }
+    }
+    RegistraEvento(QStringLiteral("Abriu ") + FormataNumero(m_relogio.elapsed() / 1000.0, 2));
+    m_recuperandoUSB = false;
+    emit corLinkMudou(CorVerde);
+}
+
+int cEnlace::LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs)
+{
+    if (!Serial.PortOpen() || BancoDesconectado) return 0;
+    const QString nome = QString(QLatin1Char(comando));
+    PausaTimers(false);
+    int resultado = 0;
+    for (int i = 0; i < tentativas && !resultado; ++i) {
+        UltimoComandoCompleto.clear();
+        IniciaTransacao(nome, tamanho, 30, QByteArray(1, comando));
+        if (AguardaResposta(nome, 1))
+            resultado = 1;
+        else if (pausaMs > 0 && i + 1 < tentativas)
+            AguardaProcessando(pausaMs);
+    }
+    PausaTimers(true);
+    return resultado;
+}
+
+int cEnlace::ECU_Ler_CodigoESerial() { return LeIdentidade('P', 27, 5, 100); }
+int cEnlace::ECU_Ler_Nome() { return LeIdentidade('N', 70, 1, 0); }
+int cEnlace::ECU_Ler_RevSoft() { return LeIdentidade('F', 3, 3, 0); }
+int cEnlace::ECU_Ler_RevHard() { return LeIdentidade('H', 2, 1, 0); }
+
+bool cEnlace::BancoComExaustaoSeparada() const
+{
+    return CodigoProduto == QLatin1String("17.302.93") && NumeroSerie != SerieUnicaExaustao;
+}
+
+bool cEnlace::BancoDeCincoOrificios() const
+{
+    return CodigoProduto == QLatin1String("17.302.90") ||
+           (CodigoProduto == QLatin1String("17.302.93") && NumeroSerie == SerieUnicaExaustao);
+}
