@@ -49,15 +49,15 @@ int main(int argc, char** argv)
     janela.show();
     janela.Carrega();
     cSistema& s = janela.Sistema();
-    AguardaCondicao([&] { return s.StatusExibido == QLatin1String("Conectado") && !s.TimersPausados; }, 8000);
+    AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 8000);
     // Fan on so the values move like in a test.
-    s.SteperOrificio(4);
-    AguardaCondicao([&] { return s.Medicoes.PassosPendentes == 0; }, 5000);
+    s.Disco.SteperOrificio(4);
+    AguardaCondicao([&] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 5000);
     AguardaProcessando(1500);
-    s.ModoControle = 3;
-    s.TextoSetPoint = QStringLiteral("28");
-    s.AplicaSetPoint();
-    s.LigaDesligaFluxo(false);
+    s.Controle.ModoControle = 3;
+    s.Controle.TextoSetPoint = QStringLiteral("28");
+    s.Controle.AplicaSetPoint();
+    s.Controle.LigaDesligaFluxo(false);
     AguardaProcessando(1000);
 
     // Per-tick costs, measured on live blocks as they come.
@@ -68,20 +68,21 @@ int main(int argc, char** argv)
         janela.AtualizaMostradores();
         desenho.push_back(CpuMicros() - t0);
     });
-    const auto bloco = s.BlocoTempoReal;
+    const auto bloco = s.Enlace.BlocoTempoReal;
     for (int i = 0; i < 5000; ++i) {
-        s.BlocoTempoReal = bloco;
-        s.BlocoTempoReal[15] = quint8(bloco[15] + (i % 7));
+        s.Enlace.BlocoTempoReal = bloco;
+        s.Enlace.BlocoTempoReal[15] = quint8(bloco[15] + (i % 7));
         const double t0 = CpuMicros();
-        s.DecodificaBloco();
+        s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
+        s.Controle.AvaliaEstabilidade();
         calculo.push_back(CpuMicros() - t0);
     }
-    const quint64 inicio = s.BlocosRecebidos;
+    const quint64 inicio = s.Enlace.BlocosRecebidos;
     QElapsedTimer t;
     t.start();
     AguardaProcessando(segundos * 1000);
-    const double taxa = (s.BlocosRecebidos - inicio) / (t.elapsed() / 1000.0);
-    s.LigaDesligaFluxo(true);
+    const double taxa = (s.Enlace.BlocosRecebidos - inicio) / (t.elapsed() / 1000.0);
+    s.Controle.LigaDesligaFluxo(true);
 
     std::printf("window %dx%d, fan on at 28 PolH2O on orifice 4\n", janela.width(), janela.height());
     Imprime("decode + compute per tick", calculo);

@@ -19,11 +19,11 @@ cMedida Mede(cSistema& s, const QString& nome, int tamanho, int intervalo, const
 {
     std::vector<double> ms;
     for (int i = 0; i < vezes; ++i) {
-        s.UltimoComandoCompleto.clear();
+        s.Enlace.UltimoComandoCompleto.clear();
         QElapsedTimer t;
         t.start();
-        s.IniciaTransacao(nome, tamanho, intervalo, bytes);
-        if (s.AguardaResposta(nome, 1)) ms.push_back(t.nsecsElapsed() / 1e6);
+        s.Enlace.IniciaTransacao(nome, tamanho, intervalo, bytes);
+        if (s.Enlace.AguardaResposta(nome, 1)) ms.push_back(t.nsecsElapsed() / 1e6);
         AguardaProcessando(5);
     }
     std::sort(ms.begin(), ms.end());
@@ -44,10 +44,10 @@ int main(int argc, char** argv)
     }
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
-    s.DefinePorta(1);
-    s.AbrePorta(false, true);
-    s.BancoDesconectado = false;
+    s.Variaveis.CarregaDescritores();
+    s.Enlace.DefinePorta(1);
+    s.Conexao.AbrePorta(false, true);
+    s.Enlace.BancoDesconectado = false;
 
     const double linha = 10.0 / 115200 * 1000;
     const cMedida p = Mede(s, QStringLiteral("P"), 27, 30, "P", 300);
@@ -57,14 +57,14 @@ int main(int argc, char** argv)
     std::printf("send CR  -> decoded 51-byte block:   median %.2f ms, p99 %.2f ms (line time %.2f ms)\n", b.mediana,
                 b.p99, 51 * linha);
 
-    s.LeituraHabilitada = true;
-    const quint64 inicio = s.BlocosRecebidos;
+    s.Enlace.LeituraHabilitada = true;
+    const quint64 inicio = s.Enlace.BlocosRecebidos;
     s.TimerUpdate.start();
     QElapsedTimer t;
     t.start();
     AguardaProcessando(segundos * 1000);
-    const double taxa = (s.BlocosRecebidos - inicio) / (t.elapsed() / 1000.0);
+    const double taxa = (s.Enlace.BlocosRecebidos - inicio) / (t.elapsed() / 1000.0);
     std::printf("real-time blocks decoded at the 60 ms tick over %d s: %.2f per second (failures in a row now: %d)\n",
-                segundos, taxa, s.FalhasSeguidas);
+                segundos, taxa, s.Enlace.FalhasSeguidas);
     return 0;
 }

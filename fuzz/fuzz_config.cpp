@@ -7,6 +7,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+
+// The settings file through a whole system, as the program does at start-up and shutdown.
+static cResultadoCarga CarregaConfigDe(cSistema& s)
+{
+    int porta = s.Enlace.PortaNumero;
+    const cResultadoCarga r = CarregaConfig(s.Config, s.Variaveis, porta, s.Avisos());
+    s.Enlace.DefinePorta(porta);
+    return r;
+}
+static bool GravaConfigDe(cSistema& s) { return GravaConfig(s.Config, s.Variaveis, s.Enlace.PortaNumero, s.Avisos()); }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     static int argc = 1;
@@ -26,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
-    CarregaConfig(s);
+    s.Variaveis.CarregaDescritores();
+    CarregaConfigDe(s);
     // Whatever was read, the file left behind must load cleanly.
     avisos.Limpa();
-    CarregaConfig(s);
+    CarregaConfigDe(s);
     if (!avisos.mensagens.isEmpty()) __builtin_trap();
     // Old damaged copies would pile up.
     for (const QString& n : QDir(raiz.path() + QStringLiteral("/Config")).entryList({QStringLiteral("*danificado*")}))

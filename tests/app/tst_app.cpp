@@ -3,6 +3,9 @@
 #include "flow/ui/frmdebug.h"
 #include "app/ui/frmgauges.h"
 #include "app/ui/frmmsgbox.h"
+#include "app/ui/painelstatus.h"
+#include "display/ui/painelgauges.h"
+#include "flow/ui/painelcontrole.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "app/sistema.h"
@@ -230,19 +233,19 @@ void TstApp::pausaTimersUmNivel()
 {
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.LeituraHabilitada = true;
-    s.PausaTimers(true);
+    s.Enlace.LeituraHabilitada = true;
+    s.Enlace.PausaTimers(true);
     QCOMPARE(cRegistroEventos::instancia().Linhas().last(),
              QStringLiteral("000000: AVISO: Tentativa de ligar timers enquanto ja estavam rodando"));
-    QVERIFY(s.LeituraHabilitada);
-    s.PausaTimers(false);
-    QVERIFY(!s.LeituraHabilitada);
-    s.PausaTimers(false);
+    QVERIFY(s.Enlace.LeituraHabilitada);
+    s.Enlace.PausaTimers(false);
+    QVERIFY(!s.Enlace.LeituraHabilitada);
+    s.Enlace.PausaTimers(false);
     QVERIFY(cRegistroEventos::instancia().Linhas().last().endsWith(
         QStringLiteral("AVISO: Tentativa de parar timers enquanto ja estavam parados")));
-    s.PausaTimers(true);
-    QVERIFY(s.LeituraHabilitada);
-    QVERIFY(!s.TimersPausados);
+    s.Enlace.PausaTimers(true);
+    QVERIFY(s.Enlace.LeituraHabilitada);
+    QVERIFY(!s.Enlace.TimersPausados);
 }
 
 void TstApp::avisoContaRegressivaEFechaSozinho()
@@ -347,15 +350,15 @@ void TstApp::inicioNavegacaoNaoAbrePorta()
     janela.DefineAvisos(&avisos);
     janela.show();
     janela.Carrega();
-    QVERIFY(janela.ModoNavegacao);
-    QCOMPARE(janela.ArquivoPendente, teste);
-    QCOMPARE(janela.PastaInicialDialogo, dados.path());
-    QVERIFY(!janela.Sistema().Serial.PortOpen());
+    QVERIFY(janela.Sistema().ModoNavegacao);
+    QCOMPARE(janela.Sistema().ArquivoPendente, teste);
+    QCOMPARE(janela.Sistema().PastaInicialDialogo, dados.path());
+    QVERIFY(!janela.Sistema().Enlace.Serial.PortOpen());
     QVERIFY(avisos.textos.isEmpty());
     QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Tavrino 1.52 - Ensaios")));
-    QCOMPARE(janela.lblFlag[0]->text(), QStringLiteral("Desconectado"));
+    QCOMPARE(janela.Status().lblFlag[0]->text(), QStringLiteral("Desconectado"));
     QVERIFY(janela.Sistema().TimerUpdate.isActive());
-    QVERIFY(janela.Sistema().LeituraHabilitada);
+    QVERIFY(janela.Sistema().Enlace.LeituraHabilitada);
     janela.FinalizaPrograma = [] {};
     janela.Encerra();
 }
@@ -372,13 +375,13 @@ void TstApp::restaurarRespondidoNaoNadaMuda()
     janela.DefineAvisos(&avisos);
     janela.Carrega();
     avisos.Limpa();
-    const int porta = janela.Sistema().PortaNumero;
+    const int porta = janela.Sistema().Enlace.PortaNumero;
     janela.menuRestaurar->trigger();
     QCOMPARE(avisos.perguntas.size(), 1);
     QVERIFY(avisos.perguntas[0].startsWith(QStringLiteral("ATENÇÃO: Suas configurações atuais serão perdidas!!! Continuar?\n\n")));
     QVERIFY(avisos.perguntas[0].endsWith(QStringLiteral("\n               Não maximize o programa durante esta operação.")));
     QVERIFY(avisos.textos.isEmpty());
-    QCOMPARE(janela.Sistema().PortaNumero, porta);
+    QCOMPARE(janela.Sistema().Enlace.PortaNumero, porta);
     janela.FinalizaPrograma = [] {};
     janela.Encerra();
 }
@@ -422,15 +425,15 @@ void TstApp::inicioSemPortaLocalizaEConecta()
     janela.FinalizaPrograma = [] {};
     janela.show();
     janela.Carrega();
-    QCOMPARE(janela.Sistema().PortaNumero, 5);
+    QCOMPARE(janela.Sistema().Enlace.PortaNumero, 5);
     QVERIFY(avisos.textos.contains(QStringLiteral("Procurando Eletrônica na porta COM5")));
-    QVERIFY(AguardaCondicao([&] { return janela.lblFlag[0]->text() == QLatin1String("Conectado"); }, 5000));
-    QVERIFY(janela.lblFlag[0]->styleSheet().contains(QStringLiteral("#008000")));
-    QVERIFY(AguardaCondicao([&] { return janela.lblFlag[1]->text().startsWith(QLatin1String("Leituras/s: ")); }, 3000));
+    QVERIFY(AguardaCondicao([&] { return janela.Status().lblFlag[0]->text() == QLatin1String("Conectado"); }, 5000));
+    QVERIFY(janela.Status().lblFlag[0]->styleSheet().contains(QStringLiteral("#008000")));
+    QVERIFY(AguardaCondicao([&] { return janela.Status().lblFlag[1]->text().startsWith(QLatin1String("Leituras/s: ")); }, 3000));
     QVERIFY(janela.menu_PID->isEnabled());
     // The bench has separate exhaust constants: both intake/exhaust buttons show.
-    QVERIFY(janela.tbtnAdEx[0]->isVisible() && janela.tbtnAdEx[1]->isVisible());
-    QCOMPARE(janela.lblFlagTeste->text(), QStringLiteral("Iniciando"));
+    QVERIFY(janela.Status().tbtnAdEx[0]->isVisible() && janela.Status().tbtnAdEx[1]->isVisible());
+    QCOMPARE(janela.Status().lblFlagTeste->text(), QStringLiteral("Iniciando"));
     janela.Encerra();
 }
 
@@ -449,14 +452,16 @@ void TstApp::navegacaoCarregaTesteEExportaCsv()
     janela.FinalizaPrograma = [] {};
     janela.Carrega();
     const cRegistrosTeste& r = janela.Sistema().Registros;
-    QVERIFY(janela.ModoNavegacao);
-    QVERIFY(!janela.Sistema().Serial.PortOpen());
+    QVERIFY(janela.Sistema().ModoNavegacao);
+    QVERIFY(!janela.Sistema().Enlace.Serial.PortOpen());
     QVERIFY2(avisos.avisos.isEmpty(), qPrintable(avisos.avisos.join('|')));
     QCOMPARE(r.UltimoPonto[0], 3.0);
     QCOMPARE(r.DadosTeste[0][cRegistrosTeste::Serie], QStringLiteral("000000000012345"));
 
     const QString csv = saida.filePath(QStringLiteral("exportado.csv"));
-    janela.DialogoArquivo = [&](const QString& extensao, ModoDialogo) { return extensao == "csv" ? csv : QString(); };
+    avisos.respostaDialogo = [&](const QString& extensao, ModoDialogo, const QString&) {
+        return extensao == "csv" ? csv : QString();
+    };
     janela.menuExpotar->trigger();
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -484,46 +489,46 @@ void TstApp::controlesDoPainel()
     SeparadorDecimal = 1;
 
     // An orifice button does nothing while the fan runs.
-    s.FluxoLigado = true;
-    QTest::mouseClick(janela.cmdOrificio[3], Qt::LeftButton);
-    QCOMPARE(s.OrificioAtual, 1);
-    s.FluxoLigado = false;
-    QTest::mouseClick(janela.cmdOrificio[3], Qt::LeftButton);
-    QCOMPARE(s.OrificioAtual, 3);
-    QCOMPARE(janela.GaugeFluxo ? s.MaximoGaugeFluxo : 0, 100);
+    s.Controle.FluxoLigado = true;
+    QTest::mouseClick(janela.Controles().cmdOrificio[3], Qt::LeftButton);
+    QCOMPARE(s.Disco.OrificioAtual, 1);
+    s.Controle.FluxoLigado = false;
+    QTest::mouseClick(janela.Controles().cmdOrificio[3], Qt::LeftButton);
+    QCOMPARE(s.Disco.OrificioAtual, 3);
+    QCOMPARE(janela.Gauges().GaugeFluxo ? s.Disco.MaximoGaugeFluxo : 0, 100);
 
     // The power frame: far left 0 %, far right 100 %.
-    const QRect moldura = janela.shpMolduraPotMotor->geometry();
-    QTest::mouseClick(janela.fraPotMotor, Qt::LeftButton, {}, QPoint(moldura.left() + 1, moldura.center().y()));
-    QCOMPARE(s.TextoSetPoint, QStringLiteral("0"));
-    QCOMPARE(s.ModoControle, 0);
-    QTest::mouseClick(janela.fraPotMotor, Qt::LeftButton, {}, QPoint(moldura.right() - 1, moldura.center().y()));
-    QCOMPARE(s.TextoSetPoint, QStringLiteral("100"));
-    QCOMPARE(s.LeVariavel(QStringLiteral("CargaAjustada"), 0), 100.0);
+    const QRect moldura = janela.Controles().shpMolduraPotMotor->geometry();
+    QTest::mouseClick(janela.Controles().fraPotMotor, Qt::LeftButton, {}, QPoint(moldura.left() + 1, moldura.center().y()));
+    QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("0"));
+    QCOMPARE(s.Controle.ModoControle, 0);
+    QTest::mouseClick(janela.Controles().fraPotMotor, Qt::LeftButton, {}, QPoint(moldura.right() - 1, moldura.center().y()));
+    QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("100"));
+    QCOMPARE(s.Variaveis.LeVariavel(QStringLiteral("CargaAjustada"), 0), 100.0);
 
     // A click half-way up the bar's scale sets a 20 PolH2O target and the pressure mode.
-    const double meio = (janela.BarraPressao->YBaseEscala() + janela.BarraPressao->YTopoEscala()) / 2.0;
-    QTest::mouseClick(janela.picVertical, Qt::LeftButton, {}, QPoint(janela.picVertical->width() / 2, int(meio + 3)));
-    QCOMPARE(s.ModoControle, 3);
-    QCOMPARE(janela.BarraPressao->Targuet, 20.0);
-    QCOMPARE(janela.txtSetPoint->text(), QStringLiteral("20"));
-    QCOMPARE(s.LeVariavel(QStringLiteral("SetPointTorque"), 0), double(PolH2OParaSetPoint(20)));
+    const double meio = (janela.Gauges().BarraPressao->YBaseEscala() + janela.Gauges().BarraPressao->YTopoEscala()) / 2.0;
+    QTest::mouseClick(janela.Gauges().picVertical, Qt::LeftButton, {}, QPoint(janela.Gauges().picVertical->width() / 2, int(meio + 3)));
+    QCOMPARE(s.Controle.ModoControle, 3);
+    QCOMPARE(janela.Gauges().BarraPressao->Targuet, 20.0);
+    QCOMPARE(janela.Controles().txtSetPoint->text(), QStringLiteral("20"));
+    QCOMPARE(s.Variaveis.LeVariavel(QStringLiteral("SetPointTorque"), 0), double(PolH2OParaSetPoint(20)));
     // The plus button steps the pressure set-point.
-    QTest::mouseClick(janela.cmdSetPointMaisMenos[0], Qt::LeftButton);
-    QCOMPARE(janela.txtSetPoint->text(), QStringLiteral("21"));
+    QTest::mouseClick(janela.Controles().cmdSetPointMaisMenos[0], Qt::LeftButton);
+    QCOMPARE(janela.Controles().txtSetPoint->text(), QStringLiteral("21"));
 
     // The PID panel shows the gains and closes again.
-    s.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
-    s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
+    s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
+    s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
     janela.menu_PID->setEnabled(true);
     janela.menu_PID->trigger();
-    QVERIFY(janela.lblFundoConfPID->isVisible());
-    QCOMPARE(janela.txtPID[0]->text(), QStringLiteral("0,60"));
-    QCOMPARE(janela.txtPID[1]->text(), QStringLiteral("0,0015"));
-    QTest::mouseClick(janela.cmdPID[4], Qt::LeftButton);
-    QCOMPARE(janela.txtPID[1]->text(), QStringLiteral("0,0014"));
-    QTest::mouseClick(janela.cmdFechaPID, Qt::LeftButton);
-    QVERIFY(!janela.lblFundoConfPID->isVisible());
+    QVERIFY(janela.Controles().lblFundoConfPID->isVisible());
+    QCOMPARE(janela.Controles().txtPID[0]->text(), QStringLiteral("0,60"));
+    QCOMPARE(janela.Controles().txtPID[1]->text(), QStringLiteral("0,0015"));
+    QTest::mouseClick(janela.Controles().cmdPID[4], Qt::LeftButton);
+    QCOMPARE(janela.Controles().txtPID[1]->text(), QStringLiteral("0,0014"));
+    QTest::mouseClick(janela.Controles().cmdFechaPID, Qt::LeftButton);
+    QVERIFY(!janela.Controles().lblFundoConfPID->isVisible());
     janela.Encerra();
 }
 

@@ -20,18 +20,18 @@ struct cBancoConectado {
     bool ok = false;
     explicit cBancoConectado(int porta = 1)
     {
-        s.CarregaDescritores();
-        s.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
-        s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
-        s.EscreveVariavel(QStringLiteral("CargaAjustada"), 10, 0, 0);
-        s.LeituraHabilitada = true;
+        s.Variaveis.CarregaDescritores();
+        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
+        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
+        s.Variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), 10, 0, 0);
+        s.Enlace.LeituraHabilitada = true;
         s.TimerUpdate.start();
-        s.DefinePorta(porta);
-        s.AbrePorta(false, false);
-        ok = AguardaCondicao([this] { return s.StatusExibido == QLatin1String("Conectado") && !s.TimersPausados; }, 8000);
+        s.Enlace.DefinePorta(porta);
+        s.Conexao.AbrePorta(false, false);
+        ok = AguardaCondicao([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 8000);
     }
     // Waits until the disc has stopped.
-    bool DiscoParado() { return AguardaCondicao([this] { return s.Medicoes.PassosPendentes == 0; }, 5000); }
+    bool DiscoParado() { return AguardaCondicao([this] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 5000); }
 };
 
 } // namespace
@@ -116,16 +116,16 @@ void TstFlow::constanteDeExaustao()
     QCOMPARE(IndiceConstante(3, true, false), 3);
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    for (int i = 1; i <= 18; ++i) s.TabelaConstantes[size_t(i)] = i * 10;
-    s.CodigoProduto = QStringLiteral("17.302.93");
-    s.NumeroSerie = QStringLiteral("000000000012345");
-    s.TipoProximoTeste = QStringLiteral("Exaustão");
-    s.OrificioAtual = 2;
-    s.EscolheConstanteFluxo();
-    QCOMPARE(s.ConstanteFluxo, 80.0);
-    s.NumeroSerie = QStringLiteral("398105527002004");
-    s.EscolheConstanteFluxo();
-    QCOMPARE(s.ConstanteFluxo, 20.0);
+    for (int i = 1; i <= 18; ++i) s.Enlace.TabelaConstantes[size_t(i)] = i * 10;
+    s.Enlace.CodigoProduto = QStringLiteral("17.302.93");
+    s.Enlace.NumeroSerie = QStringLiteral("000000000012345");
+    s.Registros.DefineTipoProximoTeste(QStringLiteral("Exaustão"));
+    s.Disco.OrificioAtual = 2;
+    s.Disco.EscolheConstanteFluxo();
+    QCOMPARE(s.Disco.ConstanteFluxo, 80.0);
+    s.Enlace.NumeroSerie = QStringLiteral("398105527002004");
+    s.Disco.EscolheConstanteFluxo();
+    QCOMPARE(s.Disco.ConstanteFluxo, 20.0);
 }
 
 void TstFlow::filtroRespondeAoDegrau()
@@ -193,11 +193,11 @@ void TstFlow::decodificaBloco()
     b[35] = 53;
     const char* serie = "398105527002004";
     for (int i = 0; i < 15; ++i) b[size_t(36 + i)] = serie[i];
-    s.BlocoTempoReal = b;
+    s.Enlace.BlocoTempoReal = b;
     s.Config.GanhoEntrada[1] = 2;
     s.Config.OffsetEntrada[1] = 0.5;
-    s.DecodificaBloco();
-    const auto& m = s.Medicoes;
+    s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
+    const auto& m = s.Medicao.Medicoes;
     QCOMPARE(m.ContagemSwirl, 800.0 / 20);
     QCOMPARE(m.Ressaltos, 3);
     QCOMPARE(m.Status, 5);
@@ -216,10 +216,10 @@ void TstFlow::decodificaBloco()
     QCOMPARE(m.Circunferencia, 1.5);
     QCOMPARE(m.PassosPendentes, 640);
     QCOMPARE(m.SerieBanco, QStringLiteral("398105527002004"));
-    QVERIFY(s.FirmwareDesatualizado);
-    s.BlocoTempoReal[35] = 54;
-    s.DecodificaBloco();
-    QVERIFY(!s.FirmwareDesatualizado);
+    QVERIFY(s.Medicao.FirmwareDesatualizado);
+    s.Enlace.BlocoTempoReal[35] = 54;
+    s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
+    QVERIFY(!s.Medicao.FirmwareDesatualizado);
     // The controller settings file follows the block.
     QCOMPARE(s.Config.Ressaltos, 3);
     QCOMPARE(s.Config.SerieBloco, QStringLiteral("398105527002004"));
@@ -248,31 +248,31 @@ void TstFlow::setPointEPassos()
     QFETCH(QString, depois);
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
+    s.Variaveis.CarregaDescritores();
     UnidadePressaoTeste = unidade;
-    s.ModoControle = modo;
-    s.TextoSetPoint = antes;
-    s.PassoSetPoint(menos);
-    QCOMPARE(s.TextoSetPoint, depois);
+    s.Controle.ModoControle = modo;
+    s.Controle.TextoSetPoint = antes;
+    s.Controle.PassoSetPoint(menos);
+    QCOMPARE(s.Controle.TextoSetPoint, depois);
     // 10 PolH2O with no offset and fine adjustment 5 is the count 271.
-    s.ModoControle = 3;
+    s.Controle.ModoControle = 3;
     UnidadePressaoTeste = QStringLiteral("PolH2O");
-    s.TextoSetPoint = QStringLiteral("10");
-    s.AplicaSetPoint();
-    QCOMPARE(s.LeVariavel(QStringLiteral("SetPointTorque"), 0), 271.0);
-    QCOMPARE(s.AlvoPressao, 10.0);
+    s.Controle.TextoSetPoint = QStringLiteral("10");
+    s.Controle.AplicaSetPoint();
+    QCOMPARE(s.Variaveis.LeVariavel(QStringLiteral("SetPointTorque"), 0), 271.0);
+    QCOMPARE(s.Controle.AlvoPressao, 10.0);
 }
 
 void TstFlow::passoDoGanhoIntegral()
 {
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
-    s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
-    s.PassoPID(4);
-    QCOMPARE(s.TextoPID(1), QStringLiteral("0,0014"));
-    s.PassoPID(0);
-    QCOMPARE(s.TextoPID(0), QStringLiteral("0,10"));
+    s.Variaveis.CarregaDescritores();
+    s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
+    s.Controle.PassoPID(4);
+    QCOMPARE(s.Controle.TextoPID(1), QStringLiteral("0,0014"));
+    s.Controle.PassoPID(0);
+    QCOMPARE(s.Controle.TextoPID(0), QStringLiteral("0,10"));
 }
 
 void TstFlow::ventiladorSegueOSetPointDePressao()
@@ -282,22 +282,22 @@ void TstFlow::ventiladorSegueOSetPointDePressao()
     QVERIFY(b.ok);
     QVERIFY(b.DiscoParado());
     // An orifice large enough for the head, so the test pressure can reach the set-point.
-    b.s.SteperOrificio(4);
-    QVERIFY(Espera([&] { return b.s.Medicoes.PassosPendentes > 0; }, 2000));
+    b.s.Disco.SteperOrificio(4);
+    QVERIFY(Espera([&] { return b.s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
-    b.s.ModoControle = 3;
-    b.s.TextoSetPoint = QStringLiteral("10");
-    b.s.AplicaSetPoint();
-    QVERIFY(b.s.LigaDesligaFluxo(false));
-    QVERIFY(b.s.FluxoLigado);
+    b.s.Controle.ModoControle = 3;
+    b.s.Controle.TextoSetPoint = QStringLiteral("10");
+    b.s.Controle.AplicaSetPoint();
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(b.s.Controle.FluxoLigado);
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(4));
     // The controller holds the pressure; the filtered reading settles on it.
-    const bool chegou = Espera([&] { return qAbs(b.s.Medicoes.Calibrado[0] - 10) < 0.3; }, 10000);
-    QVERIFY2(chegou, qPrintable(QStringLiteral("pressao %1 potencia %2 bloco %3").arg(b.s.Medicoes.Calibrado[0]).arg(b.s.Medicoes.PotenciaMotor).arg(QString::fromLatin1(sim.BlocoConfiguracao().toHex()))));
-    QVERIFY(Espera([&] { return b.s.TextoFlagTeste == QLatin1String("Aguarde"); }, 3000));
-    QVERIFY(b.s.LigaDesligaFluxo(true));
+    const bool chegou = Espera([&] { return qAbs(b.s.Medicao.Medicoes.Calibrado[0] - 10) < 0.3; }, 10000);
+    QVERIFY2(chegou, qPrintable(QStringLiteral("pressao %1 potencia %2 bloco %3").arg(b.s.Medicao.Medicoes.Calibrado[0]).arg(b.s.Medicao.Medicoes.PotenciaMotor).arg(QString::fromLatin1(sim.BlocoConfiguracao().toHex()))));
+    QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Aguarde"); }, 3000));
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
-    QCOMPARE(b.s.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
+    QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
 }
 
 void TstFlow::trocaDeOrificioMoveODisco()
@@ -306,13 +306,13 @@ void TstFlow::trocaDeOrificioMoveODisco()
     cBancoConectado b;
     QVERIFY(b.ok);
     QVERIFY(b.DiscoParado());
-    const int base3 = int(b.s.TabelaConstantes[15]);
+    const int base3 = int(b.s.Enlace.TabelaConstantes[15]);
     const int antes = sim.ComandosRecebidos(QStringLiteral("W")).size();
-    b.s.SteperOrificio(3);
-    QCOMPARE(b.s.OrificioAtual, 3);
-    QCOMPARE(b.s.PosicaoStepper, base3);
-    QCOMPARE(b.s.MaximoGaugeFluxo, 100);
-    QCOMPARE(b.s.DivisoesGaugeFluxo, 10);
+    b.s.Disco.SteperOrificio(3);
+    QCOMPARE(b.s.Disco.OrificioAtual, 3);
+    QCOMPARE(b.s.Disco.PosicaoStepper, base3);
+    QCOMPARE(b.s.Disco.MaximoGaugeFluxo, 100);
+    QCOMPARE(b.s.Disco.DivisoesGaugeFluxo, 10);
     const QStringList w = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes);
     QCOMPARE(w.size(), 2);
     const int passos = base3 - 0;
@@ -323,10 +323,10 @@ void TstFlow::trocaDeOrificioMoveODisco()
              qPrintable(w[0]));
     QVERIFY(w[1].endsWith(QStringLiteral("57 00 16 00 01 01")));
     // The disc reports the steps still to go, then stops.
-    QVERIFY(Espera([&] { return b.s.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(Espera([&] { return b.s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
     // Back to orifice 1: anticlockwise, past the stop by 600 steps.
-    b.s.SteperOrificio(1);
+    b.s.Disco.SteperOrificio(1);
     const QStringList w2 = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes + 2);
     const int volta = base3 + 600;
     QVERIFY(w2[0].endsWith(QStringLiteral("57 00 17 00 02 %1 %2")
@@ -344,16 +344,16 @@ void TstFlow::transbordamentoDesligaETrocaOrificio()
     QVERIFY(b.ok);
     QVERIFY(b.DiscoParado());
     cRegistroEventos::instancia().DefineAtivo(true);
-    b.s.ModoControle = 0;
-    b.s.TextoSetPoint = QStringLiteral("80");
-    b.s.AplicaSetPoint();
-    QVERIFY(b.s.LigaDesligaFluxo(false));
+    b.s.Controle.ModoControle = 0;
+    b.s.Controle.TextoSetPoint = QStringLiteral("80");
+    b.s.Controle.AplicaSetPoint();
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
     // The small orifice overflows: fan off, then the next orifice and the fan on again.
-    QVERIFY(Espera([&] { return b.s.DesligadoPorOverflow || b.s.OrificioAtual == 2; }, 10000));
-    QVERIFY(Espera([&] { return b.s.OrificioAtual == 2; }, 10000));
-    QVERIFY(Espera([&] { return b.s.FluxoLigado; }, 5000));
+    QVERIFY(Espera([&] { return b.s.Disco.DesligadoPorOverflow || b.s.Disco.OrificioAtual == 2; }, 10000));
+    QVERIFY(Espera([&] { return b.s.Disco.OrificioAtual == 2; }, 10000));
+    QVERIFY(Espera([&] { return b.s.Controle.FluxoLigado; }, 5000));
     QVERIFY(cRegistroEventos::instancia().Linhas().join('\n').contains(QStringLiteral("Mandou desligar motor em overFlow")));
-    b.s.LigaDesligaFluxo(true);
+    b.s.Controle.LigaDesligaFluxo(true);
 }
 
 QTEST_GUILESS_MAIN(TstFlow)

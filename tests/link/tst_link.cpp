@@ -27,10 +27,10 @@ struct cEnlaceDireto {
     cSistema s{&avisos};
     explicit cEnlaceDireto(int porta = 1)
     {
-        s.CarregaDescritores();
-        s.DefinePorta(porta);
-        s.AbrePorta(false, true);
-        s.BancoDesconectado = false;
+        s.Variaveis.CarregaDescritores();
+        s.Enlace.DefinePorta(porta);
+        s.Conexao.AbrePorta(false, true);
+        s.Enlace.BancoDesconectado = false;
     }
 };
 
@@ -92,22 +92,22 @@ void TstLink::respostaEmPedacosCompletaNoUltimoByte()
     QVERIFY(sim.Pronto());
     QVERIFY(sim.Comando(QStringLiteral("dividir 3 25")));
     cEnlaceDireto e;
-    e.s.UltimoComandoCompleto.clear();
-    QVERIFY(e.s.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
+    e.s.Enlace.UltimoComandoCompleto.clear();
+    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
     QList<int> faltando;
     bool decodificadaCedo = false;
     Espera([&] {
-        if (faltando.isEmpty() || faltando.last() != e.s.BytesFaltando) faltando << e.s.BytesFaltando;
+        if (faltando.isEmpty() || faltando.last() != e.s.Enlace.BytesFaltando()) faltando << e.s.Enlace.BytesFaltando();
         // While bytes are missing the reply is not decoded.
-        if (e.s.BytesFaltando > 0 && !e.s.UltimoComandoCompleto.isEmpty()) decodificadaCedo = true;
-        return e.s.UltimoComandoCompleto == QLatin1String("P");
+        if (e.s.Enlace.BytesFaltando() > 0 && !e.s.Enlace.UltimoComandoCompleto.isEmpty()) decodificadaCedo = true;
+        return e.s.Enlace.UltimoComandoCompleto == QLatin1String("P");
     }, 2000);
     QVERIFY(!decodificadaCedo);
-    QCOMPARE(e.s.UltimoComandoCompleto, QStringLiteral("P"));
+    QCOMPARE(e.s.Enlace.UltimoComandoCompleto, QStringLiteral("P"));
     QVERIFY2(faltando.size() >= 3, qPrintable(QString::number(faltando.size())));
-    QCOMPARE(e.s.NumeroSerie, QStringLiteral("000000000012345"));
-    QCOMPARE(e.s.CodigoProduto, QStringLiteral("17.302.93"));
-    QCOMPARE(e.s.FalhasSeguidas, 0);
+    QCOMPARE(e.s.Enlace.NumeroSerie, QStringLiteral("000000000012345"));
+    QCOMPARE(e.s.Enlace.CodigoProduto, QStringLiteral("17.302.93"));
+    QCOMPARE(e.s.Enlace.FalhasSeguidas, 0);
 }
 
 void TstLink::respostaCurtaFalhaAposQuatroTicks()
@@ -117,15 +117,15 @@ void TstLink::respostaCurtaFalhaAposQuatroTicks()
     cEnlaceDireto e;
     QElapsedTimer relogio;
     relogio.start();
-    QVERIFY(e.s.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
-    QVERIFY(Espera([&] { return e.s.ComandoPendente.isEmpty(); }, 2000));
+    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
+    QVERIFY(Espera([&] { return e.s.Enlace.ComandoPendente.isEmpty(); }, 2000));
     const qint64 decorrido = relogio.elapsed();
     // Four ticks of 30 ms without a byte; the reply's own bytes arrive within the first.
     QVERIFY2(decorrido >= 115 && decorrido < 400, qPrintable(QString::number(decorrido)));
-    QVERIFY(e.s.UltimoComandoCompleto != QLatin1String("P"));
-    QCOMPARE(e.s.FalhasSeguidas, 1);
-    QCOMPARE(e.s.BytesFaltando, 1);
-    QVERIFY(!e.s.TimerCOMM.isActive());
+    QVERIFY(e.s.Enlace.UltimoComandoCompleto != QLatin1String("P"));
+    QCOMPARE(e.s.Enlace.FalhasSeguidas, 1);
+    QCOMPARE(e.s.Enlace.BytesFaltando(), 1);
+    QVERIFY(!e.s.Enlace.TimerCOMM.isActive());
     QVERIFY(RegistroContem(QStringLiteral("Comando Falhou. Comando: <P> Bytes restantes : 1 numero: 3  FALHA: 0")));
 }
 
@@ -134,17 +134,17 @@ void TstLink::byteSobrandoDescartaEPedeParada()
     cBancoSimulado sim;
     QVERIFY(sim.Comando(QStringLiteral("sobra 1")));
     cEnlaceDireto e;
-    e.s.UltimoComandoCompleto.clear();
-    QVERIFY(e.s.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
-    QVERIFY(!e.s.AguardaResposta(QStringLiteral("F"), 0.5));
-    QVERIFY(e.s.RevisaoFirmware.isEmpty());
+    e.s.Enlace.UltimoComandoCompleto.clear();
+    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
+    QVERIFY(!e.s.Enlace.AguardaResposta(QStringLiteral("F"), 0.5));
+    QVERIFY(e.s.Enlace.RevisaoFirmware.isEmpty());
     QVERIFY(RegistroContem(QStringLiteral("Apos o comando<F> foram recebidos  1 bytes sem destino especifico.")));
     QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("j")).size() == 22; }, 1000));
     // The link is usable again at once.
-    e.s.UltimoComandoCompleto.clear();
-    QVERIFY(e.s.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
-    QVERIFY(e.s.AguardaResposta(QStringLiteral("F"), 1));
-    QCOMPARE(e.s.RevisaoFirmware, QStringLiteral("154"));
+    e.s.Enlace.UltimoComandoCompleto.clear();
+    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
+    QVERIFY(e.s.Enlace.AguardaResposta(QStringLiteral("F"), 1));
+    QCOMPARE(e.s.Enlace.RevisaoFirmware, QStringLiteral("154"));
 }
 
 void TstLink::bytesSemComandoPendenteSaoSobra()
@@ -164,14 +164,14 @@ void TstLink::tresFalhasSeguidasDerrubamOBanco()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    e.s.LeituraHabilitada = true;
+    e.s.Enlace.LeituraHabilitada = true;
     e.s.TimerUpdate.start();
-    QVERIFY(Espera([&] { return e.s.BlocosRecebidos >= 3; }, 2000));
+    QVERIFY(Espera([&] { return e.s.Enlace.BlocosRecebidos >= 3; }, 2000));
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return e.s.BancoDesconectado; }, 3000));
-    QCOMPARE(e.s.FalhasSeguidas, 3);
-    QVERIFY(e.s.Connect_Check.isActive());
-    QCOMPARE(e.s.Connect_Check.interval(), 200);
+    QVERIFY(Espera([&] { return e.s.Enlace.BancoDesconectado; }, 3000));
+    QCOMPARE(e.s.Enlace.FalhasSeguidas, 3);
+    QVERIFY(e.s.Conexao.Connect_Check.isActive());
+    QCOMPARE(e.s.Conexao.Connect_Check.interval(), 200);
     QVERIFY(RegistroContem(QStringLiteral("Comunicacao caiu. Ocorreram 3 falhas em sequencia")));
     // No block requests go out while the bench is lost.
     const int pedidos = sim.ComandosRecebidos(QStringLiteral("LER")).size();
@@ -184,87 +184,86 @@ void TstLink::respostaCompletaEntreFalhasZeraContagem()
     cBancoSimulado sim;
     QVERIFY(sim.Comando(QStringLiteral("descartar 3")));
     cEnlaceDireto e;
-    e.s.LeituraHabilitada = true;
+    e.s.Enlace.LeituraHabilitada = true;
     e.s.TimerUpdate.start();
     int maximo = 0;
     Espera([&] {
-        maximo = qMax(maximo, e.s.FalhasSeguidas);
+        maximo = qMax(maximo, e.s.Enlace.FalhasSeguidas);
         return false;
     }, 2500);
-    QVERIFY(!e.s.BancoDesconectado);
+    QVERIFY(!e.s.Enlace.BancoDesconectado);
     QVERIFY(maximo <= 1);
-    QVERIFY(e.s.BlocosRecebidos > 15);
+    QVERIFY(e.s.Enlace.BlocosRecebidos > 15);
 }
 
 void TstLink::adaptadorDesplugadoReabreSozinho()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    e.s.LeituraHabilitada = true;
+    e.s.Enlace.LeituraHabilitada = true;
     e.s.TimerUpdate.start();
-    QSignalSpy cores(&e.s, &cSistema::corLinkMudou);
-    QVERIFY(Espera([&] { return e.s.BlocosRecebidos >= 2; }, 2000));
+    QSignalSpy cores(&e.s.Enlace, &cEnlace::corLinkMudou);
+    QVERIFY(Espera([&] { return e.s.Enlace.BlocosRecebidos >= 2; }, 2000));
     QVERIFY(sim.Comando(QStringLiteral("desplugar")));
-    QVERIFY(Espera([&] { return e.s.RecuperandoUSB(); }, 2000));
-    QVERIFY(!e.s.Serial.PortOpen());
+    QVERIFY(Espera([&] { return e.s.Enlace.RecuperandoUSB(); }, 2000));
+    QVERIFY(!e.s.Enlace.Serial.PortOpen());
     QCOMPARE(e.avisos.avisos, QStringList{QStringLiteral("Erro de USB")});
     QCOMPARE(cores.first().first().toUInt(), CorVermelha);
     AguardaProcessando(300);
-    QVERIFY(e.s.RecuperandoUSB());
+    QVERIFY(e.s.Enlace.RecuperandoUSB());
     QVERIFY(sim.Comando(QStringLiteral("replugar")));
-    QVERIFY(Espera([&] { return !e.s.RecuperandoUSB(); }, 2000));
-    QVERIFY(e.s.Serial.PortOpen());
+    QVERIFY(Espera([&] { return !e.s.Enlace.RecuperandoUSB(); }, 2000));
+    QVERIFY(e.s.Enlace.Serial.PortOpen());
     QCOMPARE(cores.last().first().toUInt(), CorVerde);
     QVERIFY(RegistroContem(QStringLiteral("USB desconectado")));
     QVERIFY(RegistroContem(QStringLiteral("Abriu ")));
     // Polling goes on through the new device.
-    const quint64 antes = e.s.BlocosRecebidos;
-    QVERIFY(Espera([&] { return e.s.BlocosRecebidos >= antes + 3; }, 2000));
+    const quint64 antes = e.s.Enlace.BlocosRecebidos;
+    QVERIFY(Espera([&] { return e.s.Enlace.BlocosRecebidos >= antes + 3; }, 2000));
 }
 
 void TstLink::identidadeEAtrito()
 {
     cBancoSimulado sim(1, {QStringLiteral("--serie"), QStringLiteral("398105527002004")});
     cEnlaceDireto e;
-    QCOMPARE(e.s.ECU_Ler_CodigoESerial(), 1);
-    QCOMPARE(e.s.ECU_Ler_Nome(), 1);
-    QCOMPARE(e.s.ECU_Ler_RevSoft(), 1);
-    QCOMPARE(e.s.ECU_Ler_RevHard(), 1);
-    QCOMPARE(e.s.NumeroSerie, QStringLiteral("398105527002004"));
-    QCOMPARE(e.s.NomeProduto.size(), 50);
-    QCOMPARE(e.s.RevisaoHardware.size(), 2);
-    QCOMPARE(e.s.LeAtrito(), 1);
-    QVERIFY(e.s.TabelaConstantes[1] > 0);
-    QVERIFY(e.s.TabelaConstantes[6] > e.s.TabelaConstantes[1]);
-    QVERIFY(!e.s.TimersPausados);
+    QCOMPARE(e.s.Enlace.ECU_Ler_CodigoESerial(), 1);
+    QCOMPARE(e.s.Enlace.ECU_Ler_Nome(), 1);
+    QCOMPARE(e.s.Enlace.ECU_Ler_RevSoft(), 1);
+    QCOMPARE(e.s.Enlace.ECU_Ler_RevHard(), 1);
+    QCOMPARE(e.s.Enlace.NumeroSerie, QStringLiteral("398105527002004"));
+    QCOMPARE(e.s.Enlace.NomeProduto.size(), 50);
+    QCOMPARE(e.s.Enlace.RevisaoHardware.size(), 2);
+    QCOMPARE(e.s.Enlace.LeAtrito(), 1);
+    QVERIFY(e.s.Enlace.TabelaConstantes[1] > 0);
+    QVERIFY(e.s.Enlace.TabelaConstantes[6] > e.s.Enlace.TabelaConstantes[1]);
+    QVERIFY(!e.s.Enlace.TimersPausados);
     // A silent "F" is tried three times, about a second each.
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     QElapsedTimer relogio;
     relogio.start();
-    QCOMPARE(e.s.ECU_Ler_RevSoft(), 0);
+    QCOMPARE(e.s.Enlace.ECU_Ler_RevSoft(), 0);
     QVERIFY(relogio.elapsed() >= 2900);
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("F")).size(), 4);
-    QCOMPARE(e.s.LeAtrito(), 0);
-    QCOMPARE(e.s.TabelaConstantes[1], 0.0);
+    QCOMPARE(e.s.Enlace.LeAtrito(), 0);
+    QCOMPARE(e.s.Enlace.TabelaConstantes[1], 0.0);
 }
 
 namespace {
-struct cConexao {
+struct cConexaoTeste {
     cAvisosRegistrados avisos;
     cSistema s{&avisos};
-    int gravacoes = 0;
-    cConexao()
+    QSignalSpy gravacoes{&s.Conexao, &cConexao::portaDefinida};
+    cConexaoTeste()
     {
-        s.CarregaDescritores();
-        s.AoGravarConfiguracao = [this] { ++gravacoes; };
-        s.LeituraHabilitada = true;
+        s.Variaveis.CarregaDescritores();
+        s.Enlace.LeituraHabilitada = true;
         s.TimerUpdate.start();
     }
     bool Conecta(int porta)
     {
-        s.DefinePorta(porta);
-        s.AbrePorta(false, false);
-        return AguardaCondicao([this] { return s.StatusExibido == QLatin1String("Conectado"); }, 5000);
+        s.Enlace.DefinePorta(porta);
+        s.Conexao.AbrePorta(false, false);
+        return AguardaCondicao([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado"); }, 5000);
     }
 };
 } // namespace
@@ -272,36 +271,36 @@ struct cConexao {
 void TstLink::localizaEmOutraPortaEConecta()
 {
     cBancoSimulado sim(4);
-    cConexao c;
-    c.s.DefinePorta(1);
-    QVERIFY(!c.s.AbrePorta(false, false));
-    QVERIFY(c.s.LocalizaBanco(true));
-    QCOMPARE(c.s.PortaNumero, 4);
-    QCOMPARE(c.s.PortaNome, QStringLiteral("COM4"));
-    QCOMPARE(c.gravacoes, 1);
+    cConexaoTeste c;
+    c.s.Enlace.DefinePorta(1);
+    QVERIFY(!c.s.Conexao.AbrePorta(false, false));
+    QVERIFY(c.s.Conexao.LocalizaBanco(true));
+    QCOMPARE(c.s.Enlace.PortaNumero, 4);
+    QCOMPARE(c.s.Enlace.PortaNome, QStringLiteral("COM4"));
+    QCOMPARE(c.gravacoes.size(), 1);
     QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Banco de Fluxo encontrado na porta COM4")});
     QVERIFY(c.avisos.textos.contains(QStringLiteral("Procurando Eletrônica na porta COM4")));
-    QVERIFY(Espera([&] { return c.s.StatusExibido == QLatin1String("Conectado"); }, 5000));
-    QCOMPARE(c.s.CorStatusConexao, CorVerde);
-    QVERIFY(!c.s.BancoDesconectado);
-    QVERIFY(Espera([&] { return c.s.BlocosRecebidos > 5; }, 3000));
+    QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado"); }, 5000));
+    QCOMPARE(c.s.Conexao.CorStatusConexao, CorVerde);
+    QVERIFY(!c.s.Enlace.BancoDesconectado);
+    QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > 5; }, 3000));
     // A scan while one runs is refused.
-    c.s.LocalizacaoAtiva = true;
-    QVERIFY(!c.s.LocalizaBanco(true));
+    c.s.Conexao.LocalizacaoAtiva = true;
+    QVERIFY(!c.s.Conexao.LocalizaBanco(true));
 }
 
 void TstLink::posConexaoEscreveEmOrdemELeTabela()
 {
     cBancoSimulado sim;
-    cConexao c;
+    cConexaoTeste c;
     // PC-side values as the settings file would leave them.
-    c.s.EscreveVariavel(QStringLiteral("CargaAjustada"), 50, 0, 0);
-    c.s.EscreveVariavel(QStringLiteral("SetPointVelocidade"), 1234, 0, 0);
-    c.s.EscreveVariavel(QStringLiteral("SetPointRotacao"), 3000, 0, 0);
-    c.s.EscreveVariavel(QStringLiteral("SetPointTorque"), 271, 0, 0);
-    c.s.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 0);
-    c.s.EscreveVariavel(QStringLiteral("PID_Ki"), 0.02, 0, 0);
-    c.s.EscreveVariavel(QStringLiteral("PID_Kd"), 0.5, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), 50, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointVelocidade"), 1234, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointRotacao"), 3000, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), 271, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.02, 0, 0);
+    c.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kd"), 0.5, 0, 0);
     QSignalSpy conectado(&c.s, &cSistema::conectado);
     QVERIFY(c.Conecta(1));
     QVERIFY(conectado.wait(5000) || conectado.size() == 1);
@@ -332,19 +331,19 @@ void TstLink::posConexaoEscreveEmOrdemELeTabela()
     QVERIFY(leitura > ultimaEscrita);
     QVERIFY(!sim.ComandosRecebidos(QStringLiteral("l")).isEmpty());
     QCOMPARE(sim.BlocoConfiguracao().mid(12, 6), QByteArray("\x00\x96\x00\xC8\x00\x32", 6));
-    QVERIFY(c.s.MenuPidHabilitado);
-    QVERIFY(c.s.ConstanteFluxo > 0);
-    QCOMPARE(c.s.ConstanteFluxo, c.s.TabelaConstantes[1]);
-    QCOMPARE(c.s.NumOrificios, 6);
-    QCOMPARE(c.s.FluxoNominalOrificio[6], 420);
-    QVERIFY(!c.s.TimersPausados);
-    QVERIFY(c.s.LeituraHabilitada);
+    QVERIFY(c.s.Controle.MenuPidHabilitado);
+    QVERIFY(c.s.Disco.ConstanteFluxo > 0);
+    QCOMPARE(c.s.Disco.ConstanteFluxo, c.s.Enlace.TabelaConstantes[1]);
+    QCOMPARE(c.s.Disco.NumOrificios, 6);
+    QCOMPARE(c.s.Disco.FluxoNominalOrificio[6], 420);
+    QVERIFY(!c.s.Enlace.TimersPausados);
+    QVERIFY(c.s.Enlace.LeituraHabilitada);
 }
 
 void TstLink::controladorEmMonitorEhReiniciado()
 {
     cBancoSimulado sim(1, {QStringLiteral("--monitor")});
-    cConexao c;
+    cConexaoTeste c;
     QVERIFY(c.Conecta(1));
     QVERIFY(!sim.ComandosRecebidos(QStringLiteral("RESET")).isEmpty());
     QVERIFY(RegistroContem(QStringLiteral("Detectou monitor no timer de conexao automatica...Enviando Comando de Reset...")));
@@ -353,16 +352,16 @@ void TstLink::controladorEmMonitorEhReiniciado()
 void TstLink::produtoQueNaoEhBancoNaoConecta()
 {
     cBancoSimulado sim(2, {QStringLiteral("--codigo"), QStringLiteral("017.302.050")});
-    cConexao c;
-    c.s.DefinePorta(1);
-    QVERIFY(c.s.LocalizaBanco(false));
-    QCOMPARE(c.s.PortaNumero, 2);
+    cConexaoTeste c;
+    c.s.Enlace.DefinePorta(1);
+    QVERIFY(c.s.Conexao.LocalizaBanco(false));
+    QCOMPARE(c.s.Enlace.PortaNumero, 2);
     QVERIFY(c.avisos.avisos.isEmpty());
     QVERIFY(Espera([] { return RegistroContem(QStringLiteral("Produto localizado, porém não é um Banco de Fluxo.")); }, 3000));
     AguardaProcessando(600);
-    QVERIFY(c.s.BancoDesconectado);
-    QCOMPARE(c.s.StatusExibido, QStringLiteral("Desconectado"));
-    QCOMPARE(c.s.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
+    QVERIFY(c.s.Enlace.BancoDesconectado);
+    QCOMPARE(c.s.Conexao.StatusExibido, QStringLiteral("Desconectado"));
+    QCOMPARE(c.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
     // The check keeps asking.
     const int antes = sim.ComandosRecebidos(QStringLiteral("P")).size();
     AguardaProcessando(600);
@@ -372,10 +371,10 @@ void TstLink::produtoQueNaoEhBancoNaoConecta()
 void TstLink::bancoQueVoltaNaoRefazPosConexao()
 {
     cBancoSimulado sim;
-    cConexao c;
+    cConexaoTeste c;
     QVERIFY(c.Conecta(1));
-    QVERIFY(Espera([&] { return c.s.BlocosRecebidos > 3 && !c.s.TimersPausados; }, 5000));
-    QSignalSpy status(&c.s, &cSistema::statusConexaoMudou);
+    QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > 3 && !c.s.Enlace.TimersPausados; }, 5000));
+    QSignalSpy status(&c.s.Conexao, &cConexao::statusConexaoMudou);
     // The post-connection sequence writes the operating mode (address 1) and reads the block;
     // re-identification only homes the disc again.
     auto posConexao = [&] {
@@ -386,14 +385,14 @@ void TstLink::bancoQueVoltaNaoRefazPosConexao()
     };
     const int escritas = posConexao();
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return c.s.BancoDesconectado; }, 3000));
+    QVERIFY(Espera([&] { return c.s.Enlace.BancoDesconectado; }, 3000));
     QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
-    QVERIFY(Espera([&] { return !c.s.BancoDesconectado; }, 3000));
-    const quint64 blocos = c.s.BlocosRecebidos;
-    QVERIFY(Espera([&] { return c.s.BlocosRecebidos > blocos + 3; }, 3000));
+    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado; }, 3000));
+    const quint64 blocos = c.s.Enlace.BlocosRecebidos;
+    QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > blocos + 3; }, 3000));
     QCOMPARE(status.size(), 0);
     QCOMPARE(posConexao(), escritas);
-    QCOMPARE(c.s.StatusExibido, QStringLiteral("Conectado"));
+    QCOMPARE(c.s.Conexao.StatusExibido, QStringLiteral("Conectado"));
 }
 
 void TstLink::portaOcupadaMostraAviso()
@@ -401,15 +400,15 @@ void TstLink::portaOcupadaMostraAviso()
     cBancoSimulado sim;
     cAvisosRegistrados avisos;
     cSistema outro(&avisos);
-    outro.DefinePorta(1);
-    QVERIFY(outro.AbrePorta(false, true));
-    cConexao c;
-    c.s.DefinePorta(1);
-    QSignalSpy status(&c.s, &cSistema::statusConexaoMudou);
-    const bool abriu = c.s.AbrePorta(true, true);
+    outro.Enlace.DefinePorta(1);
+    QVERIFY(outro.Conexao.AbrePorta(false, true));
+    cConexaoTeste c;
+    c.s.Enlace.DefinePorta(1);
+    QSignalSpy status(&c.s.Conexao, &cConexao::statusConexaoMudou);
+    const bool abriu = c.s.Conexao.AbrePorta(true, true);
     if (abriu) QSKIP("this machine lets the same device be opened twice");
     QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Porta COM1 em uso por outro aplicativo.")});
-    QCOMPARE(c.s.TextoStatusConexao, QStringLiteral("Porta Ocupada"));
+    QCOMPARE(c.s.Conexao.TextoStatusConexao, QStringLiteral("Porta Ocupada"));
     QCOMPARE(status.size(), 1);
 }
 
@@ -417,47 +416,47 @@ void TstLink::escreveVariavelEnviaBytes()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    QCOMPARE(e.s.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1), QStringLiteral("1,50"));
+    QCOMPARE(e.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1), QStringLiteral("1,50"));
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).last().section(QLatin1Char(' '), 2),
              QStringLiteral("57 00 0C 00 02 00 96"));
-    QCOMPARE(e.s.BufferEcoEscrita[1], 0x96);
+    QCOMPARE(e.s.Enlace.BufferEcoEscrita[1], 0x96);
     // Above the maximum: the copy stays and its old bytes are sent again.
-    e.s.EscreveVariavel(QStringLiteral("SetPointTorque"), 100, 0, 1);
-    QCOMPARE(e.s.EscreveVariavel(QStringLiteral("SetPointTorque"), 2000, 0, 1), QStringLiteral("100"));
+    e.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), 100, 0, 1);
+    QCOMPARE(e.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), 2000, 0, 1), QStringLiteral("100"));
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).last().section(QLatin1Char(' '), 2),
              QStringLiteral("57 00 0A 00 02 00 64"));
     // Not a number: nothing is sent.
     const int n = sim.ComandosRecebidos(QStringLiteral("W")).size();
-    QCOMPARE(e.s.EscreveVariavel(QStringLiteral("SetPointTorque"), NaoNumero, 0, 1), QStringLiteral("100"));
+    QCOMPARE(e.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), NaoNumero, 0, 1), QStringLiteral("100"));
     AguardaProcessando(100);
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).size(), n);
     // Read back the whole block.
-    QCOMPARE(e.s.LeTabelaBanco(), 0);
-    QCOMPARE(e.s.LeVariavel(QStringLiteral("PID_Kp"), 0), 1.5);
+    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
+    QCOMPARE(e.s.Variaveis.LeVariavel(QStringLiteral("PID_Kp"), 0), 1.5);
 }
 
 void TstLink::leituraFalhaMantemCopiaAnterior()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    QCOMPARE(e.s.LeTabelaBanco(), 0);
-    const std::vector<int> antes = e.s.ImagemInpRam;
+    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
+    const std::vector<int> antes = e.s.Variaveis.ImagemInpRam;
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QCOMPARE(e.s.LeTabelaBanco(), 1);
-    QVERIFY(e.s.ImagemInpRam == antes);
+    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 1);
+    QVERIFY(e.s.Variaveis.ImagemInpRam == antes);
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("r")).size(), 4);
     // Not connected: a read reports failure without sending.
-    e.s.BancoDesconectado = true;
-    QCOMPARE(e.s.LeBlocoBanco(0, 30), 1);
-    QCOMPARE(e.s.LeTabelaBanco(), -1);
+    e.s.Enlace.BancoDesconectado = true;
+    QCOMPARE(e.s.Variaveis.LeBlocoBanco(0, 30), 1);
+    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), -1);
 }
 
 void TstLink::janelaDaPortaTrocaTestaELocaliza()
 {
     cBancoSimulado sim(3);
-    cConexao c;
+    cConexaoTeste c;
     QVERIFY(c.Conecta(3));
-    frmConfigPC janela(c.s);
+    frmConfigPC janela(c.s.Enlace, c.s.Conexao, c.avisos);
     janela.show();
     QCOMPARE(janela.SelPorta->count(), 15);
     QCOMPARE(janela.SelPorta->currentText(), QStringLiteral("COM3"));
@@ -467,25 +466,25 @@ void TstLink::janelaDaPortaTrocaTestaELocaliza()
     // Choosing the port already selected does nothing.
     emit janela.SelPorta->activated(2);
     QVERIFY(c.avisos.avisos.isEmpty());
-    QVERIFY(!c.s.BancoDesconectado);
+    QVERIFY(!c.s.Enlace.BancoDesconectado);
 
     // "Testar" reopens it anyway and connects again.
     QTest::mouseClick(janela.Testar, Qt::LeftButton);
     QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Porta COM3 Selecionada")});
-    QCOMPARE(c.gravacoes, 1);
-    QVERIFY(Espera([&] { return !c.s.BancoDesconectado; }, 3000));
+    QCOMPARE(c.gravacoes.size(), 1);
+    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado; }, 3000));
 
     // Another port that does not exist: the port is unavailable.
     janela.SelPorta->setCurrentIndex(6);
     emit janela.SelPorta->activated(6);
-    QCOMPARE(c.s.PortaNumero, 7);
+    QCOMPARE(c.s.Enlace.PortaNumero, 7);
     QCOMPARE(c.avisos.avisos.last(), QStringLiteral("Nao foi possivel abrir a porta selecionada (COM7)"));
     QCOMPARE(janela.lblFlag->text(), QStringLiteral("Serial Indisp."));
 
     // The automatic search finds the emulator again and the list follows.
     QTest::mouseClick(janela.AutoLocButtom, Qt::LeftButton);
     QCOMPARE(janela.SelPorta->currentText(), QStringLiteral("COM3"));
-    QVERIFY(Espera([&] { return c.s.StatusExibido == QLatin1String("Conectado") && !c.s.BancoDesconectado; }, 5000));
+    QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado") && !c.s.Enlace.BancoDesconectado; }, 5000));
     QCOMPARE(janela.lblFlag->text(), QStringLiteral("Conectado"));
 }
 
@@ -493,11 +492,13 @@ void TstLink::janelaDeInformacoesMostraIdentidade()
 {
     cBancoSimulado sim(1, {QStringLiteral("--codigo"), QStringLiteral("017.302.091"), QStringLiteral("--serie"),
                            QStringLiteral("123456789012345")});
-    cConexao c;
+    cConexaoTeste c;
     QVERIFY(c.Conecta(1));
-    QVERIFY(Espera([&] { return !c.s.TimersPausados; }, 5000));
-    c.s.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
-    frmInf janela(c.s);
+    QVERIFY(Espera([&] { return !c.s.Enlace.TimersPausados; }, 5000));
+    c.s.FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    frmInf janela(c.s.Enlace, c.s.Conexao, c.avisos, [&] {
+        return c.s.FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Novo Teste");
+    });
     janela.show();
     QVERIFY(Espera([&] { return janela.txtCodigo->text().size() > 1; }, 5000));
     QVERIFY(janela.lblFlag[1]->text().isEmpty());
@@ -517,20 +518,22 @@ void TstLink::janelaDeInformacoesMostraIdentidade()
 void TstLink::janelaDeInformacoesReportaFalha()
 {
     cBancoSimulado sim;
-    cConexao c;
+    cConexaoTeste c;
     QVERIFY(c.Conecta(1));
-    QVERIFY(Espera([&] { return !c.s.TimersPausados; }, 5000));
-    c.s.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    QVERIFY(Espera([&] { return !c.s.Enlace.TimersPausados; }, 5000));
+    c.s.FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     c.s.TimerUpdate.stop();
-    frmInf janela(c.s);
+    frmInf janela(c.s.Enlace, c.s.Conexao, c.avisos, [&] {
+        return c.s.FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Novo Teste");
+    });
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     janela.Reler();
     QCOMPARE(janela.lblFlag[1]->text(), QStringLiteral("Erro ao Ler Produto!!!"));
     QCOMPARE(c.avisos.mensagens, QStringList{QStringLiteral("ERRO AO LER DADOS DO PRODUTO.")});
     QVERIFY(!janela.txtCodigo->isEnabled());
     // A test running: the window hides itself instead of reading.
-    c.s.BancoDesconectado = false;
-    c.s.DefineFlagTeste(QStringLiteral("Aguarde"), 0);
+    c.s.Enlace.BancoDesconectado = false;
+    c.s.FlagTeste.DefineFlagTeste(QStringLiteral("Aguarde"), 0);
     janela.show();
     janela.Reler();
     QVERIFY(!janela.isVisible());

@@ -163,6 +163,7 @@ void TstRecords::init()
     m_r = std::make_unique<C>();
     m_avisos.Limpa();
     m_avisos.resposta = false;
+    m_avisos.respostaDialogo = nullptr;
 }
 
 void TstRecords::gravaIgualAReferencia()
@@ -470,7 +471,7 @@ void TstRecords::exportaCsv()
     EntradasArquivoTeste e = Entradas();
     e.NumeroSerie = QStringLiteral("000000000099999");
     QStringList pedidos;
-    e.DialogoArquivo = [&](const QString& extensao, ModoDialogo modo) {
+    m_avisos.respostaDialogo = [&](const QString& extensao, ModoDialogo modo, const QString&) {
         pedidos << extensao + QString::number(int(modo));
         return Pasta() + QStringLiteral("resumo");
     };
@@ -515,7 +516,7 @@ void TstRecords::exportaCsvCanceladoOuRecusado()
     m_r->ExportandoCsv = true;
     EntradasArquivoTeste e = Entradas();
     QString resposta;
-    e.DialogoArquivo = [&](const QString&, ModoDialogo) { return resposta; };
+    m_avisos.respostaDialogo = [&](const QString&, ModoDialogo, const QString&) { return resposta; };
 
     QCOMPARE(GravaArquivoTeste(*m_r, false, false, e, m_avisos), ResultadoArquivo::Cancelado);
     QVERIFY(QDir(Pasta()).entryList(QDir::Files).isEmpty());

@@ -10,6 +10,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+
+// The settings file through a whole system, as the program does at start-up and shutdown.
+static cResultadoCarga CarregaConfigDe(cSistema& s)
+{
+    int porta = s.Enlace.PortaNumero;
+    const cResultadoCarga r = CarregaConfig(s.Config, s.Variaveis, porta, s.Avisos());
+    s.Enlace.DefinePorta(porta);
+    return r;
+}
+static bool GravaConfigDe(cSistema& s) { return GravaConfig(s.Config, s.Variaveis, s.Enlace.PortaNumero, s.Avisos()); }
+
 namespace {
 
 QByteArray Bytes(const QStringList& linhas)
@@ -56,7 +67,7 @@ struct cAmbiente {
     cAmbiente()
     {
         qputenv("TAVRINO_RAIZ", raiz.path().toLocal8Bit());
-        s.CarregaDescritores();
+        s.Variaveis.CarregaDescritores();
         UnidadeFluxo = QStringLiteral("Cfm");
         UnidadePressaoTeste = QStringLiteral("PolH2O");
         DefineUnidadeComprimento(0);
@@ -168,7 +179,7 @@ void TstSettings::variaveisDoPonto()
 void TstSettings::raizNovaGeraPadraoExato()
 {
     cAmbiente a;
-    const cResultadoCarga r = CarregaConfig(a.s);
+    const cResultadoCarga r = CarregaConfigDe(a.s);
     QVERIFY(r.carregado);
     QCOMPARE(a.avisos.mensagens,
              QStringList{"Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"});
@@ -180,10 +191,10 @@ void TstSettings::raizNovaGeraPadraoExato()
     QCOMPARE(LeArquivo(CaminhoConfig()), bytes);
     QVERIFY(QFileInfo(a.Raiz() + "/Temp").isDir());
     // The defaults are in memory.
-    QCOMPARE(a.s.PortaNumero, 1);
-    QCOMPARE(a.s.LeVariavel("PID_Kp", 0), 0.6);
-    QCOMPARE(a.s.LeVariavel("PID_Ki", 0), 0.0015);
-    QCOMPARE(a.s.LeVariavel("CargaAjustada", 0), 10.0);
+    QCOMPARE(a.s.Enlace.PortaNumero, 1);
+    QCOMPARE(a.s.Variaveis.LeVariavel("PID_Kp", 0), 0.6);
+    QCOMPARE(a.s.Variaveis.LeVariavel("PID_Ki", 0), 0.0015);
+    QCOMPARE(a.s.Variaveis.LeVariavel("CargaAjustada", 0), 10.0);
     QCOMPARE(a.s.Config.FatorOrificio[6], 1.0);
     QCOMPARE(a.s.Config.LevantesPadrao[12], 0.3);
     QCOMPARE(a.s.Config.TextoSetPoint, QStringLiteral("10"));
@@ -193,9 +204,9 @@ void TstSettings::raizNovaGeraPadraoExato()
 void TstSettings::idaEVoltaDeTodasAsLinhas()
 {
     cAmbiente a;
-    CarregaConfig(a.s);
+    CarregaConfigDe(a.s);
     cConfig& c = a.s.Config;
-    a.s.DefinePorta(16);
+    a.s.Enlace.DefinePorta(16);
     c.IndiceFatorCorrecao = 4;
     DefineUnidadeTempo(2);
     DefineUnidadeVelocidade(3);
@@ -227,10 +238,10 @@ void TstSettings::idaEVoltaDeTodasAsLinhas()
         UnidadeEntrada[size_t(k)] = QStringLiteral("U%1").arg(k);
         c.EntradaHabilitada[size_t(k)] = k % 2;
     }
-    a.s.EscreveVariavel("SetPointTorque", 271, 0, 0);
-    a.s.EscreveVariavel("PID_Kp", 1.25, 0, 0);
-    a.s.EscreveVariavel("PID_Ki", 0.002, 0, 0);
-    a.s.EscreveVariavel("PID_Kd", 0.5, 0, 0);
+    a.s.Variaveis.EscreveVariavel("SetPointTorque", 271, 0, 0);
+    a.s.Variaveis.EscreveVariavel("PID_Kp", 1.25, 0, 0);
+    a.s.Variaveis.EscreveVariavel("PID_Ki", 0.002, 0, 0);
+    a.s.Variaveis.EscreveVariavel("PID_Kd", 0.5, 0, 0);
     c.ArredondarEscalas = true;
     c.DivisoesGauge = {10, 12, 20};
     c.NovosEnsaiosVisiveis = false;
@@ -244,20 +255,20 @@ void TstSettings::idaEVoltaDeTodasAsLinhas()
     for (int i = 0; i < 10; ++i) c.PressoesPadrao[size_t(i)] = i * 4.5;
     for (int i = 1; i <= 15; ++i) c.LevantesPadrao[size_t(i)] = i / 20.0;
     for (int i = 1; i <= 6; ++i) c.FatorOrificio[size_t(i)] = 0.9 + i / 50.0;
-    QVERIFY(GravaConfig(a.s));
+    QVERIFY(GravaConfigDe(a.s));
     const cConfig escrito = c;
 
     // A fresh system reads back what was written.
     cAvisosRegistrados avisos;
     cSistema outro(&avisos);
-    outro.CarregaDescritores();
+    outro.Variaveis.CarregaDescritores();
     DefineUnidadeFluxo(0);
     DefineUnidadeComprimento(0);
     AjusteFinoSetPoint = 5;
-    QVERIFY(CarregaConfig(outro).carregado);
+    QVERIFY(CarregaConfigDe(outro).carregado);
     QVERIFY2(avisos.mensagens.isEmpty(), qPrintable(avisos.mensagens.join('|')));
     const cConfig& l = outro.Config;
-    QCOMPARE(outro.PortaNumero, 16);
+    QCOMPARE(outro.Enlace.PortaNumero, 16);
     QCOMPARE(l.IndiceFatorCorrecao, 4);
     QCOMPARE(UnidadeTempo, QStringLiteral("h"));
     QCOMPARE(UnidadeVelocidade, QStringLiteral("ft/s"));
@@ -287,11 +298,11 @@ void TstSettings::idaEVoltaDeTodasAsLinhas()
     QVERIFY(l.OffsetEntrada == escrito.OffsetEntrada);
     QVERIFY(l.EntradaHabilitada == escrito.EntradaHabilitada);
     QCOMPARE(UnidadeEntrada[5], QStringLiteral("U5"));
-    QCOMPARE(outro.LeVariavel("CargaAjustada", 0), 10.0);
-    QCOMPARE(outro.LeVariavel("SetPointTorque", 0), 271.0);
-    QCOMPARE(outro.LeVariavel("PID_Kp", 0), 1.25);
-    QCOMPARE(outro.LeVariavel("PID_Ki", 0), 0.002);
-    QCOMPARE(outro.LeVariavel("PID_Kd", 0), 0.5);
+    QCOMPARE(outro.Variaveis.LeVariavel("CargaAjustada", 0), 10.0);
+    QCOMPARE(outro.Variaveis.LeVariavel("SetPointTorque", 0), 271.0);
+    QCOMPARE(outro.Variaveis.LeVariavel("PID_Kp", 0), 1.25);
+    QCOMPARE(outro.Variaveis.LeVariavel("PID_Ki", 0), 0.002);
+    QCOMPARE(outro.Variaveis.LeVariavel("PID_Kd", 0), 0.5);
     QCOMPARE(l.ArredondarEscalas, true);
     QVERIFY(l.DivisoesGauge == escrito.DivisoesGauge);
     QCOMPARE(l.NovosEnsaiosVisiveis, false);
@@ -307,7 +318,7 @@ void TstSettings::idaEVoltaDeTodasAsLinhas()
     for (int i = 1; i <= 6; ++i) QVERIFY(qFuzzyCompare(l.FatorOrificio[size_t(i)], escrito.FatorOrificio[size_t(i)]));
     // Writing again gives the same bytes.
     const QByteArray antes = LeArquivo(CaminhoConfig());
-    QVERIFY(GravaConfig(outro));
+    QVERIFY(GravaConfigDe(outro));
     QCOMPARE(LeArquivo(CaminhoConfig()), antes);
     DefineUnidadeFluxo(0);
     DefineUnidadePressaoTeste(0);
@@ -366,14 +377,14 @@ void TstSettings::arquivoDanificado()
     default: l[linha - 1] = texto; dados = Bytes(l); break;
     }
     Grava(CaminhoConfig(), dados);
-    const cResultadoCarga r = CarregaConfig(a.s);
+    const cResultadoCarga r = CarregaConfigDe(a.s);
     QVERIFY(r.carregado);
     if (mensagens.isEmpty()) {
         QVERIFY2(a.avisos.mensagens.isEmpty(), qPrintable(a.avisos.mensagens.join('|')));
         QVERIFY(r.copiaDanificada.isEmpty());
-        if (linha == 68) QCOMPARE(a.s.LeVariavel("CargaAjustada", 0), 10.0);
+        if (linha == 68) QCOMPARE(a.s.Variaveis.LeVariavel("CargaAjustada", 0), 10.0);
         if (linha == 42) QCOMPARE(a.s.Config.MostrarMaximo, false);
-        if (linha == 1) QCOMPARE(a.s.PortaNome, QStringLiteral("COM16"));
+        if (linha == 1) QCOMPARE(a.s.Enlace.PortaNome, QStringLiteral("COM16"));
         return;
     }
     // The last message names where the damaged file was kept.
@@ -385,7 +396,7 @@ void TstSettings::arquivoDanificado()
     QVERIFY(a.avisos.mensagens.last().endsWith(r.copiaDanificada));
     // A sound defaults file replaced it: loading again says nothing.
     a.avisos.Limpa();
-    QVERIFY(CarregaConfig(a.s).carregado);
+    QVERIFY(CarregaConfigDe(a.s).carregado);
     QVERIFY(a.avisos.mensagens.isEmpty());
     QCOMPARE(a.s.Config.PressaoTesteAlvo, 28);
     QCOMPARE(a.s.Config.FatorOrificio[1], 1.0);
@@ -398,7 +409,7 @@ void TstSettings::pastaInexistenteUsaRaiz()
     l[28] = a.Raiz() + "/sumiu";
     l[29] = "Motor";
     Grava(CaminhoConfig(), Bytes(l));
-    QVERIFY(CarregaConfig(a.s).carregado);
+    QVERIFY(CarregaConfigDe(a.s).carregado);
     QCOMPARE(a.avisos.mensagens, QStringList{"A pasta selecionada para gravação não existe.\r\nSerá utilizada a pasta:\r\n" + RaizDados()});
     QCOMPARE(a.s.Config.PastaProximo, RaizDados());
     QCOMPARE(a.s.Config.NomeArquivoProximo, QStringLiteral("Motor.stf"));
@@ -409,7 +420,7 @@ void TstSettings::desisteApos30Tentativas()
     cAmbiente a;
     // A file where the settings folder should be: nothing can be written there.
     Grava(a.Raiz() + "/Config", "x");
-    CarregaConfig(a.s);
+    CarregaConfigDe(a.s);
     QCOMPARE(a.avisos.mensagens.last(), QStringLiteral("Erro no arquivo de Configuração. Não foi carregado!"));
     QCOMPARE(a.avisos.mensagens.count("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"), 30);
 }
@@ -417,7 +428,7 @@ void TstSettings::desisteApos30Tentativas()
 void TstSettings::gardo()
 {
     cAmbiente a;
-    QVERIFY(CarregaGardo(a.s).carregado);
+    QVERIFY(CarregaGardo(a.s.Config, a.s.Avisos()).carregado);
     QCOMPARE(a.avisos.mensagens, QStringList{"Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"});
     QCOMPARE(LeArquivo(CaminhoGardo()), QByteArray("10\r\n1\r\n1\r\n17.302.090\r\n00000000000000\r\n"));
 
@@ -426,20 +437,20 @@ void TstSettings::gardo()
     a.s.Config.Momento = 65.535;
     a.s.Config.Ressaltos = 255;
     a.s.Config.SerieBloco = QStringLiteral("398105527002004");
-    QVERIFY(GravaGardo(a.s));
-    QVERIFY(CarregaGardo(a.s).carregado);
+    QVERIFY(GravaGardo(a.s.Config, a.s.Avisos()));
+    QVERIFY(CarregaGardo(a.s.Config, a.s.Avisos()).carregado);
     QVERIFY(a.avisos.mensagens.isEmpty());
     QCOMPARE(a.s.Config.Ressaltos, 255);
 
     const QString falhas = QStringLiteral("Arquivo Gardo.ini com falhas. Um arquivo padrão será gerado e carregado!");
     Grava(CaminhoGardo(), "150\r\n1\r\n1\r\n17.302.090\r\n0\r\n");
-    QVERIFY(CarregaGardo(a.s).carregado);
+    QVERIFY(CarregaGardo(a.s.Config, a.s.Avisos()).carregado);
     QCOMPARE(a.avisos.mensagens.first(), QStringLiteral("Erro no arquivo Gardo.ini - Momento de Inérica!"));
     QVERIFY(a.avisos.mensagens[1].startsWith(falhas));
     QCOMPARE(a.s.Config.Momento, 10.0);
     a.avisos.Limpa();
     Grava(CaminhoGardo(), "1\r\n1\r\n1\r\n17.302.090\r\n");
-    QVERIFY(CarregaGardo(a.s).carregado);
+    QVERIFY(CarregaGardo(a.s.Config, a.s.Avisos()).carregado);
     QCOMPARE(a.avisos.mensagens.size(), 1);
     QVERIFY(a.avisos.mensagens[0].startsWith(falhas));
 }

@@ -115,12 +115,12 @@ void TstVars::leituraDaCopia()
     QFETCH(double, valor);
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
-    const int i = s.IndiceVariavel(nome);
-    const int off = s.Descritores.ListaInpRam[size_t(i)].offset;
-    s.ImagemInpRam[size_t(off)] = b0;
-    s.ImagemInpRam[size_t(off + 1)] = b1;
-    QCOMPARE(s.LeVariavel(nome, 0), valor);
+    s.Variaveis.CarregaDescritores();
+    const int i = s.Variaveis.IndiceVariavel(nome);
+    const int off = s.Variaveis.Descritores.ListaInpRam[size_t(i)].offset;
+    s.Variaveis.ImagemInpRam[size_t(off)] = b0;
+    s.Variaveis.ImagemInpRam[size_t(off + 1)] = b1;
+    QCOMPARE(s.Variaveis.LeVariavel(nome, 0), valor);
     if (nome == QLatin1String("TstConteudo")) QCOMPARE(off, 4);
 }
 
@@ -147,11 +147,11 @@ void TstVars::escritaSemEnvio()
     SeparadorDecimal = 1;
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
-    s.EscreveVariavel(QStringLiteral("SetPointTorque"), 7, 0, 0);
-    QCOMPARE(s.EscreveVariavel(nome, valor, 0, 0), texto);
-    const int off = s.Descritores.ListaInpRam[size_t(s.IndiceVariavel(nome))].offset;
-    for (int k = 0; k < bytes.size(); ++k) QCOMPARE(s.ImagemInpRam[size_t(off + k)], int(quint8(bytes[k])));
+    s.Variaveis.CarregaDescritores();
+    s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), 7, 0, 0);
+    QCOMPARE(s.Variaveis.EscreveVariavel(nome, valor, 0, 0), texto);
+    const int off = s.Variaveis.Descritores.ListaInpRam[size_t(s.Variaveis.IndiceVariavel(nome))].offset;
+    for (int k = 0; k < bytes.size(); ++k) QCOMPARE(s.Variaveis.ImagemInpRam[size_t(off + k)], int(quint8(bytes[k])));
     QVERIFY(avisos.mensagens.isEmpty());
 }
 
@@ -161,33 +161,33 @@ void TstVars::escritaQueTransbordaOTipo()
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
     // A char list entry whose limits exceed what a byte holds; and a signed char.
-    CarregaDescritores({"INPFLASH", "largo unsignedchar x 1 0 0 300", "sinal char x 1 0 -128 127"}, s.Descritores);
-    s.ImagemInpRam[0] = 9;
-    s.EscreveVariavel(QStringLiteral("largo"), 280, 0, 1);
-    QCOMPARE(s.ImagemInpRam[0], 9);
+    CarregaDescritores({"INPFLASH", "largo unsignedchar x 1 0 0 300", "sinal char x 1 0 -128 127"}, s.Variaveis.Descritores);
+    s.Variaveis.ImagemInpRam[0] = 9;
+    s.Variaveis.EscreveVariavel(QStringLiteral("largo"), 280, 0, 1);
+    QCOMPARE(s.Variaveis.ImagemInpRam[0], 9);
     QCOMPARE(avisos.mensagens, QStringList{QStringLiteral("O valor digitado está fora da faixa.")});
     const QStringList& l = cRegistroEventos::instancia().Linhas();
     QVERIFY(l.last().endsWith(QStringLiteral("A VARIAVEL <largo> ESTA DEFINIDA COM LIMITE ACIMA DO POSSIVEL DE SER ARMAZENAD0....(byte>255)")));
     QVERIFY(l[l.size() - 2].endsWith(QString(101, QLatin1Char('*'))));
-    QCOMPARE(s.EscreveVariavel(QStringLiteral("sinal"), -1, 0, 0), QStringLiteral("-1"));
-    QCOMPARE(s.ImagemInpRam[1], 255);
+    QCOMPARE(s.Variaveis.EscreveVariavel(QStringLiteral("sinal"), -1, 0, 0), QStringLiteral("-1"));
+    QCOMPARE(s.Variaveis.ImagemInpRam[1], 255);
 }
 
 void TstVars::nomeAusenteNaoTocaOutraVariavel()
 {
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
-    s.CarregaDescritores();
-    const std::vector<int> antes = s.ImagemInpRam;
-    s.ModoDepuracao = true;
-    QCOMPARE(s.EscreveVariavel(QStringLiteral("NaoExiste"), 1, 0, 1), QString());
-    QCOMPARE(s.LeVariavel(QStringLiteral("NaoExiste"), 0), 0.0);
-    QVERIFY(s.ImagemInpRam == antes);
+    s.Variaveis.CarregaDescritores();
+    const std::vector<int> antes = s.Variaveis.ImagemInpRam;
+    s.Variaveis.ModoDepuracao = true;
+    QCOMPARE(s.Variaveis.EscreveVariavel(QStringLiteral("NaoExiste"), 1, 0, 1), QString());
+    QCOMPARE(s.Variaveis.LeVariavel(QStringLiteral("NaoExiste"), 0), 0.0);
+    QVERIFY(s.Variaveis.ImagemInpRam == antes);
     QCOMPARE(avisos.mensagens.first(),
              QStringLiteral("Nome: NaoExiste inpRAM nao encontrado na lista! Erro de programacao.."));
     // An element beyond the variable is refused too.
-    QCOMPARE(s.EscreveVariavel(QStringLiteral("PID_Kp"), 1, 1, 0), QString());
-    QVERIFY(s.ImagemInpRam == antes);
+    QCOMPARE(s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1, 1, 0), QString());
+    QVERIFY(s.Variaveis.ImagemInpRam == antes);
 }
 
 QTEST_GUILESS_MAIN(TstVars)

@@ -72,6 +72,8 @@ public:
     // "Restaurar Configuração Padrão".
     void RestauraConfiguracaoPadrao();
     void AbreFechaPID(bool abrir);
+    // Dials, bar, readouts and power bar from the live values.
+    void AtualizaMostradores();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -83,7 +85,6 @@ private:
     void LigaJanela();
     void Dispoe();
     void MostraAbertura();
-    void AtualizaMostradores();
     // Start-up step for the logos.
     void CarregaLogotipos();
 
