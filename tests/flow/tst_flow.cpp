@@ -7,6 +7,7 @@
 #include "flow/fluxo.h"
 #include "settings/unidades.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
 
@@ -58,6 +59,9 @@ private slots:
     void constanteDeExaustao();
     void filtroRespondeAoDegrau();
     void estabilidadeSobeDevagarECai();
+    void semJanelaChegaAoSetPointAntesEDepoisDeTrocarOrificio();
+    void perderOBancoDesligaOVentiladorSemJanela();
+    void tipoDoProximoTesteUsaOOrificioAtual();
     void decodificaBloco();
     void setPointEPassos_data();
     void setPointEPassos();
@@ -354,6 +358,77 @@ void TstFlow::transbordamentoDesligaETrocaOrificio()
     QVERIFY(Espera([&] { return b.s.Controle.FluxoLigado; }, 5000));
     QVERIFY(cRegistroEventos::instancia().Linhas().join('\n').contains(QStringLiteral("Mandou desligar motor em overFlow")));
     b.s.Controle.LigaDesligaFluxo(true);
+}
+
+void TstFlow::semJanelaChegaAoSetPointAntesEDepoisDeTrocarOrificio()
+{
+    // The components alone, as the owner builds and wires them: no window anywhere.
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    cSistema& s = b.s;
+    auto chegaA = [&](double alvo) {
+        return Espera([&] { return qAbs(s.Medicao.Medicoes.Calibrado[0] - alvo) < 0.3; }, 10000);
+    };
+    s.Disco.SteperOrificio(4);
+    QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    s.Controle.ModoControle = 3;
+    s.Controle.TextoSetPoint = QStringLiteral("10");
+    s.Controle.AplicaSetPoint();
+    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(chegaA(10));
+    const double fluxo4 = s.Medicao.Medicoes.FluxoMedido;
+    QVERIFY(fluxo4 > 0);
+
+    QVERIFY(s.Controle.LigaDesligaFluxo(true));
+    s.Disco.SteperOrificio(5);
+    QCOMPARE(s.Disco.ConstanteFluxo, s.Enlace.TabelaConstantes[5]);
+    QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    s.Controle.TextoSetPoint = QStringLiteral("12");
+    s.Controle.AplicaSetPoint();
+    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(chegaA(12));
+    // The same head at a higher pressure through another orifice: more flow, still measured.
+    QVERIFY(Espera([&] { return s.Medicao.Medicoes.FluxoMedido > fluxo4; }, 5000));
+    QVERIFY(s.Controle.LigaDesligaFluxo(true));
+}
+
+void TstFlow::perderOBancoDesligaOVentiladorSemJanela()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    b.s.Disco.SteperOrificio(4);
+    QVERIFY(b.DiscoParado());
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QSignalSpy ventilador(&b.s.Controle, &cControlePressao::fluxoLigadoMudou);
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QVERIFY(Espera([&] { return b.s.Conexao.StatusExibido == QLatin1String("Desconectado"); }, 5000));
+    QVERIFY(!b.s.Controle.FluxoLigado);
+    QCOMPARE(ventilador.size(), 1);
+    QCOMPARE(b.s.Variaveis.LeVariavel(QStringLiteral("MododeOperacao"), 0), 0.0);
+}
+
+void TstFlow::tipoDoProximoTesteUsaOOrificioAtual()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    for (int i = 1; i <= 18; ++i) s.Enlace.TabelaConstantes[size_t(i)] = i * 10;
+    s.Enlace.CodigoProduto = QStringLiteral("17.302.93");
+    s.Enlace.NumeroSerie = QStringLiteral("000000000012345");
+    s.Disco.SteperOrificio(5);
+    QCOMPARE(s.Disco.ConstanteFluxo, 50.0);
+    QSignalSpy mudou(&s, &cSistema::tipoProximoTesteMudou);
+    s.DefineTipoProximoTeste(QStringLiteral("Exaustão"));
+    QCOMPARE(s.Disco.ConstanteFluxo, 110.0);
+    QCOMPARE(s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Tipo], QStringLiteral("Exaustão"));
+    s.DefineTipoProximoTeste(QStringLiteral("Admissão"));
+    QCOMPARE(s.Disco.ConstanteFluxo, 50.0);
+    QCOMPARE(mudou.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstFlow)

@@ -4,6 +4,7 @@
 #include "base/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
+#include "link/montagemresposta.h"
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
 
@@ -59,6 +60,9 @@ private slots:
         cRegistroEventos::instancia().DefineAtivo(true);
     }
 
+    void montagemByteAByteIgualAEmBloco_data();
+    void montagemByteAByteIgualAEmBloco();
+    void montagemSobraDescartaTudo();
     void respostaEmPedacosCompletaNoUltimoByte();
     void respostaCurtaFalhaAposQuatroTicks();
     void byteSobrandoDescartaEPedeParada();
@@ -85,6 +89,54 @@ private slots:
     void janelaDeInformacoesMostraIdentidade();
     void janelaDeInformacoesReportaFalha();
 };
+
+void TstLink::montagemByteAByteIgualAEmBloco_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("estado");
+    const QByteArray p("017.302.093000000000012345", 26);
+    QTest::newRow("completa") << (p + 'x') << int(cMontagemResposta::Estado::Completa);
+    QTest::newRow("falta um") << p << int(cMontagemResposta::Estado::Incompleta);
+}
+
+void TstLink::montagemByteAByteIgualAEmBloco()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, estado);
+    cMontagemResposta emBloco, byteAByte;
+    emBloco.Inicia(27);
+    byteAByte.Inicia(27);
+    const auto final = emBloco.Acrescenta(bytes);
+    auto ultimo = cMontagemResposta::Estado::Incompleta;
+    for (char b : bytes) ultimo = byteAByte.Acrescenta(QByteArray(1, b));
+    QCOMPARE(int(final), estado);
+    QCOMPARE(int(ultimo), estado);
+    QCOMPARE(byteAByte.Resposta(), emBloco.Resposta());
+    QCOMPARE(byteAByte.Faltando(), emBloco.Faltando());
+}
+
+void TstLink::montagemSobraDescartaTudo()
+{
+    using E = cMontagemResposta::Estado;
+    const QByteArray resposta("017.302.0930000000000123456", 27);
+    cMontagemResposta m;
+    m.Inicia(27);
+    QCOMPARE(m.Acrescenta(resposta + 'x'), E::Sobra);
+    QCOMPARE(m.Excesso(), 1);
+    QVERIFY(m.Resposta().isEmpty());
+    QCOMPARE(m.Faltando(), 0);
+    // Delivered one byte at a time the reply completes first, and the extra byte is surplus.
+    m.Inicia(27);
+    for (char b : resposta) m.Acrescenta(QByteArray(1, b));
+    m.Descarta();
+    QCOMPARE(m.Acrescenta("x"), E::Sobra);
+    QCOMPARE(m.Excesso(), 1);
+    // The count ran out on bytes that do not make a reply (some were dropped meanwhile).
+    m.Inicia(27);
+    m.Acrescenta(resposta.left(10));
+    m.Descarta();
+    QCOMPARE(m.Acrescenta(resposta.mid(10)), E::Truncada);
+}
 
 void TstLink::respostaEmPedacosCompletaNoUltimoByte()
 {
