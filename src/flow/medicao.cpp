@@ -16,6 +16,13 @@ void cMedicao::Reinicia()
     Medicoes.SerieBanco = QStringLiteral("000000000000001");
 }
 
+void cMedicao::DefineDadosValidos(bool validos)
+{
+    if (m_validos == validos) return;
+    m_validos = validos;
+    emit validadeMudou(validos);
+}
+
 void cMedicao::DecodificaBloco(int orificioAtual, double constanteFluxo)
 {
     const auto& b = m_enlace.BlocoTempoReal;

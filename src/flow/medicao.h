@@ -50,8 +50,16 @@ public:
     void DecodificaBloco(int orificioAtual, double constanteFluxo);
     // Start-up state: no block yet, every alarm set.
     void Reinicia();
+    // False while the values on screen are not live (no bench, lost link, adapter gone).
+    bool DadosValidos() const { return m_validos; }
+    void DefineDadosValidos(bool validos);
+
+signals:
+    // The live values became live again, or stopped being live.
+    void validadeMudou(bool validos);
 
 private:
     const cEnlace& m_enlace;
     cConfig& m_config;
+    bool m_validos = false;
 };
