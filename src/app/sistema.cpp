@@ -61,6 +61,33 @@ void cSistema::LigaComponentes()
             [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
     // A port found or chosen is remembered at once.
     connect(&Conexao, &cConexao::portaDefinida, this, &cSistema::GravaConfiguracao);
+    // A bench that answers again after a short loss keeps its status, so the post-connection
+    // sequence does not run: send the fan state again, or finish a sequence a loss cut short.
+    connect(&Conexao, &cConexao::bancoIdentificado, this, [this] {
+        if (Conexao.StatusExibido != QLatin1String("Conectado")) return;
+        if (m_posConexaoPendente)
+            QTimer::singleShot(0, this, &cSistema::SequenciaPosConexao);
+        else
+            QTimer::singleShot(0, &Controle, &cControlePressao::SincronizaVentilador);
+    });
+    // Back from an unplugged adapter: finish a post-connection sequence the loss cut short, or
+    // send the fan state again (the operator may have pressed "O" meanwhile).
+    connect(&Enlace, &cEnlace::adaptadorVoltou, this, [this] {
+        if (m_posConexaoPendente)
+            QTimer::singleShot(0, this, &cSistema::SequenciaPosConexao);
+        else
+            QTimer::singleShot(0, &Controle, &cControlePressao::SincronizaVentilador);
+    });
+    // What the screen shows is live only while blocks arrive.
+    connect(&Enlace, &cEnlace::blocoRecebido, &Medicao, [this] { Medicao.DefineDadosValidos(true); });
+    connect(&Enlace, &cEnlace::comunicacaoCaiu, &Medicao, [this] { Medicao.DefineDadosValidos(false); });
+    connect(&Conexao, &cConexao::desconectado, &Medicao, [this] { Medicao.DefineDadosValidos(false); });
+    connect(&Enlace, &cEnlace::adaptadorRemovido, this, [this] {
+        Medicao.DefineDadosValidos(false);
+        FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco);
+    });
+    connect(&Enlace, &cEnlace::comunicacaoCaiu, &FlagTeste,
+            [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
 }
 
 void cSistema::PreparaInicio(const QString& pastaPrograma)
@@ -93,6 +120,8 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
     Enlace.BlocoTempoReal.fill(0);
     Registros.Inicializa();
     Medicao.Reinicia();
+    // The last bench's code is in use until a bench reports its own.
+    if (Enlace.CodigoProduto.isEmpty()) Enlace.CodigoProduto = Config.CodigoProdutoSalvo;
     PreparaProximoTeste();
     Conexao.ReiniciaStatus();
     Enlace.BancoDesconectado = true;
@@ -118,6 +147,11 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
 
 void cSistema::Encerra()
 {
+    // A running fan is never left unattended: off, acknowledged, before the port closes.
+    if (Controle.FluxoLigado && !Enlace.BancoDesconectado && Enlace.Serial.PortOpen()) {
+        RegistraEvento(QStringLiteral("Encerrando: ventilador desligado"));
+        Controle.LigaDesligaFluxo(true);
+    }
     GravaConfiguracao();
     GravaConfiguracaoControlador();
     TimerUpdate.stop();
@@ -134,7 +168,9 @@ void cSistema::TickAtualizacao()
     ++TicksDesdeRelatorio;
     const qint64 agora = m_relogio.elapsed();
     if (agora - m_ultimoRelatorio > 1000) {
-        emit leiturasPorSegundo(TicksDesdeRelatorio);
+        // Blocks actually decoded, so a silent bench shows 0, not the tick rate.
+        emit leiturasPorSegundo(int(Enlace.BlocosRecebidos - m_blocosNoRelatorio));
+        m_blocosNoRelatorio = Enlace.BlocosRecebidos;
         m_ultimoRelatorio = agora;
         TicksDesdeRelatorio = 0;
     }
@@ -164,6 +200,13 @@ void cSistema::TickAtualizacao()
 
 void cSistema::SequenciaPosConexao()
 {
+    // Never on a closed port or a lost bench: it runs whole once the bench answers again.
+    auto interrompida = [this] { return !Enlace.Serial.PortOpen() || Enlace.BancoDesconectado || Enlace.RecuperandoUSB(); };
+    m_posConexaoPendente = true;
+    if (interrompida()) {
+        RegistraEvento(QStringLiteral("Sequencia pos-conexao adiada: banco indisponivel"));
+        return;
+    }
     if (Enlace.ECU_Ler_CodigoESerial() == 1) Config.CodigoProdutoSalvo = Enlace.CodigoProduto;
     Variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
     Controle.FluxoLigado = false;
@@ -174,11 +217,18 @@ void cSistema::SequenciaPosConexao()
     }
     Controle.MenuPidHabilitado = true;
     if (Variaveis.LeTabelaBanco() != 0) Variaveis.LeTabelaBanco();
-    if (Enlace.LeAtrito() != 1 && Enlace.LeAtrito() != 1)
-        m_avisos.MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
+    Controle.AtualizaTxtSetPoint();
+    Controle.AtualizaTxtPID();
+    const bool atrito = Enlace.LeAtrito() == 1 || Enlace.LeAtrito() == 1;
+    if (interrompida()) {
+        RegistraEvento(QStringLiteral("Sequencia pos-conexao interrompida: sera refeita"));
+        return;
+    }
+    if (!atrito) m_avisos.MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
     // After a connection the constant is chosen as for orifice 1.
     Disco.ConstanteFluxo = Enlace.TabelaConstantes[size_t(
         IndiceConstante(1, Registros.ProximoTesteExaustao(), Enlace.BancoComExaustaoSeparada()))];
+    m_posConexaoPendente = false;
     emit conectado();
 }
 
@@ -218,6 +268,10 @@ EntradasArquivoTeste cSistema::EntradasArquivo() const
 
 void cSistema::ExportaCsv()
 {
+    if (Registros.CorridaAtual >= cRegistrosTeste::NumSlotsTeste || Registros.UltimoPonto[Registros.CorridaAtual] < 1) {
+        m_avisos.MostraAviso(QStringLiteral("Não há ensaio carregado para exportar."), 3);
+        return;
+    }
     Registros.ExportandoCsv = true;
     GravaArquivoTeste(Registros, false, false, EntradasArquivo(), m_avisos);
     Registros.ExportandoCsv = false;

@@ -21,6 +21,10 @@ public:
     // Replaces the text of the notice on screen (the port scan's spinner).
     virtual void AtualizaTexto(const QString& texto) = 0;
     virtual void FechaAviso() = 0;
+    // Notice with an OK button that stays, without blocking, until OK or FechaAvisoPermanente
+    // (a condition that lasts, such as an unplugged adapter).
+    virtual void MostraAvisoPermanente(const QString& texto) = 0;
+    virtual void FechaAvisoPermanente() = 0;
     // Standard message box captioned with the program name; waits for OK.
     virtual void Mensagem(const QString& texto) = 0;
     // Yes/No box; true for Yes.
@@ -43,6 +47,8 @@ public:
     void MostraTexto(const QString& texto) override { if (m_destino) m_destino->MostraTexto(texto); }
     void AtualizaTexto(const QString& texto) override { if (m_destino) m_destino->AtualizaTexto(texto); }
     void FechaAviso() override { if (m_destino) m_destino->FechaAviso(); }
+    void MostraAvisoPermanente(const QString& texto) override { if (m_destino) m_destino->MostraAvisoPermanente(texto); }
+    void FechaAvisoPermanente() override { if (m_destino) m_destino->FechaAvisoPermanente(); }
     void Mensagem(const QString& texto) override { if (m_destino) m_destino->Mensagem(texto); }
     bool Pergunta(const QString& texto) override { return m_destino && m_destino->Pergunta(texto); }
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
@@ -62,6 +68,12 @@ public:
     void MostraTexto(const QString& texto) override { textos << texto; }
     void AtualizaTexto(const QString& texto) override { ultimoTexto = texto; }
     void FechaAviso() override { ++fechamentos; }
+    void MostraAvisoPermanente(const QString& texto) override
+    {
+        permanentes << texto;
+        permanenteAberto = true;
+    }
+    void FechaAvisoPermanente() override { permanenteAberto = false; }
     void Mensagem(const QString& texto) override { mensagens << texto; }
     bool Pergunta(const QString& texto) override
     {
@@ -80,10 +92,14 @@ public:
         mensagens.clear();
         perguntas.clear();
         dialogos.clear();
+        permanentes.clear();
+        permanenteAberto = false;
         fechamentos = 0;
     }
 
     QStringList avisos, textos, mensagens, perguntas;
+    QStringList permanentes;
+    bool permanenteAberto = false;
     // Extensions the file dialog was opened for.
     QStringList dialogos;
     // What the file dialog answers; unset answers "cancelled".

@@ -59,16 +59,22 @@ void cControlePressao::BancoPerdido()
     AtualizaTxtSetPoint();
 }
 
+namespace {
+// Acknowledged, or queued behind a transaction in progress (it goes out when the line is free).
+bool Aceita(int resultado) { return resultado == 1 || resultado == -3; }
+} // namespace
+
 bool cControlePressao::LigaDesligaFluxo(bool desligar)
 {
+    ++ComandosVentilador;
     const bool conectado = !m_enlace.BancoDesconectado;
     if (desligar) {
         m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
-        for (int i = 0; i < 2 && conectado && m_variaveis.ResultadoEscrita != 1; ++i) {
+        for (int i = 0; i < 2 && conectado && !Aceita(m_variaveis.ResultadoEscrita); ++i) {
             QThread::msleep(20);
             m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
         }
-        const bool ok = !conectado || m_variaveis.ResultadoEscrita == 1;
+        const bool ok = !conectado || Aceita(m_variaveis.ResultadoEscrita);
         FluxoLigado = false;
         m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
         emit fluxoLigadoMudou();
@@ -80,12 +86,12 @@ bool cControlePressao::LigaDesligaFluxo(bool desligar)
         return false;
     }
     m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
-    for (int i = 0; i < 2 && conectado && m_variaveis.ResultadoEscrita != 1; ++i) {
+    for (int i = 0; i < 2 && conectado && !Aceita(m_variaveis.ResultadoEscrita); ++i) {
         QThread::msleep(20);
         m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
     }
     // A fan the controller never heard of is not running.
-    const bool ok = conectado && m_variaveis.ResultadoEscrita == 1;
+    const bool ok = conectado && Aceita(m_variaveis.ResultadoEscrita);
     FluxoLigado = ok;
     emit fluxoLigadoMudou();
     if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
@@ -124,7 +130,9 @@ void cControlePressao::PassoSetPoint(bool menos)
     if (v < 0) v = 0;
     if (ModoControle == 0 && v > 100) v = 100;
     if (ModoControle == 3 && v > m_config.MaximoEscalaPressao) v = m_config.MaximoEscalaPressao;
-    TextoSetPoint = FormataNumero(v, passo < 1 ? 1 : 0);
+    // A value with tenths keeps them with a step of 1 too (20,5 + 1 is 21,5, not 22).
+    const bool decimos = passo < 1 || std::fabs(v - std::nearbyint(v)) > 1e-9;
+    TextoSetPoint = FormataNumero(v, decimos ? 1 : 0);
     AplicaSetPoint();
     m_passoSetPoint = false;
 }
@@ -165,8 +173,23 @@ void cControlePressao::AplicaPID(int i, const QString& texto)
 {
     const double v = LeNumero(texto);
     if (v != NaoNumero) m_variaveis.EscreveVariavel(QString::fromLatin1(NomesPID[i % 3]), v, 0, m_variaveis.Envio());
+    AtualizaTxtPID();
+}
+
+void cControlePressao::AtualizaTxtPID()
+{
     for (int k = 0; k < 3 && !m_enlace.BancoDesconectado; ++k)
         if (m_variaveis.LeTabelaBanco() == 0) break;
+    emit pidMudou();
+}
+
+void cControlePressao::SincronizaVentilador()
+{
+    // The operator may have switched the fan off while the bench could not hear it.
+    if (!FluxoLigado && !m_enlace.BancoDesconectado) {
+        RegistraEvento(QStringLiteral("Banco de volta: ventilador desligado de novo"));
+        LigaDesligaFluxo(true);
+    }
 }
 
 void cControlePressao::PassoPID(int i)

@@ -44,6 +44,12 @@ public:
     // Raises (i 0..2) or lowers (3..5) a PID gain by its step.
     void PassoPID(int i);
     void AplicaPID(int i, const QString& texto);
+    // Refreshes the copy and tells the PID boxes to show it.
+    void AtualizaTxtPID();
+    // The bench answers again after a loss: the fan state on screen is sent again when off.
+    void SincronizaVentilador();
+    // Counts fan commands (an automatic restart is cancelled by any command in between).
+    int ComandosVentilador = 0;
     QString TextoPID(int i);
     // One more flow-pressure sample after a decoded block: every 19 the stability is evaluated;
     // then the state text follows it while the fan runs.
@@ -57,6 +63,7 @@ signals:
     void alvoPressaoMudou();
     void fluxoLigadoMudou();
     void estabilizacaoMudou(int valor);
+    void pidMudou();
 
 private:
     cEnlace& m_enlace;

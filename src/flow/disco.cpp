@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 
 cDiscoOrificios::cDiscoOrificios(cEnlace& enlace, cVariaveis& variaveis, cConfig& config,
@@ -23,6 +24,8 @@ cDiscoOrificios::cDiscoOrificios(cEnlace& enlace, cVariaveis& variaveis, cConfig
     : QObject(pai), m_enlace(enlace), m_variaveis(variaveis), m_config(config), m_registros(registros),
       m_medicao(medicao), m_controle(controle), m_avisos(avisos)
 {
+    m_reinicio.setSingleShot(true);
+    connect(&m_reinicio, &QTimer::timeout, this, &cDiscoOrificios::ReiniciaAposOverflow);
 }
 
 void cDiscoOrificios::Reinicia()
@@ -76,21 +79,21 @@ void cDiscoOrificios::SteperOrificio(int n)
     const bool conectado = !m_enlace.BancoDesconectado;
     m_variaveis.EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1);
     RegistraEvento(QStringLiteral("Enviou numero de passos ") + sentido);
-    bool ok = m_variaveis.ResultadoEscrita == 1;
+    bool ok = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
     if (conectado && !ok) {
         m_variaveis.EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1);
         RegistraEvento(QStringLiteral("2a tentativa de numero de passos ") + sentido);
-        ok = m_variaveis.ResultadoEscrita == 1;
+        ok = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
     }
     QThread::msleep(20);
     m_variaveis.EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1);
     RegistraEvento(QStringLiteral("Aciona ") + sentido);
-    bool okModo = m_variaveis.ResultadoEscrita == 1;
+    bool okModo = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
     if (conectado && !okModo) {
         QThread::msleep(30);
         m_variaveis.EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1);
         RegistraEvento(QStringLiteral("2a tentativa de Aciona ") + sentido);
-        okModo = m_variaveis.ResultadoEscrita == 1;
+        okModo = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
     }
     PosicaoStepper = alvo;
     if (conectado && !(ok && okModo)) m_avisos.MostraAviso(FalhaComandoBanco, 3);
@@ -98,31 +101,59 @@ void cDiscoOrificios::SteperOrificio(int n)
 
 void cDiscoOrificios::VerificaOverflow()
 {
+    if (!m_controle.FluxoLigado) return;
+    // After an automatic restart the flow is judged only on blocks decoded since, once the
+    // pressure had the stability window's time to settle.
+    if (m_julgaAposReinicio) {
+        if (m_enlace.BlocosRecebidos < m_blocoReinicio + BlocosAssentamento) return;
+        m_julgaAposReinicio = false;
+    }
     const cMedicoes& m = m_medicao.Medicoes;
-    if (m_controle.FluxoLigado) {
-        const double q = ConverteFluxo(m.FluxoOrificio) * m_config.FatorOrificio[size_t(qBound(1, OrificioAtual, 6))];
-        const double maximo = MaximoGaugeFluxo;
-        if (q > maximo + 6 + MargemOverflow * maximo) {
-            QThread::msleep(10);
-            m_controle.LigaDesligaFluxo(true);
-            RegistraEvento(QStringLiteral("Mandou desligar motor em overFlow"));
-            DesligadoPorOverflow = true;
-            QCoreApplication::processEvents();
-        }
+    const double q = ConverteFluxo(m.FluxoOrificio) * m_config.FatorOrificio[size_t(qBound(1, OrificioAtual, 6))];
+    const double maximo = MaximoGaugeFluxo;
+    if (q <= maximo + 6 + MargemOverflow * maximo) return;
+
+    QThread::msleep(10);
+    m_controle.LigaDesligaFluxo(true);
+    RegistraEvento(QStringLiteral("Mandou desligar motor em overFlow"));
+    m_comandosNaParada = m_controle.ComandosVentilador;
+    if (OrificioAtual < NumOrificios) {
+        // One orifice per overflow; the fan comes back once the disc has turned.
+        RegistraEvento(QStringLiteral("Entrou em OverFlow - FluxoOf"));
+        DesligadoPorOverflow = true;
+        SteperOrificio(OrificioAtual + 1);
+        m_esperasDisco = 0;
+        m_reinicio.start(1500);
         return;
     }
-    const double x = m.PressaoFluxoBruta + m_config.OffsetEntrada[1];
-    if (x >= 0.4 && DesligadoPorOverflow) {
-        RegistraEvento(QStringLiteral("Entrou em OverFlow - FluxoOf"));
+    // Even the largest orifice is too small: the fan stays off and the operator is told why.
+    DesligadoPorOverflow = false;
+    SteperOrificio(1);
+    // Shown after the tick: a notice waits, and the tick must not run inside itself.
+    QTimer::singleShot(0, this, [this] {
+        m_avisos.MostraAviso(QStringLiteral("O fluxo passou da capacidade do maior orifício.\n"
+                                            "O ventilador foi desligado."),
+                             8);
+    });
+}
+
+void cDiscoOrificios::ReiniciaAposOverflow()
+{
+    if (!DesligadoPorOverflow) return;
+    // "O" or "I" pressed meanwhile, or the bench gone: the operator decides, not the protection.
+    if (m_controle.ComandosVentilador != m_comandosNaParada || m_enlace.BancoDesconectado) {
         DesligadoPorOverflow = false;
-        QThread::msleep(50);
-        if (OrificioAtual < NumOrificios) {
-            SteperOrificio(OrificioAtual + 1);
-            // The disc turns meanwhile; the screen keeps answering.
-            AguardaProcessando(1500);
-            m_controle.LigaDesligaFluxo(false);
-        } else {
-            SteperOrificio(1);
-        }
+        RegistraEvento(QStringLiteral("Religamento apos overFlow cancelado"));
+        return;
+    }
+    // The disc still turning: look again shortly (for at most 10 s more).
+    if (m_medicao.Medicoes.PassosPendentes > 0 && ++m_esperasDisco < 50) {
+        m_reinicio.start(200);
+        return;
+    }
+    DesligadoPorOverflow = false;
+    if (m_controle.LigaDesligaFluxo(false)) {
+        m_blocoReinicio = m_enlace.BlocosRecebidos;
+        m_julgaAposReinicio = true;
     }
 }

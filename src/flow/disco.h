@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <array>
 
 class cAvisos;
@@ -42,6 +43,9 @@ public:
     void Reinicia();
     void VerificaOverflow();
 
+    // Blocks the pressure gets to settle after an automatic restart (the stability window).
+    static constexpr int BlocosAssentamento = 20;
+
 signals:
     void discoOrificiosMudou();
     void orificioSelecionado(int n);
@@ -49,6 +53,8 @@ signals:
     void escalaFluxoMudou();
 
 private:
+    void ReiniciaAposOverflow();
+
     cEnlace& m_enlace;
     cVariaveis& m_variaveis;
     cConfig& m_config;
@@ -56,4 +62,9 @@ private:
     const cMedicao& m_medicao;
     cControlePressao& m_controle;
     cAvisos& m_avisos;
+    QTimer m_reinicio;
+    int m_comandosNaParada = 0;
+    int m_esperasDisco = 0;
+    bool m_julgaAposReinicio = false;
+    quint64 m_blocoReinicio = 0;
 };

@@ -69,3 +69,11 @@ int AvaliaEstabilidade(cEstabilidade& e, int publicado, double pressaoTeste, dou
     }
     return fluxoLigado ? e.trabalho : 0;
 }
+
+void CalculaFluxoAlvo(cRegistrosTeste::PontosSlot& pontos, int ultimaLinha, double pressaoAlvo)
+{
+    for (int r = 0; r <= ultimaLinha && r < cRegistrosTeste::NumLinhas; ++r) {
+        const double p = pontos[27][size_t(r)];
+        pontos[33][size_t(r)] = p > 0 ? std::sqrt(pressaoAlvo / p) * pontos[28][size_t(r)] : 0;
+    }
+}

@@ -1,6 +1,8 @@
 // Flow quantities from the calibrated pressures (base units: PolH2O, Cfm, m/s, cm²).
 #pragma once
 
+#include "records/registros.h"
+
 #include <array>
 
 // Linearisation factor of an orifice at an uncorrected flow q (Cfm).
@@ -9,6 +11,9 @@ double FatorLinearizacao(int orificio, double q);
 double FluxoDaPressao(double pressaoFluxo, double constanteFluxo, int orificio);
 // Flow scaled to the target test pressure; 0 when the test pressure is not positive.
 double FluxoAlvo(double pressaoTeste, double pressaoAlvo, double fluxo);
+// Flow scaled to the target test pressure for the stored rows 0..ultimaLinha of one slot: variable
+// 33 from the mean test pressure (27) and the mean flow (28); 0 where the pressure is not positive.
+void CalculaFluxoAlvo(cRegistrosTeste::PontosSlot& pontos, int ultimaLinha, double pressaoAlvo);
 // Flow per valve area; 0 without an area.
 double FluxoPorArea(double fluxo, double area);
 // Port velocity from a pitot pressure, corrected for air density (absolute temperature).

@@ -14,6 +14,11 @@ void cMedicao::Reinicia()
 {
     Medicoes.Alarmes = 0xFF;
     Medicoes.SerieBanco = QStringLiteral("000000000000001");
+    // The controller settings file's values are in use until the bench reports its own.
+    Medicoes.Momento = m_config.Momento;
+    Medicoes.Circunferencia = m_config.Circunferencia;
+    Medicoes.Ressaltos = m_config.Ressaltos;
+    DefineDadosValidos(false);
 }
 
 void cMedicao::DefineDadosValidos(bool validos)

@@ -3,6 +3,7 @@
 
 #include "base/aguarda.h"
 #include "base/avisos.h"
+#include "base/caminhos.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "link/enlace.h"
@@ -45,6 +46,8 @@ void cConexao::SelecionaPorta(int numero)
 
 void cConexao::VerificaNovamente()
 {
+    // A running scan owns the port; it starts the check itself when it is done.
+    if (LocalizacaoAtiva) return;
     Connect_Check.setInterval(200);
     Connect_Check.start();
 }
@@ -73,13 +76,25 @@ bool cConexao::AbrePorta(bool mostrarMensagens, bool semVerificacao)
         return true;
     }
     QString texto;
-    if (erro == cPortaSerial::ErroPortaInexistente || erro == cPortaSerial::ErroPortaOcupada) {
-        const bool inexistente = erro == cPortaSerial::ErroPortaInexistente;
-        texto = inexistente ? QStringLiteral("Nao foi possivel abrir a porta selecionada (") + m_enlace.PortaNome + QStringLiteral(")")
-                            : QStringLiteral("Porta ") + m_enlace.PortaNome + QStringLiteral(" em uso por outro aplicativo.");
+    if (erro == cPortaSerial::ErroPortaInexistente || erro == cPortaSerial::ErroPortaOcupada ||
+        erro == cPortaSerial::ErroSemPermissao) {
+        QString status;
+        if (erro == cPortaSerial::ErroPortaInexistente) {
+            texto = QStringLiteral("Nao foi possivel abrir a porta selecionada (") + m_enlace.PortaNome + QStringLiteral(")");
+            status = QStringLiteral("Serial Indisp.");
+        } else if (erro == cPortaSerial::ErroPortaOcupada) {
+            texto = QStringLiteral("Porta ") + m_enlace.PortaNome + QStringLiteral(" em uso por outro aplicativo.");
+            status = QStringLiteral("Porta Ocupada");
+        } else {
+            // On Linux the cure is a group membership, not closing another program.
+            texto = QStringLiteral("Sem permissão para abrir a porta ") + m_enlace.PortaNome + QStringLiteral(" (") +
+                    CaminhoPorta(m_enlace.PortaNumero) +
+                    QStringLiteral(").\nO usuário precisa pertencer ao grupo dialout (depois, entre novamente no sistema).");
+            status = QStringLiteral("Sem Permissão");
+        }
         if (mostrarMensagens) {
-            m_avisos.MostraAviso(texto, 2);
-            TextoStatusConexao = inexistente ? QStringLiteral("Serial Indisp.") : QStringLiteral("Porta Ocupada");
+            m_avisos.MostraAviso(texto, erro == cPortaSerial::ErroSemPermissao ? 6 : 2);
+            TextoStatusConexao = status;
             CorStatusConexao = CorVermelha;
             emit statusConexaoMudou();
         }
@@ -94,7 +109,16 @@ bool cConexao::AbrePorta(bool mostrarMensagens, bool semVerificacao)
 bool cConexao::LocalizaBanco(bool mostrarMensagens)
 {
     if (LocalizacaoAtiva) return false;
+    // Asked from inside another transaction's wait (a click on the link label): that one owns
+    // the line until it returns.
+    if (m_enlace.LinhaOcupada()) {
+        RegistraEvento(QStringLiteral("Busca do banco adiada: linha ocupada"));
+        return false;
+    }
     LocalizacaoAtiva = true;
+    // Nothing of the connection check may go out during the scan: neither its next "P" nor
+    // the time-out of the one it sent.
+    m_enlace.AbandonaTransacao();
     m_enlace.BancoDesconectado = true;
     PassoConexao = 0;
     Connect_Check.setInterval(50);
@@ -160,6 +184,8 @@ bool cConexao::LocalizaBanco(bool mostrarMensagens)
 void cConexao::TickConnectCheck()
 {
     if (PassoConexao == 0) {
+        // A waiting transaction owns the line; try at the next tick.
+        if (m_enlace.LinhaOcupada()) return;
         if (m_enlace.Serial.PortOpen()) {
             m_enlace.LeituraHabilitada = false;
             m_enlace.UltimoComandoCompleto.clear();

@@ -81,11 +81,30 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     return true;
 }
 
+bool cEnlace::ReservaLinha()
+{
+    if (m_linhaOcupada) {
+        RegistraEvento(QStringLiteral("Linha ocupada por outra transacao; pedido recusado"));
+        return false;
+    }
+    m_linhaOcupada = true;
+    return true;
+}
+
+void cEnlace::LiberaLinha()
+{
+    if (!m_linhaOcupada) return;
+    m_linhaOcupada = false;
+    emit linhaLiberada();
+}
+
 bool cEnlace::AguardaResposta(const QString& comando, double limiteSegundos)
 {
     QElapsedTimer relogio;
     relogio.start();
-    const bool ok = AguardaCondicao([&] { return UltimoComandoCompleto == comando; }, int(limiteSegundos * 1000));
+    // A closed port (adapter gone) cannot bring the reply: stop waiting at once.
+    AguardaCondicao([&] { return UltimoComandoCompleto == comando || !Serial.PortOpen(); }, int(limiteSegundos * 1000));
+    const bool ok = UltimoComandoCompleto == comando;
     if (ok)
         RegistraEvento(QStringLiteral("<") + comando + QStringLiteral("> TR: ") +
                        FormataNumero(relogio.nsecsElapsed() / 1e9, 3));
@@ -94,6 +113,17 @@ bool cEnlace::AguardaResposta(const QString& comando, double limiteSegundos)
 
 bool cEnlace::LimpaSerial()
 {
+    // Drain until the line is quiet, so the tail of a late reply is never counted into the next
+    // one; bounded, so a controller that never stops sending cannot hang the program.
+    if (Serial.PortOpen()) {
+        m_drenando = true;
+        for (int voltas = 0; voltas < 100 && Serial.PortOpen() && (Serial.InBufferCount() > 0 || Serial.AguardaBytes(0));
+             ++voltas) {
+            Serial.Input();
+            Serial.AguardaBytes(10);
+        }
+        m_drenando = false;
+    }
     if (!Serial.PortOpen() || !Serial.Descarta()) {
         m_resposta.Descarta();
         IniciaRecuperacaoUSB();
@@ -101,6 +131,15 @@ bool cEnlace::LimpaSerial()
     }
     m_resposta.Descarta();
     return true;
+}
+
+void cEnlace::AbandonaTransacao()
+{
+    TimerCOMM.stop();
+    TimeoutsSeguidos = 0;
+    m_resposta.Abandona();
+    m_resposta.Descarta();
+    ComandoPendente.clear();
 }
 
 void cEnlace::EnviaSemResposta(const QByteArray& bytes)
@@ -115,6 +154,7 @@ void cEnlace::ECU_Ler_outpc()
 
 int cEnlace::LeAtrito()
 {
+    if (!ReservaLinha()) return 0;
     PausaTimers(false);
     bool lido = false;
     if (!BancoDesconectado) {
@@ -132,14 +172,19 @@ int cEnlace::LeAtrito()
         TabelaConstantes[i + 1] = v;
     }
     PausaTimers(true);
+    LiberaLinha();
     return lido ? 1 : 0;
 }
 
 void cEnlace::RecepcaoSerial()
 {
-    if (ModoFirmware == 1 || ProcurandoBanco) return;
+    // While draining, the flush discards what arrives; the port scan and the firmware screen
+    // read the port themselves.
+    if (m_drenando || ModoFirmware == 1 || ProcurandoBanco) return;
+    bool recebeu = false;
     try {
         while (Serial.InBufferCount() > 0) {
+            recebeu = true;
             switch (m_resposta.Acrescenta(Serial.Input())) {
             case cMontagemResposta::Estado::Incompleta: continue;
             case cMontagemResposta::Estado::Sobra:
@@ -163,7 +208,8 @@ void cEnlace::RecepcaoSerial()
         m_resposta.Abandona();
         ComandoPendente.clear();
     }
-    if (Serial.CommEvent() == cPortaSerial::EventoRecepcao) TimeoutsSeguidos = 0;
+    // Any byte received resets the count, even when the surplus branch sent the 22 "j" since.
+    if (recebeu) TimeoutsSeguidos = 0;
 }
 
 void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
@@ -242,8 +288,11 @@ void cEnlace::IniciaRecuperacaoUSB()
     m_resposta.Descarta();
     ComandoPendente.clear();
     TimerCOMM.stop();
-    m_avisos.MostraAviso(QStringLiteral("Erro de USB"), 1);
+    // The notice stays while the adapter is gone and never blocks: the recovery and the screen
+    // go on behind it.
+    m_avisos.MostraAvisoPermanente(QStringLiteral("Erro de USB"));
     RegistraEvento(QStringLiteral("USB desconectado"));
+    emit adaptadorRemovido();
     // The adapter is polled without a time limit; the user interface keeps running meanwhile.
     m_timerUSB.start();
 }
@@ -265,12 +314,15 @@ void cEnlace::PollRecuperacaoUSB()
     }
     RegistraEvento(QStringLiteral("Abriu ") + FormataNumero(m_relogio.elapsed() / 1000.0, 2));
     m_recuperandoUSB = false;
+    m_avisos.FechaAvisoPermanente();
     emit corLinkMudou(CorVerde);
+    emit adaptadorVoltou();
 }
 
 int cEnlace::LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs)
 {
     if (!Serial.PortOpen() || BancoDesconectado) return 0;
+    if (!ReservaLinha()) return 0;
     const QString nome = QString(QLatin1Char(comando));
     PausaTimers(false);
     int resultado = 0;
@@ -279,10 +331,13 @@ int cEnlace::LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs
         IniciaTransacao(nome, tamanho, 30, QByteArray(1, comando));
         if (AguardaResposta(nome, 1))
             resultado = 1;
+        else if (!Serial.PortOpen())
+            break;
         else if (pausaMs > 0 && i + 1 < tentativas)
             AguardaProcessando(pausaMs);
     }
     PausaTimers(true);
+    LiberaLinha();
     return resultado;
 }
 

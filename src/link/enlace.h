@@ -57,10 +57,18 @@ public:
     bool AguardaResposta(const QString& comando, double limiteSegundos);
     // Discards the receive and send buffers; on failure starts the USB recovery and returns false.
     bool LimpaSerial();
+    // Forgets the pending transaction and stops its time-out (the port scan takes over).
+    void AbandonaTransacao();
     // Sends bytes that expect no reply.
     void EnviaSemResposta(const QByteArray& bytes);
     // True while the adapter is being waited for.
     bool RecuperandoUSB() const { return m_recuperandoUSB; }
+    // One waiting transaction at a time: a sender that waits for its reply reserves the line
+    // first; a sender that finds it reserved (a click handled inside another's wait) must not
+    // take it over. False when the line is already reserved.
+    bool ReservaLinha();
+    void LiberaLinha();
+    bool LinhaOcupada() const { return m_linhaOcupada; }
 
     // ---- Reply stores ----------------------------------------------------------------------
     std::array<int, 51> BlocoTempoReal{};
@@ -95,6 +103,11 @@ signals:
     void comunicacaoCaiu();
     // The serial port failed for good: the program must end through its shutdown path.
     void falhaGraveSerial();
+    // The adapter went away (recovery started) or came back (port open again).
+    void adaptadorRemovido();
+    void adaptadorVoltou();
+    // A reservation of the line ended.
+    void linhaLiberada();
 
 private:
     void RecepcaoSerial();
@@ -108,5 +121,7 @@ private:
     cMontagemResposta m_resposta;
     QElapsedTimer m_relogio;
     bool m_recuperandoUSB = false;
+    bool m_drenando = false;
+    bool m_linhaOcupada = false;
     QTimer m_timerUSB;
 };

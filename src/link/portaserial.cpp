@@ -2,6 +2,7 @@
 
 #include "base/caminhos.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 cPortaSerial::cPortaSerial(QObject* pai) : QObject(pai)
@@ -29,14 +30,25 @@ int cPortaSerial::DefinePortOpen(bool abrir)
     m_porta.setStopBits(QSerialPort::OneStop);
     m_porta.setFlowControl(QSerialPort::NoFlowControl);
     if (m_porta.open(QIODevice::ReadWrite)) return SemErro;
-    switch (m_porta.error()) {
+    const QFileInfo info(caminho);
+    return ErroDeAbertura(m_porta.error(), info.isReadable() && info.isWritable());
+}
+
+int cPortaSerial::ErroDeAbertura(QSerialPort::SerialPortError erro, bool acessivel)
+{
+    switch (erro) {
     case QSerialPort::DeviceNotFoundError:
         return ErroPortaInexistente;
     case QSerialPort::PermissionError:
-        return ErroPortaOcupada;
+        return acessivel ? ErroPortaOcupada : ErroSemPermissao;
     default:
         return ErroPortaFalhou;
     }
+}
+
+bool cPortaSerial::AguardaBytes(int ms)
+{
+    return m_porta.isOpen() && m_porta.waitForReadyRead(ms);
 }
 
 bool cPortaSerial::Output(const QByteArray& bytes)

@@ -10,7 +10,8 @@ class cPortaSerial : public QObject
     Q_OBJECT
 public:
     // Error numbers reported by PortOpen(true).
-    enum Erro { SemErro = 0, ErroPortaInexistente = 8002, ErroPortaOcupada = 8005, ErroPortaFalhou = 8021 };
+    enum Erro { SemErro = 0, ErroPortaInexistente = 8002, ErroPortaOcupada = 8005, ErroSemPermissao = 8010,
+                ErroPortaFalhou = 8021 };
     // Event codes of the receive event.
     enum Evento { EventoEnvio = 1, EventoRecepcao = 2, EventoBreak = 1001 };
 
@@ -23,11 +24,17 @@ public:
     // Queues bytes in order; false when the port is closed or the write failed.
     bool Output(const QByteArray& bytes);
     qint64 InBufferCount() const { return m_porta.isOpen() ? m_porta.bytesAvailable() : 0; }
+    // Waits up to ms for more bytes to arrive (they are then counted by InBufferCount).
+    bool AguardaBytes(int ms);
     QByteArray Input();
     // Discards pending input and output, the system's buffers included; false on failure.
     bool Descarta();
     int CommEvent() const { return m_evento; }
     QString Caminho() const { return m_porta.portName(); }
+
+    // Error number for a failed open: a device the user may not open is not "in use" (Linux
+    // reports both as a permission error).
+    static int ErroDeAbertura(QSerialPort::SerialPortError erro, bool acessivel);
 
 signals:
     // Bytes arrived (receive threshold 1).

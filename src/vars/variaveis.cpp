@@ -6,9 +6,16 @@
 #include "base/registro.h"
 #include "link/enlace.h"
 
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
-cVariaveis::cVariaveis(cEnlace& enlace, cAvisos& avisos) : m_enlace(enlace), m_avisos(avisos) {}
+cVariaveis::cVariaveis(cEnlace& enlace, cAvisos& avisos) : m_enlace(enlace), m_avisos(avisos)
+{
+    // Outside the releasing call's stack: that one may still be inside its own wait.
+    QObject::connect(&m_enlace, &cEnlace::linhaLiberada, &m_contexto,
+                     [this] { QTimer::singleShot(0, &m_contexto, [this] { EnviaAdiadas(); }); });
+}
 
 int cVariaveis::Envio() const { return m_enlace.Envio(); }
 
@@ -125,6 +132,17 @@ QString cVariaveis::EscreveVariavel(const QString& nome, double valor, int eleme
 int cVariaveis::LeBlocoBanco(int endereco, int tamanho)
 {
     if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
+    if (!m_enlace.ReservaLinha()) return 1;
+    m_enlace.PausaTimers(false);
+    const int r = LeBlocoReservado(endereco, tamanho);
+    m_enlace.PausaTimers(true);
+    m_enlace.LiberaLinha();
+    return r;
+}
+
+int cVariaveis::LeBlocoReservado(int endereco, int tamanho)
+{
+    if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
     std::fill(m_enlace.BufferLeitura.begin(), m_enlace.BufferLeitura.end(), -100);
     QByteArray comando("r");
     comando += char(endereco >> 8);
@@ -133,7 +151,8 @@ int cVariaveis::LeBlocoBanco(int endereco, int tamanho)
     comando += char(tamanho & 0xFF);
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
         m_enlace.UltimoComandoCompleto.clear();
-        if (m_enlace.Serial.PortOpen() && !m_enlace.BancoDesconectado) m_enlace.IniciaTransacao(QStringLiteral("r"), tamanho, 200, comando);
+        if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
+        m_enlace.IniciaTransacao(QStringLiteral("r"), tamanho, 200, comando);
         if (m_enlace.AguardaResposta(QStringLiteral("r"), 1)) return 0;
     }
     return 1;
@@ -143,48 +162,54 @@ int cVariaveis::GravaBlocoBanco(int endereco, int tamanho)
 {
     const int tamanhoBloco = Descritores.TamanhoInpRam;
     if (endereco >= tamanhoBloco) return 0;
-    if (m_gravandoBloco) return -3;
     if (endereco < 0 || tamanho <= 0 || endereco + tamanho > int(ImagemInpRam.size())) return 0;
-    m_gravandoBloco = true;
+    if (m_enlace.BancoDesconectado) return 0;
+    if (!m_enlace.ReservaLinha()) {
+        // Asked from inside another transaction's wait: the copy already holds the value, and it
+        // is sent as soon as the line is free.
+        m_adiadas.push_back({endereco, tamanho});
+        return -3;
+    }
     m_enlace.PausaTimers(false);
     int resultado = 0;
-    if (!m_enlace.BancoDesconectado) {
-        for (int e = 0; e <= tamanhoBloco && e < int(m_enlace.BufferEcoEscrita.size()); ++e) m_enlace.BufferEcoEscrita[size_t(e)] = -1;
-        QByteArray comando("W");
-        comando += char(endereco >> 8);
-        comando += char(endereco & 0xFF);
-        comando += char(tamanho >> 8);
-        comando += char(tamanho & 0xFF);
-        bool valido = true;
-        for (int k = 0; k < tamanho; ++k) {
-            const int b = ImagemInpRam[size_t(endereco + k)];
-            valido = valido && b >= 0 && b <= 255;
-            comando += char(b & 0xFF);
-        }
-        if (!valido) {
-            // Bytes a failed read never delivered must not reach the controller.
-            RegistraEvento(QStringLiteral("Escrita cancelada: bytes nao lidos do banco no endereco ") + QString::number(endereco));
-        } else {
-            m_enlace.UltimoComandoCompleto.clear();
-            if (m_enlace.Serial.PortOpen() && !m_enlace.BancoDesconectado) m_enlace.IniciaTransacao(QStringLiteral("W"), tamanho, 200, comando);
-            resultado = m_enlace.AguardaResposta(QStringLiteral("W"), 1) ? 1 : 0;
-        }
+    for (int e = 0; e <= tamanhoBloco && e < int(m_enlace.BufferEcoEscrita.size()); ++e) m_enlace.BufferEcoEscrita[size_t(e)] = -1;
+    QByteArray comando("W");
+    comando += char(endereco >> 8);
+    comando += char(endereco & 0xFF);
+    comando += char(tamanho >> 8);
+    comando += char(tamanho & 0xFF);
+    bool valido = true;
+    for (int k = 0; k < tamanho; ++k) {
+        const int b = ImagemInpRam[size_t(endereco + k)];
+        valido = valido && b >= 0 && b <= 255;
+        comando += char(b & 0xFF);
     }
-    m_gravandoBloco = false;
+    if (!valido) {
+        // Bytes a failed read never delivered must not reach the controller.
+        RegistraEvento(QStringLiteral("Escrita cancelada: bytes nao lidos do banco no endereco ") + QString::number(endereco));
+    } else {
+        m_enlace.UltimoComandoCompleto.clear();
+        if (m_enlace.Serial.PortOpen() && !m_enlace.BancoDesconectado)
+            m_enlace.IniciaTransacao(QStringLiteral("W"), tamanho, 200, comando);
+        resultado = m_enlace.AguardaResposta(QStringLiteral("W"), 1) ? 1 : 0;
+    }
     m_enlace.PausaTimers(true);
+    m_enlace.LiberaLinha();
     return resultado;
+}
+
+void cVariaveis::EnviaAdiadas()
+{
+    if (m_adiadas.empty() || m_enlace.LinhaOcupada()) return;
+    const auto adiadas = std::exchange(m_adiadas, {});
+    for (const auto& [endereco, tamanho] : adiadas) GravaBlocoBanco(endereco, tamanho);
 }
 
 int cVariaveis::LeTabelaBanco()
 {
-    if (m_lendoTabela) return -3;
-    m_lendoTabela = true;
+    if (m_enlace.BancoDesconectado) return -1;
+    if (!m_enlace.ReservaLinha()) return -3;
     m_enlace.PausaTimers(false);
-    if (m_enlace.BancoDesconectado) {
-        m_enlace.PausaTimers(true);
-        m_lendoTabela = false;
-        return -1;
-    }
     const int total = Descritores.TamanhoInpRam;
     // Only the bytes that arrived replace the copy; the rest keeps its previous value.
     auto copia = [this](int offset, int quantos) {
@@ -194,15 +219,15 @@ int cVariaveis::LeTabelaBanco()
     int offset = 0;
     bool falhou = false;
     while (offset + 64 <= total && !falhou) {
-        falhou = LeBlocoBanco(offset, 64) != 0;
+        falhou = LeBlocoReservado(offset, 64) != 0;
         copia(offset, 64);
         offset += 64;
     }
     if (!falhou && total - offset > 0) {
-        falhou = LeBlocoBanco(offset, total - offset) != 0;
+        falhou = LeBlocoReservado(offset, total - offset) != 0;
         copia(offset, total - offset);
     }
     m_enlace.PausaTimers(true);
-    m_lendoTabela = false;
+    m_enlace.LiberaLinha();
     return falhou ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 
 #include "vars/descritores.h"
 
+#include <QObject>
 #include <QString>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     bool ModoDepuracao = false;
     // Counter of "SetPointTorque" writes shown by the engineering window.
     int ContadorEscritasTorque = 0;
-    // Result of the last write sent by EscreveVariavel: 1 acknowledged, 0 not, -3 busy.
+    // Result of the last write sent by EscreveVariavel: 1 acknowledged, 0 not, -3 the line was
+    // busy and the write goes out as soon as it is free.
     int ResultadoEscrita = 0;
 
     bool CarregaDescritores();
@@ -36,6 +38,9 @@ public:
 private:
     cEnlace& m_enlace;
     cAvisos& m_avisos;
-    bool m_lendoTabela = false;
-    bool m_gravandoBloco = false;
+    int LeBlocoReservado(int endereco, int tamanho);
+    void EnviaAdiadas();
+    std::vector<std::pair<int, int>> m_adiadas;
+    // Receiver of the link's signals (this class is not a QObject).
+    QObject m_contexto;
 };

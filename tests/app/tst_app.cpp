@@ -68,6 +68,7 @@ private slots:
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
     void controlesDoPainel();
+    void espacoEExportacaoSemEnsaio();
 };
 
 void TstApp::formataNumero_data()
@@ -529,6 +530,37 @@ void TstApp::controlesDoPainel()
     QCOMPARE(janela.Controles().txtPID[1]->text(), QStringLiteral("0,0014"));
     QTest::mouseClick(janela.Controles().cmdFechaPID, Qt::LeftButton);
     QVERIFY(!janela.Controles().lblFundoConfPID->isVisible());
+    janela.Encerra();
+}
+
+void TstApp::espacoEExportacaoSemEnsaio()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    // Space belongs to the window: a focused fan button is not pressed by it.
+    QPushButton* ligar = janela.Controles().optLigaDesliga[0];
+    ligar->setFocus();
+    int cliques = 0;
+    QObject::connect(ligar, &QPushButton::clicked, [&] { ++cliques; });
+    QTest::keyClick(ligar, Qt::Key_Space);
+    QCOMPARE(cliques, 0);
+    QVERIFY(janela.Controles().optLigaDesliga[1]->isChecked());
+    // Nothing loaded: the export says so instead of writing an empty test.
+    avisos.Limpa();
+    avisos.respostaDialogo = [](const QString&, ModoDialogo, const QString&) { return QStringLiteral("/tmp/nao.csv"); };
+    janela.menuExpotar->trigger();
+    QVERIFY(avisos.dialogos.isEmpty());
+    QCOMPARE(avisos.avisos.last(), QStringLiteral("Não há ensaio carregado para exportar."));
     janela.Encerra();
 }
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -62,6 +63,13 @@ private slots:
     void semJanelaChegaAoSetPointAntesEDepoisDeTrocarOrificio();
     void perderOBancoDesligaOVentiladorSemJanela();
     void tipoDoProximoTesteUsaOOrificioAtual();
+    void ventiladorDesligadoSemBancoEhReenviado();
+    void encerrarDesligaOVentilador();
+    void transbordamentoNoMaiorOrificioDesligaEAvisa();
+    void desligarDuranteAEsperaCancelaORelig();
+    void passoDeUmMantemOsDecimos();
+    void fluxoAlvoDosPontosGuardados();
+    void leiturasPorSegundoContaBlocos();
     void decodificaBloco();
     void setPointEPassos_data();
     void setPointEPassos();
@@ -429,6 +437,135 @@ void TstFlow::tipoDoProximoTesteUsaOOrificioAtual()
     s.DefineTipoProximoTeste(QStringLiteral("Admissão"));
     QCOMPARE(s.Disco.ConstanteFluxo, 50.0);
     QCOMPARE(mudou.size(), 2);
+}
+
+void TstFlow::ventiladorDesligadoSemBancoEhReenviado()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    b.s.Disco.SteperOrificio(4);
+    QVERIFY(b.DiscoParado());
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(1));
+    // The bench stops answering; "O" pressed meanwhile cannot reach it.
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QVERIFY(Espera([&] { return b.s.Enlace.BancoDesconectado; }, 3000));
+    b.s.Controle.LigaDesligaFluxo(true);
+    QVERIFY(!b.s.Controle.FluxoLigado);
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(1));
+    // It answers again: screen and bench agree, the fan is off.
+    QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
+    QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0; }, 5000));
+    QVERIFY(!b.s.Controle.FluxoLigado);
+}
+
+void TstFlow::encerrarDesligaOVentilador()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    b.s.Disco.SteperOrificio(4);
+    QVERIFY(b.DiscoParado());
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(1));
+    b.s.Encerra();
+    QVERIFY(!b.s.Enlace.Serial.PortOpen());
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
+}
+
+void TstFlow::transbordamentoNoMaiorOrificioDesligaEAvisa()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    // Any flow at all is too much: the protection must not cascade, and the last orifice stops.
+    b.s.Disco.MargemOverflow = -1.2;
+    b.s.Disco.SteperOrificio(5);
+    QVERIFY(Espera([&] { return b.s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    QList<int> orificios;
+    QObject::connect(&b.s.Disco, &cDiscoOrificios::orificioSelecionado, &b.s, [&](int n) { orificios << n; });
+    b.s.Controle.ModoControle = 0;
+    b.s.Controle.TextoSetPoint = QStringLiteral("40");
+    b.s.Controle.AplicaSetPoint();
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Espera([&] { return orificios.contains(6); }, 5000));
+    QVERIFY(Espera([&] { return orificios.size() >= 2; }, 15000));
+    AguardaProcessando(1000);
+    QCOMPARE(orificios, (QList<int>{6, 1}));
+    QVERIFY(!b.s.Controle.FluxoLigado);
+    QVERIFY(Espera([&] { return !b.avisos.avisos.isEmpty(); }, 2000));
+    QCOMPARE(b.avisos.avisos.last(), QStringLiteral("O fluxo passou da capacidade do maior orifício.\nO ventilador foi desligado."));
+}
+
+void TstFlow::desligarDuranteAEsperaCancelaORelig()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("levante 12")));
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    b.s.Controle.ModoControle = 0;
+    b.s.Controle.TextoSetPoint = QStringLiteral("80");
+    b.s.Controle.AplicaSetPoint();
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Espera([&] { return b.s.Disco.DesligadoPorOverflow; }, 10000));
+    // "O" during the wait is the operator's word: no restart.
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    AguardaProcessando(3000);
+    QVERIFY(!b.s.Controle.FluxoLigado);
+    QCOMPARE(b.s.Disco.OrificioAtual, 2);
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
+}
+
+void TstFlow::passoDeUmMantemOsDecimos()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.Variaveis.CarregaDescritores();
+    s.Controle.ModoControle = 3;
+    s.Controle.TextoSetPoint = QStringLiteral("20,5");
+    s.Controle.PassoSetPoint(false);
+    QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("21,5"));
+    s.Controle.TextoSetPoint = QStringLiteral("20");
+    s.Controle.PassoSetPoint(false);
+    QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("21"));
+}
+
+void TstFlow::fluxoAlvoDosPontosGuardados()
+{
+    auto pontos = std::make_unique<cRegistrosTeste::PontosSlot>();
+    auto& p = *pontos;
+    for (auto& v : p) v.fill(0);
+    p[27][1] = 25, p[28][1] = 100; // below the target: scaled up
+    p[27][2] = 28, p[28][2] = 150; // at the target: unchanged
+    p[27][3] = 0, p[28][3] = 80;   // no pressure: 0
+    p[27][4] = 25, p[28][4] = 90;  // beyond the last row: untouched
+    p[33][4] = -1;
+    CalculaFluxoAlvo(p, 3, 28);
+    QCOMPARE(p[33][1], std::sqrt(28.0 / 25.0) * 100);
+    QCOMPARE(p[33][2], 150.0);
+    QCOMPARE(p[33][3], 0.0);
+    QCOMPARE(p[33][4], -1.0);
+}
+
+void TstFlow::leiturasPorSegundoContaBlocos()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QSignalSpy leituras(&b.s, &cSistema::leiturasPorSegundo);
+    QVERIFY(leituras.wait(2500));
+    QVERIFY(leituras.last().first().toInt() >= 14);
+    // A silent bench reads nothing, whatever the tick does.
+    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    QVERIFY(Espera([&] { return !leituras.isEmpty() && leituras.last().first().toInt() == 0; }, 4000));
+    QVERIFY(!b.s.Medicao.DadosValidos());
+    QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
 }
 
 QTEST_GUILESS_MAIN(TstFlow)

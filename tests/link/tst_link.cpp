@@ -14,7 +14,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QSerialPort>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -79,6 +81,11 @@ private slots:
     void produtoQueNaoEhBancoNaoConecta();
     void bancoQueVoltaNaoRefazPosConexao();
     void portaOcupadaMostraAviso();
+    void semPermissaoNaoEhPortaOcupada();
+    void desplugarNaIdentificacaoRefazPosConexaoInteira();
+    void respostasAtrasadasNuncaMisturamBlocos();
+    void umaTransacaoPorVez();
+    void buscaParaAVerificacaoDeConexao();
 
     // Writing variables to the controller.
     void escreveVariavelEnviaBytes();
@@ -259,19 +266,24 @@ void TstLink::adaptadorDesplugadoReabreSozinho()
     QVERIFY(sim.Comando(QStringLiteral("desplugar")));
     QVERIFY(Espera([&] { return e.s.Enlace.RecuperandoUSB(); }, 2000));
     QVERIFY(!e.s.Enlace.Serial.PortOpen());
-    QCOMPARE(e.avisos.avisos, QStringList{QStringLiteral("Erro de USB")});
+    // The notice stays up, without blocking, for as long as the adapter is gone.
+    QCOMPARE(e.avisos.permanentes, QStringList{QStringLiteral("Erro de USB")});
     QCOMPARE(cores.first().first().toUInt(), CorVermelha);
     AguardaProcessando(300);
     QVERIFY(e.s.Enlace.RecuperandoUSB());
+    QVERIFY(e.avisos.permanenteAberto);
+    QVERIFY(!e.s.Medicao.DadosValidos());
     QVERIFY(sim.Comando(QStringLiteral("replugar")));
     QVERIFY(Espera([&] { return !e.s.Enlace.RecuperandoUSB(); }, 2000));
     QVERIFY(e.s.Enlace.Serial.PortOpen());
+    QVERIFY(!e.avisos.permanenteAberto);
     QCOMPARE(cores.last().first().toUInt(), CorVerde);
     QVERIFY(RegistroContem(QStringLiteral("USB desconectado")));
     QVERIFY(RegistroContem(QStringLiteral("Abriu ")));
     // Polling goes on through the new device.
     const quint64 antes = e.s.Enlace.BlocosRecebidos;
     QVERIFY(Espera([&] { return e.s.Enlace.BlocosRecebidos >= antes + 3; }, 2000));
+    QVERIFY(e.s.Medicao.DadosValidos());
 }
 
 void TstLink::identidadeEAtrito()
@@ -427,12 +439,12 @@ void TstLink::bancoQueVoltaNaoRefazPosConexao()
     QVERIFY(c.Conecta(1));
     QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > 3 && !c.s.Enlace.TimersPausados; }, 5000));
     QSignalSpy status(&c.s.Conexao, &cConexao::statusConexaoMudou);
-    // The post-connection sequence writes the operating mode (address 1) and reads the block;
-    // re-identification only homes the disc again.
+    // The post-connection sequence writes the fan power (address 2) and reads the block;
+    // re-identification only homes the disc again and sends the fan state.
     auto posConexao = [&] {
         int n = 0;
         for (const QString& l : sim.Transcricao())
-            if (l.contains(QLatin1String(" W 57 00 01 00 01 ")) || l.contains(QLatin1String(" r 72 00 00 00 1E"))) ++n;
+            if (l.contains(QLatin1String(" W 57 00 02 00 02 ")) || l.contains(QLatin1String(" r 72 00 00 00 1E"))) ++n;
         return n;
     };
     const int escritas = posConexao();
@@ -462,6 +474,105 @@ void TstLink::portaOcupadaMostraAviso()
     QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Porta COM1 em uso por outro aplicativo.")});
     QCOMPARE(c.s.Conexao.TextoStatusConexao, QStringLiteral("Porta Ocupada"));
     QCOMPARE(status.size(), 1);
+}
+
+void TstLink::semPermissaoNaoEhPortaOcupada()
+{
+    QCOMPARE(cPortaSerial::ErroDeAbertura(QSerialPort::PermissionError, true), int(cPortaSerial::ErroPortaOcupada));
+    QCOMPARE(cPortaSerial::ErroDeAbertura(QSerialPort::PermissionError, false), int(cPortaSerial::ErroSemPermissao));
+    QCOMPARE(cPortaSerial::ErroDeAbertura(QSerialPort::DeviceNotFoundError, false), int(cPortaSerial::ErroPortaInexistente));
+}
+
+void TstLink::desplugarNaIdentificacaoRefazPosConexaoInteira()
+{
+    cBancoSimulado sim;
+    cConexaoTeste c;
+    QSignalSpy conectado(&c.s, &cSistema::conectado);
+    // The adapter goes away just as the post-connection sequence starts asking who the bench is.
+    bool desplugou = false;
+    QObject::connect(&c.s.Conexao, &cConexao::bancoIdentificado, &c.s, [&] {
+        if (!desplugou) desplugou = sim.Comando(QStringLiteral("desplugar"));
+    });
+    c.s.Enlace.DefinePorta(1);
+    c.s.Conexao.AbrePorta(false, false);
+    QVERIFY(Espera([&] { return desplugou && c.s.Enlace.RecuperandoUSB(); }, 5000));
+    AguardaProcessando(300);
+    QCOMPARE(conectado.size(), 0);
+    const int escritasAntes = sim.ComandosRecebidos(QStringLiteral("W")).size();
+    QVERIFY(sim.Comando(QStringLiteral("replugar")));
+    QElapsedTimer relogio;
+    relogio.start();
+    // Back within a second: the whole sequence once, then live polling.
+    QVERIFY(Espera([&] { return conectado.size() == 1; }, 5000));
+    const quint64 blocos = c.s.Enlace.BlocosRecebidos;
+    QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > blocos + 5; }, 2000));
+    QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
+    QVERIFY(sim.ComandosRecebidos(QStringLiteral("W")).size() >= escritasAntes + 8);
+    AguardaProcessando(500);
+    QCOMPARE(conectado.size(), 1);
+}
+
+void TstLink::respostasAtrasadasNuncaMisturamBlocos()
+{
+    // Replies 55 ms late arrive while the next request goes out: the flush must drain them.
+    cBancoSimulado sim(1, {QStringLiteral("--serie"), QStringLiteral("398105527002004")});
+    cEnlaceDireto e;
+    int misturados = 0, blocos = 0;
+    QObject::connect(&e.s.Enlace, &cEnlace::blocoRecebido, &e.s, [&] {
+        ++blocos;
+        QString serie;
+        for (int i = 36; i <= 50; ++i) serie += QChar(e.s.Enlace.BlocoTempoReal[size_t(i)]);
+        if (serie != QLatin1String("398105527002004")) ++misturados;
+    });
+    QVERIFY(sim.Comando(QStringLiteral("atraso 55")));
+    e.s.Enlace.LeituraHabilitada = true;
+    e.s.TimerUpdate.start();
+    AguardaProcessando(6000);
+    e.s.TimerUpdate.stop();
+    QVERIFY(blocos > 10);
+    QCOMPARE(misturados, 0);
+}
+
+void TstLink::umaTransacaoPorVez()
+{
+    cBancoSimulado sim;
+    cEnlaceDireto e;
+    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
+    // A write asked for inside the table read's wait (a click on "+") neither steals the line
+    // nor resumes polling mid-read; it goes out once the read is done.
+    bool dentro = false;
+    int resultado = 0;
+    QTimer::singleShot(0, &e.s, [&] {
+        dentro = e.s.Enlace.LinhaOcupada();
+        e.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1);
+        resultado = e.s.Variaveis.ResultadoEscrita;
+    });
+    const int leiturasAntes = sim.ComandosRecebidos(QStringLiteral("r")).size();
+    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
+    QVERIFY(dentro);
+    QCOMPARE(resultado, -3);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("r")).size(), leiturasAntes + 1);
+    QVERIFY(!e.s.Enlace.LinhaOcupada());
+    QVERIFY(!e.s.Enlace.TimersPausados);
+    QVERIFY(Espera([&] { return sim.BlocoConfiguracao().mid(12, 2) == QByteArray("\x00\x96", 2); }, 3000));
+}
+
+void TstLink::buscaParaAVerificacaoDeConexao()
+{
+    // The emulator on port 3; the check keeps asking on port 1 (nothing there) until the scan.
+    cBancoSimulado sim(3);
+    cConexaoTeste c;
+    c.s.Enlace.DefinePorta(2);
+    QVERIFY(!c.s.Conexao.AbrePorta(false, false));
+    c.s.Enlace.DefinePorta(3);
+    QVERIFY(c.s.Conexao.AbrePorta(false, false));
+    // A "P" of the check goes out, then the scan starts before its reply is judged.
+    QVERIFY(Espera([&] { return c.s.Conexao.PassoConexao == 1; }, 2000));
+    const int antes = sim.ComandosRecebidos(QStringLiteral("P")).size();
+    QVERIFY(c.s.Conexao.LocalizaBanco(false));
+    // The scan sends its own "P" only; the check's time-out and next "P" never interleave.
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("P")).size(), antes + 1);
+    QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado"); }, 5000));
 }
 
 void TstLink::escreveVariavelEnviaBytes()

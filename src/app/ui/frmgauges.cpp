@@ -14,6 +14,7 @@
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -82,6 +83,8 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     CriaMenus();
     LigaJanela();
+    // The window's own keys come before a focused button's (Space must not press "O").
+    qApp->installEventFilter(this);
 }
 
 frmGauges::~frmGauges() = default;
@@ -221,6 +224,31 @@ void frmGauges::Encerra()
     if (FinalizaPrograma) FinalizaPrograma();
 }
 
+bool frmGauges::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
+        auto* w = qobject_cast<QWidget*>(alvo);
+        // Only keys aimed at this window's own buttons; text boxes and other windows keep theirs.
+        if (w && w->window() == this && qobject_cast<QAbstractButton*>(w)) {
+            TeclaEspaco();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(alvo, e);
+}
+
+void frmGauges::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space) {
+        TeclaEspaco();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+// Space asks for a capture; until a test can run there is nothing to capture.
+void frmGauges::TeclaEspaco() {}
+
 void frmGauges::closeEvent(QCloseEvent* e)
 {
     Encerra();
@@ -231,7 +259,9 @@ void frmGauges::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::ActivationChange) {
         frmGaugesEmFoco = isActiveWindow();
-        if (frmGaugesEmFoco) setWindowTitle(TituloPrograma + QStringLiteral(" - Ensaios  -  "));
+        if (frmGaugesEmFoco)
+            setWindowTitle(TituloPrograma + QStringLiteral(" - Ensaios  -  ") +
+                           m_sistema->Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Pasta]);
     }
     QMainWindow::changeEvent(e);
 }

@@ -75,7 +75,12 @@ public:
     // Dials, bar, readouts and power bar from the live values.
     void AtualizaMostradores();
 
+    // Space on the main window (the capture request).
+    void TeclaEspaco();
+
 protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

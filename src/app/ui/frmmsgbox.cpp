@@ -66,6 +66,7 @@ cAvisosJanela::~cAvisosJanela()
 {
     // Without an owner nobody else deletes the window.
     if (m_janela && !m_dono) delete m_janela;
+    if (m_permanente && !m_dono) delete m_permanente;
 }
 
 frmMsgbox* cAvisosJanela::Janela()
@@ -127,6 +128,24 @@ void cAvisosJanela::MostraTexto(const QString& texto)
     j->show();
     j->raise();
     QCoreApplication::processEvents();
+}
+
+void cAvisosJanela::MostraAvisoPermanente(const QString& texto)
+{
+    if (!m_permanente) {
+        m_permanente = new frmMsgbox(m_dono);
+        m_permanente->setObjectName(QStringLiteral("frmMsgboxPermanente"));
+        QObject::connect(m_permanente->OKButton, &QPushButton::clicked, m_permanente, &QWidget::hide);
+    }
+    m_permanente->Dispoe(texto, true);
+    m_permanente->OKButton->setText(QStringLiteral("OK"));
+    m_permanente->show();
+    m_permanente->raise();
+}
+
+void cAvisosJanela::FechaAvisoPermanente()
+{
+    if (m_permanente) m_permanente->hide();
 }
 
 void cAvisosJanela::AtualizaTexto(const QString& texto)

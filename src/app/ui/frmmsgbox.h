@@ -32,6 +32,8 @@ public:
     void MostraTexto(const QString& texto) override;
     void AtualizaTexto(const QString& texto) override;
     void FechaAviso() override;
+    void MostraAvisoPermanente(const QString& texto) override;
+    void FechaAvisoPermanente() override;
     void Mensagem(const QString& texto) override;
     bool Pergunta(const QString& texto) override;
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override;
@@ -46,4 +48,6 @@ private:
 
     QWidget* m_dono;
     frmMsgbox* m_janela = nullptr;
+    // Its own window: other notices come and go while it stays.
+    frmMsgbox* m_permanente = nullptr;
 };

@@ -171,6 +171,7 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
         txtSetPoint->setText(m_controle.TextoSetPoint);
         if (m_controle.ModoControle == 0) PosicionaCursorPotencia(LeNumero(m_controle.TextoSetPoint));
     });
+    connect(&m_controle, &cControlePressao::pidMudou, this, &cPainelControle::AtualizaTextosPID);
     connect(&m_controle, &cControlePressao::fluxoLigadoMudou, this,
             [this] { optLigaDesliga[m_controle.FluxoLigado ? 0 : 1]->setChecked(true); });
     connect(&m_disco, &cDiscoOrificios::discoOrificiosMudou, this, [this] {
