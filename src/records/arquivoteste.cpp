@@ -383,7 +383,7 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
         avisos.MostraAviso(detalhe.isEmpty() ? ErroCarregar : ErroCarregar + FimLinha + detalhe, 4);
         return ResultadoArquivo::Falhou;
     };
-    // Odd rows load as the old program loaded them; the event log says where they were.
+    // Odd rows load as earlier versions loaded them; the event log says where they were.
     QStringList estranhas;
     auto anota = [&](LeituraLinha lida, qsizetype indice) {
         if (lida == LeituraLinha::Incompleta) estranhas << QString::number(indice + 1) + QStringLiteral(" (faltam valores)");
