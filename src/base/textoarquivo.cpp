@@ -5,9 +5,22 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace {
 constexpr const char* Codificacao = "windows-1252";
+
+// A file a text editor saved as UTF-8: valid UTF-8 holding some byte above 0x7F. Windows-1252
+// text with accents is practically never valid UTF-8, so such files keep their own reading.
+bool DecodificaUtf8(const QByteArray& dados, QString& texto)
+{
+    if (std::all_of(dados.begin(), dados.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8); // skips an initial BOM
+    texto = utf8.decode(dados);
+    return !utf8.hasError();
 }
+} // namespace
 
 QByteArray CodificaWindows1252(const QString& texto, CaracteresInvalidos politica, QString& trocados, bool& ok)
 {
@@ -80,8 +93,11 @@ bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteByt
     if (!arquivo.open(QIODevice::ReadOnly)) return false;
     if (arquivo.size() > limiteBytes) return false;
     const QByteArray dados = arquivo.readAll();
-    QStringDecoder cp1252(Codificacao);
-    const QString texto = cp1252.decode(dados);
+    QString texto;
+    if (!DecodificaUtf8(dados, texto)) {
+        QStringDecoder cp1252(Codificacao);
+        texto = cp1252.decode(dados);
+    }
     linhas = texto.split(QStringLiteral("\r\n"));
     // The last line ends with CR LF too: drop the empty piece after it.
     if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();

@@ -32,6 +32,7 @@ cGravacaoTexto GravaTexto(const QString& caminho, const QString& texto, Caracter
 // Writes lines, each ending in CR LF, refusing characters the code page lacks. Returns an empty
 // text on success, else what went wrong.
 QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas);
-// Reads a Windows-1252 CR LF text file into lines (lines end only at CR LF). False when it
-// cannot be read or is larger than limiteBytes.
+// Reads a CR LF text file into lines (lines end only at CR LF): Windows-1252, or UTF-8 when the
+// file is valid UTF-8 with some non-ASCII byte (a text editor saved it so). False when it cannot
+// be read or is larger than limiteBytes.
 bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes = 1 << 20);

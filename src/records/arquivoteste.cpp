@@ -283,7 +283,7 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
     }
 }
 
-bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro)
+bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro, bool* terminado)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
@@ -323,10 +323,6 @@ bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& 
         erro = QStringLiteral("As linhas do arquivo não terminam em CR LF.");
         return false;
     }
-    if (!bytes.endsWith("\r\n")) {
-        erro = QStringLiteral("O arquivo está incompleto: a última linha não termina em CR LF.");
-        return false;
-    }
     QStringDecoder decodificador(Codificacao);
     if (!decodificador.isValid()) {
         erro = QStringLiteral("Codificação Windows-1252 indisponível.");
@@ -337,7 +333,10 @@ bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& 
         erro = QStringLiteral("O arquivo não está na codificação Windows-1252.");
         return false;
     }
-    texto.chop(2);
+    // Files cut short, or saved without the last line end, still read up to their last byte.
+    const bool fimDeLinha = texto.endsWith(FimLinha);
+    if (terminado) *terminado = fimDeLinha;
+    if (fimDeLinha) texto.chop(2);
     linhas = texto.split(FimLinha);
     JuntaNotas(linhas);
     return true;
@@ -384,23 +383,26 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
         avisos.MostraAviso(detalhe.isEmpty() ? ErroCarregar : ErroCarregar + FimLinha + detalhe, 4);
         return ResultadoArquivo::Falhou;
     };
-    auto falhaLinha = [&](LeituraLinha lida, qsizetype indice) {
-        const QString numero = QString::number(indice + 1);
-        if (lida == LeituraLinha::Incompleta) return falha(QStringLiteral("Faltam valores na linha ") + numero + QLatin1Char('.'));
-        return falha(QStringLiteral("A linha ") + numero + QStringLiteral(" tem um valor que não é número."));
+    // Odd rows load as earlier versions loaded them; the event log says where they were.
+    QStringList estranhas;
+    auto anota = [&](LeituraLinha lida, qsizetype indice) {
+        if (lida == LeituraLinha::Incompleta) estranhas << QString::number(indice + 1) + QStringLiteral(" (faltam valores)");
+        if (lida == LeituraLinha::NaoNumerica) estranhas << QString::number(indice + 1) + QStringLiteral(" (valor não numérico)");
     };
     const int alvo = registros.CorridaAtual;
     if (alvo >= C::NumSlotsTeste) return falha({});
 
     QStringList linhas;
     QString erro;
-    if (!LeLinhasArquivoTeste(caminho, linhas, erro)) return falha(erro);
+    bool terminado = true;
+    if (!LeLinhasArquivoTeste(caminho, linhas, erro, &terminado)) return falha(erro);
 
     std::array<QString, C::NumLinhasCabecalho> cabecalho;
     for (qsizetype i = 0; i < std::min<qsizetype>(linhas.size(), C::LinhasCabecalhoLidas); ++i) cabecalho[i] = linhas.at(i);
-    // Everything is parsed into copies; the tables change only when the whole file is sound.
+    // Everything is parsed into copies; the tables change only when the file loads.
     C::CamposSlot campos = registros.DadosTeste[C::SlotCarga];
-    if (!PreencheCabecalho(cabecalho, campos)) return falha({});
+    if (!PreencheCabecalho(cabecalho, campos))
+        return falha(terminado ? QString() : QStringLiteral("O arquivo está incompleto: a última linha não termina em CR LF."));
     C::PontosSlot pontos = registros.PontosTeste[C::SlotCarga];
 
     const auto achaSecao = [&](const QString& titulo) {
@@ -414,33 +416,30 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
         avisos.MostraAviso(ErroInvalido, 2);
         return ResultadoArquivo::Falhou;
     }
-    int pontosAnalogicos = -1;
     const qsizetype secaoAnalogica = achaSecao(QStringLiteral("DADOS_ANALOGICOS:"));
     if (secaoAnalogica >= 0) {
+        // The last line of the file is never an analog row; the empty line the writer puts
+        // before "DADOS:" is read as one more (all zeros), except past the table's last row,
+        // where refusing it would make a test of 21 rows unloadable once written.
         int linha = 0;
-        bool ultimaVazia = false;
         for (qsizetype k = secaoAnalogica + 1; k < linhas.size() - 1; ++k) {
             if (Normaliza(linhas.at(k)) == QLatin1String("DADOS:")) break;
+            if (linha > C::UltimaLinha && linhas.at(k).trimmed().isEmpty()) continue;
             if (linha > C::UltimaLinha) return falha({});
-            const LeituraLinha lida = LeLinhaAnalogica(linhas.at(k), pontos, linha);
-            if (lida == LeituraLinha::Incompleta || lida == LeituraLinha::NaoNumerica) return falhaLinha(lida, k);
-            ultimaVazia = lida == LeituraLinha::Vazia;
+            anota(LeLinhaAnalogica(linhas.at(k), pontos, linha), k);
             ++linha;
         }
-        // The empty line before "DADOS:" is read as a row but is no point.
-        pontosAnalogicos = linha - (ultimaVazia ? 1 : 0);
     }
 
-    int linha = 0;
+    // Every line after the column titles is a row, an empty one included.
+    int linhasDados = 0;
     for (qsizetype k = secaoDados + 2; k < linhas.size(); ++k) {
-        if (linha > C::UltimaLinha) return falha({});
-        const LeituraLinha lida = LeLinhaDados(linhas.at(k), pontos, linha);
-        if (lida == LeituraLinha::Incompleta || lida == LeituraLinha::NaoNumerica) return falhaLinha(lida, k);
-        ++linha;
+        if (linhasDados > C::UltimaLinha) return falha({});
+        anota(LeLinhaDados(linhas.at(k), pontos, linhasDados), k);
+        ++linhasDados;
     }
-    // Fewer points than analog rows: the file was cut at a line end.
-    if (linha < pontosAnalogicos) return falha(QStringLiteral("O arquivo está incompleto: faltam linhas de dados."));
-    const int ultimo = std::max(0, linha - 1);
+    // A data section with only its titles leaves the slot empty.
+    const int ultimo = std::max(0, linhasDados - 1);
     campos[C::Pasta] = PastaDoCaminho(caminho);
     campos[C::NomeArquivo] = NomeDoCaminho(caminho);
 
@@ -451,12 +450,14 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
     if (alvo != C::SlotCarga) {
         registros.UltimoPonto[alvo] = ultimo;
         for (int c = 1; c <= 19; ++c) registros.DadosTeste[alvo][c] = campos[c];
-        for (int r = 0; r <= ultimo; ++r) {
+        for (int r = 0; r < linhasDados; ++r) {
             for (const int v : VariaveisDados) registros.PontosTeste[alvo][v][r] = pontos[v][r];
             for (const int v : VariaveisAnalogicas) registros.PontosTeste[alvo][v][r] = pontos[v][r];
         }
     }
     RegistraEvento(QStringLiteral("Carregou ") + caminho);
+    if (!estranhas.isEmpty())
+        RegistraEvento(QStringLiteral("Linhas lidas como zero ou -100000: ") + estranhas.join(QStringLiteral(", ")));
     return ResultadoArquivo::Concluido;
 }
 

@@ -33,14 +33,17 @@ enum class ResultadoArquivo { Concluido, Cancelado, Falhou };
 ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever, bool serieDoTeste,
                                    const EntradasArquivoTeste& entradas, cAvisos& avisos);
 
-// Reads ArquivoPendente (or the file the dialog gives) and, when all of it is sound, copies it
-// through SlotCarga into slot CorridaAtual. A refused file changes no slot.
+// Reads ArquivoPendente (or the file the dialog gives) through SlotCarga into slot CorridaAtual.
+// Odd rows load as in older versions (see LeLinhaDados); a file that cannot be a test (binary,
+// too large, header keys missing, no "DADOS:", more rows than the table holds) is refused and
+// changes no slot.
 ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasArquivoTeste& entradas,
                                      cAvisos& avisos);
 
 // Reads a test file whole and splits it into lines (ending only at CR LF), refusing what cannot
-// be a test file. On failure erro holds a short Portuguese reason.
-bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro);
+// be a test file. On failure erro holds a short Portuguese reason. terminado tells whether the
+// last line ended in CR LF (a cut file still reads up to its last byte).
+bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro, bool* terminado = nullptr);
 
 // Looks the header keys of the first 30 lines up into fields 1..10, 13 and 14 (NOTAS may be
 // missing: "Sem notas"). False when any other key is missing; campos is then partly filled.
@@ -49,7 +52,8 @@ bool PreencheCabecalho(std::span<const QString> linhas, cRegistrosTeste::CamposS
 enum class LeituraLinha { Valida, Vazia, Incompleta, NaoNumerica };
 
 // Parse one row of the analog (6 values) or data (8 values) section into row `linha` (0..20)
-// of a slot. The row's variables are zeroed first; an empty line leaves them at 0.
+// of a slot. The row's variables are zeroed first; a line short of separators (an empty one
+// included) leaves them at 0, and a value that is not a number is stored as NaoNumero.
 LeituraLinha LeLinhaAnalogica(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha);
 LeituraLinha LeLinhaDados(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha);
 

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -28,6 +31,19 @@ QString Msg(const char* resto) { return Erro + QString::fromUtf8(resto); }
 QString TextoNumero(double v)
 {
     QString t = QString::number(v, 'g', 15);
+    if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+// A single-precision setting is written with the shortest digits that read back as the same
+// float, so "0.06" stays "0,06" instead of showing the double nearest to the float.
+QString TextoNumero(float v)
+{
+    if (!std::isfinite(v)) v = 0;
+    std::array<char, 64> texto{};
+    const auto r = std::to_chars(texto.data(), texto.data() + texto.size(), v, std::chars_format::fixed);
+    QString t = r.ec == std::errc() ? QString::fromLatin1(texto.data(), r.ptr - texto.data())
+                                    : QString::number(double(v), 'g', 9);
     if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
 }
@@ -182,7 +198,7 @@ bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av
     l << TextoFlag(c.ArredondarEscalas);
     for (int d : c.DivisoesGauge) l << QString::number(d);
     l << TextoFlag(c.NovosEnsaiosVisiveis) << QString::number(c.MaximoEscalaPressao)
-      << TextoNumero(double(c.ToleranciaSetPoint)) << QString::number(c.PressaoTesteAlvo)
+      << TextoNumero(c.ToleranciaSetPoint) << QString::number(c.PressaoTesteAlvo)
       << QString::number(AjusteFinoSetPoint) << TextoFlag(c.ImprimirTabela) << QString::number(c.NumMedidasPadrao);
     for (int i = 1; i <= 6; ++i) l << QString::number(c.CorrecaoPosicaoOrificio[size_t(i)]);
     for (double p : c.PressoesPadrao) l << TextoNumero(p);
@@ -299,9 +315,9 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
                                                 Erro + QStringLiteral(" Divisões do Gauge") + QString::number(i) + QStringLiteral(" igual a 6!"));
     c.NovosEnsaiosVisiveis = r.Flag(true, Msg(" Novos ensaios habilitados automaticamente!"));
     c.MaximoEscalaPressao = r.Inteiro(0, 3000, 40, Msg(" Máximo da Célula de Carga 600 N.m!"));
-    c.ToleranciaSetPoint = float(r.Numero(0, 1, 0.06, Msg(".!")));
+    c.ToleranciaSetPoint = float(r.Numero(0, 1, 0.06, Msg("!")));
     c.PressaoTesteAlvo = r.Inteiro(1, 80, 28, Msg(" Pressão de Teste Alvo = 28PolH2O!"));
-    AjusteFinoSetPoint = r.Inteiro(0, 10, 5, Msg(".!"));
+    AjusteFinoSetPoint = r.Inteiro(0, 10, 5, Msg("!"));
     c.ImprimirTabela = r.Flag(true, Msg(" Imprimir Taobela habilitada automaticamente!"));
     c.NumMedidasPadrao = r.Inteiro(1, 10, 6, Msg(" Número de medidas por teste = 6!"));
 

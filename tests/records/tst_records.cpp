@@ -100,6 +100,13 @@ void ComparaPontos(const C& a, int slotA, const C& b, int slotB, int n)
     }
 }
 
+// One stored value a load must give: variable code, row, value.
+struct Celula {
+    int variavel;
+    int linha;
+    double valor;
+};
+
 QByteArray TiraLinha(const QByteArray& bytes, int linha)
 {
     QList<QByteArray> l = bytes.split('\n');
@@ -108,6 +115,8 @@ QByteArray TiraLinha(const QByteArray& bytes, int linha)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Celula>)
 
 class TstRecords : public QObject
 {
@@ -124,6 +133,8 @@ private slots:
     void numeracao();
     void arquivoDanificadoRecusado_data();
     void arquivoDanificadoRecusado();
+    void arquivoAntigoCarrega_data();
+    void arquivoAntigoCarrega();
     void variantesAceitas_data();
     void variantesAceitas();
     void numeroInvariante_data();
@@ -291,16 +302,11 @@ void TstRecords::arquivoDanificadoRecusado_data()
     const QString incompleto = ErroCarregar + QStringLiteral("\r\nO arquivo está incompleto: a última linha não termina em CR LF.");
     const qsizetype fimLinha10 = ref.indexOf(Cp1252(QStringLiteral("FATOR_CORREÇÃO")));
     const qsizetype fimAnalogica = ref.indexOf(" 28.05 ;  9.75");
-    const qsizetype ultimaDados = ref.lastIndexOf(" 3 ;  28.05");
 
     QTest::newRow("vazio") << QByteArray() << ErroCarregar + QStringLiteral("\r\nO arquivo está vazio.");
     QTest::newRow("cortado no meio do cabeçalho") << ref.left(200) << incompleto;
     QTest::newRow("cortado no fim de uma linha do cabeçalho") << ref.left(fimLinha10) << ErroCarregar;
     QTest::newRow("cortado na seção analógica") << ref.left(fimAnalogica) << ErroInvalido;
-    QTest::newRow("cortado numa linha de dados") << ref.chopped(5) << incompleto;
-    QTest::newRow("cortado entre CR e LF") << ref.chopped(1) << incompleto;
-    QTest::newRow("cortado no fim de uma linha de dados")
-        << ref.left(ultimaDados) << ErroCarregar + QStringLiteral("\r\nO arquivo está incompleto: faltam linhas de dados.");
     QTest::newRow("só LF") << QByteArray(ref).replace("\r\n", "\n")
                            << ErroCarregar + QStringLiteral("\r\nAs linhas do arquivo não terminam em CR LF.");
     const QString utf8 = ErroCarregar + QStringLiteral("\r\nO arquivo foi salvo em UTF-8; arquivos de teste usam a codificação Windows-1252.");
@@ -317,15 +323,8 @@ void TstRecords::arquivoDanificadoRecusado_data()
     QTest::newRow("NUL nas notas") << QByteArray(ref).replace("16V", QByteArray("16\0V", 4)) << binario;
     QTest::newRow("grande demais") << ref + QByteArray(1 << 20, 'x')
                                    << ErroCarregar + QStringLiteral("\r\nO arquivo passa de 1 MiB e não é um arquivo de teste.");
-    QTest::newRow("número inválido") << QByteArray(ref).replace(" 110.25", " 11O.25")
-                                     << ErroCarregar + QStringLiteral("\r\nA linha 29 tem um valor que não é número.");
-    QTest::newRow("número com lixo no fim") << QByteArray(ref).replace(" 37.5\r\n", " 37.5 ; 9\r\n")
-                                            << ErroCarregar + QStringLiteral("\r\nA linha 30 tem um valor que não é número.");
-    QTest::newRow("analógica inválida") << QByteArray(ref).replace(" 1234.5", " 12,34,5")
-                                        << ErroCarregar + QStringLiteral("\r\nA linha 23 tem um valor que não é número.");
-    QTest::newRow("valores faltando") << QByteArray(ref).replace(" 2 ;  27.95 ;  110.25 ;  4 ;  200 ;  .1 ;  .0715 ;  25", " 2 ;  27.95")
-                                      << ErroCarregar + QStringLiteral("\r\nFaltam valores na linha 29.");
     QTest::newRow("sem SERIAL") << TiraLinha(ref, 16) << ErroCarregar;
+    QTest::newRow("só a seção de dados") << ref.mid(ref.indexOf("\r\nDADOS:\r\n") + 2) << ErroCarregar;
     QTest::newRow("chaves depois da linha 30")
         << QByteArray(ref).replace("Tavrino 1.52 ; \r\n", "Tavrino 1.52 ; \r\n" + QByteArray("X ; x ; \r\n").repeated(20))
         << ErroCarregar;
@@ -333,6 +332,9 @@ void TstRecords::arquivoDanificadoRecusado_data()
     QByteArray longo = ref;
     for (int i = 4; i < 22; ++i) longo += QByteArray::number(i) + " ;  28 ;  1 ;  1 ;  100 ;  .1 ;  .1 ;  1\r\n";
     QTest::newRow("22 linhas de dados") << longo << ErroCarregar;
+    QByteArray analogicas = ref;
+    analogicas.insert(ref.indexOf("\r\n\r\nDADOS:") + 2, QByteArray(" 1 ;  1 ;  1 ;  1 ;  1 ;  1\r\n").repeated(18));
+    QTest::newRow("22 linhas analógicas") << analogicas << ErroCarregar;
 }
 
 void TstRecords::arquivoDanificadoRecusado()
@@ -357,6 +359,70 @@ void TstRecords::arquivoDanificadoRecusado()
     QVERIFY(m_r->LinhasCabecalho == antes.LinhasCabecalho);
     QVERIFY(m_r->ArquivoPendente.isEmpty());
     QCOMPARE(LeBytes(caminho), bytes);
+}
+
+void TstRecords::arquivoAntigoCarrega_data()
+{
+    // Files of earlier versions or edited by hand: one odd cell or a cut end must not make the
+    // test unloadable. Unlisted values are those of the reference.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("ultimo");
+    QTest::addColumn<QList<Celula>>("celulas");
+    const QByteArray ref = Referencia();
+    const auto linhaZerada = [](std::span<const int> variaveis, int linha) {
+        QList<Celula> c;
+        for (const int v : variaveis) c << Celula{v, linha, 0};
+        return c;
+    };
+
+    QTest::newRow("célula que não é número") << QByteArray(ref).replace(" 110.25", " 11O.25") << 3
+                                             << QList<Celula>{{28, 2, NaoNumero}};
+    QTest::newRow("célula vazia") << QByteArray(ref).replace(" ;  55.5 ;", " ;  ;") << 3 << QList<Celula>{{28, 1, NaoNumero}};
+    QTest::newRow("separador a mais na última célula") << QByteArray(ref).replace(" 37.5\r\n", " 37.5 ; 9\r\n") << 3
+                                                      << QList<Celula>{{32, 3, NaoNumero}};
+    QTest::newRow("analógica que não é número") << QByteArray(ref).replace(" 1234.5", " 12,34,5") << 3
+                                                << QList<Celula>{{34, 3, NaoNumero}};
+    QTest::newRow("falta separador nos dados")
+        << QByteArray(ref).replace(" 2 ;  27.95 ;  110.25 ;  4 ;  200 ;  .1 ;  .0715 ;  25", " 2 ;  27.95") << 3
+        << linhaZerada(VariaveisDados, 2);
+    QTest::newRow("falta separador na analógica") << QByteArray(ref).replace(" 11.125 ;  .3", " 11.125  .3") << 3
+                                                  << linhaZerada(VariaveisAnalogicas, 2);
+    QTest::newRow("menos dados que linhas analógicas") << ref.left(ref.lastIndexOf(" 3 ;  28.05")) << 2 << QList<Celula>{};
+    QTest::newRow("seção de dados só com o título") << ref.left(ref.indexOf(" 0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0 ;  0")) << 0
+                                                    << QList<Celula>{};
+    QTest::newRow("sem CR LF no fim") << ref.chopped(2) << 3 << QList<Celula>{};
+    QTest::newRow("cortado entre CR e LF") << ref.chopped(1) << 3 << QList<Celula>{};
+    QTest::newRow("cortado numa linha de dados") << ref.chopped(5) << 3 << QList<Celula>{{32, 3, 3}};
+    // The fullest table, as the writer leaves it: 21 analog rows, the empty line, 21 data rows.
+    // Rows 4..20 hold flow = row number, as an untouched slot does.
+    QByteArray cheio = ref;
+    for (int r = 4; r <= 20; ++r) {
+        cheio.insert(cheio.indexOf("\r\n\r\nDADOS:") + 2, " 0 ;  0 ;  0 ;  0 ;  0 ;  0\r\n");
+        cheio += " 0 ;  0 ;  " + QByteArray::number(r) + " ;  0 ;  0 ;  0 ;  0 ;  0\r\n";
+    }
+    QTest::newRow("21 linhas") << cheio << 20 << QList<Celula>{};
+}
+
+void TstRecords::arquivoAntigoCarrega()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, ultimo);
+    QFETCH(QList<Celula>, celulas);
+    const QString caminho = Pasta() + QStringLiteral("Antigo.stf");
+    GravaBytes(caminho, bytes);
+    m_r->CorridaAtual = 2;
+    m_r->ArquivoPendente = caminho;
+    QCOMPARE(CarregaArquivoTeste(*m_r, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QVERIFY2(m_avisos.avisos.isEmpty(), qPrintable(m_avisos.avisos.join(QLatin1Char('|'))));
+    QCOMPARE(m_r->UltimoPonto[2], double(ultimo));
+    QCOMPARE(m_r->DadosTeste[2][C::Notas], NotasReferencia);
+    QCOMPARE(m_r->DadosTeste[2][C::Serie], SerieBanco);
+    QCOMPARE(m_r->DadosTeste[2][C::NomeArquivo], QStringLiteral("Antigo.stf"));
+
+    C esperado;
+    PreencheReferencia(esperado, 2);
+    for (const Celula& c : celulas) esperado.PontosTeste[2][c.variavel][c.linha] = c.valor;
+    ComparaPontos(*m_r, 2, esperado, 2, ultimo);
 }
 
 void TstRecords::variantesAceitas_data()

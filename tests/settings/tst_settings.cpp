@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +30,23 @@ QByteArray Bytes(const QStringList& linhas)
     QByteArray b;
     for (const QString& l : linhas) b += l.toLatin1() + "\r\n";
     return b;
+}
+
+QByteArray Cp1252(const QStringList& linhas)
+{
+    QStringEncoder codificador("windows-1252");
+    QByteArray b;
+    for (const QString& l : linhas) b += codificador.encode(l) + "\r\n";
+    return b;
+}
+
+QStringList LinhasGravadas(const QByteArray& bytes)
+{
+    QStringDecoder decodificador("windows-1252");
+    const QString texto = decodificador.decode(bytes);
+    QStringList l = texto.split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.last().isEmpty()) l.removeLast();
+    return l;
 }
 
 QByteArray LeArquivo(const QString& caminho)
@@ -93,6 +112,10 @@ private slots:
     void arquivoDanificado_data();
     void arquivoDanificado();
     void pastaInexistenteUsaRaiz();
+    void codificacaoLida_data();
+    void codificacaoLida();
+    void toleranciaComoFoiLida_data();
+    void toleranciaComoFoiLida();
     void desisteApos30Tentativas();
     void gardo();
 };
@@ -346,6 +369,8 @@ void TstSettings::arquivoDanificado_data()
     QTest::newRow("eixo 40") << 12 << "40" << QStringList{"Erro no arquivo de Configuração. Eixo esquerdo .....!", falhas};
     QTest::newRow("flag 2") << 43 << "2" << QStringList{"Erro no arquivo de Configuração. Grade ativada!", falhas};
     QTest::newRow("Kp acima") << 70 << "700" << QStringList{"Erro no arquivo de Configuração. Ganho Proporcional Ajustado 0!", falhas};
+    QTest::newRow("tolerância 2") << 79 << "2" << QStringList{"Erro no arquivo de Configuração.!", falhas};
+    QTest::newRow("ajuste fino 11") << 81 << "11" << QStringList{"Erro no arquivo de Configuração.!", falhas};
     QTest::newRow("119 linhas") << -1 << "" << QStringList{falhas};
     QTest::newRow("vazio") << -2 << "" << QStringList{falhas};
     const QString porta = QStringLiteral("Erro no arquivo de Configuração. Utilizando porta serial COM1!");
@@ -413,6 +438,89 @@ void TstSettings::pastaInexistenteUsaRaiz()
     QCOMPARE(a.avisos.mensagens, QStringList{"A pasta selecionada para gravação não existe.\r\nSerá utilizada a pasta:\r\n" + RaizDados()});
     QCOMPARE(a.s.Config.PastaProximo, RaizDados());
     QCOMPARE(a.s.Config.NomeArquivoProximo, QStringLiteral("Motor.stf"));
+}
+
+void TstSettings::codificacaoLida_data()
+{
+    QTest::addColumn<QString>("codificacao");
+    QTest::newRow("Windows-1252") << "windows-1252";
+    QTest::newRow("UTF-8 de um editor") << "utf-8";
+    QTest::newRow("UTF-8 com BOM") << "utf-8 bom";
+}
+
+void TstSettings::codificacaoLida()
+{
+    QFETCH(QString, codificacao);
+    cAmbiente a;
+    QDir().mkpath(a.Raiz() + "/Cabeçotes");
+    QStringList l = Padrao(a.Raiz());
+    l[25] = "Dinâmico";
+    l[26] = "Exaustão";
+    l[27] = "Ação: válvula Ø 31";
+    l[28] = a.Raiz() + "/Cabeçotes";
+    l[29] = "Cabeçote_007.stf";
+    l[57] = "°C";
+    QByteArray dados;
+    if (codificacao == "windows-1252") {
+        dados = Cp1252(l);
+    } else {
+        dados = codificacao == "utf-8 bom" ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (const QString& linha : l) dados += linha.toUtf8() + "\r\n";
+    }
+    Grava(CaminhoConfig(), dados);
+    QVERIFY(CarregaConfigDe(a.s).carregado);
+    QVERIFY2(a.avisos.mensagens.isEmpty(), qPrintable(a.avisos.mensagens.join('|')));
+    const cConfig& c = a.s.Config;
+    QCOMPARE(a.s.Enlace.PortaNumero, 1);
+    QCOMPARE(c.ModoProximo, QStringLiteral("Dinâmico"));
+    QCOMPARE(c.TipoProximo, QStringLiteral("Exaustão"));
+    QCOMPARE(c.NotasProximo, QStringLiteral("Ação: válvula Ø 31"));
+    QCOMPARE(c.PastaProximo, a.Raiz() + "/Cabeçotes/");
+    QCOMPARE(c.NomeArquivoProximo, QStringLiteral("Cabeçote_007.stf"));
+    QCOMPARE(UnidadeEntrada[3], QStringLiteral("°C"));
+
+    // Written back in the file's own encoding, whatever it was read from.
+    QVERIFY(GravaConfigDe(a.s));
+    const QStringList gravadas = LinhasGravadas(LeArquivo(CaminhoConfig()));
+    QCOMPARE(gravadas.size(), 120);
+    for (const int i : {25, 26, 27, 28, 29, 57}) QCOMPARE(gravadas[i], l[i]);
+    QVERIFY(LeArquivo(CaminhoConfig()).contains(Cp1252({"Dinâmico", "Exaustão", "Ação: válvula Ø 31"})));
+    UnidadeEntrada[3] = QStringLiteral("Volts");
+}
+
+void TstSettings::toleranciaComoFoiLida_data()
+{
+    QTest::addColumn<int>("separador");
+    QTest::addColumn<QString>("lida");
+    QTest::addColumn<QString>("gravada");
+    QTest::newRow("padrão, vírgula") << 1 << "0.06" << "0,06";
+    QTest::newRow("padrão, ponto") << 3 << "0.06" << "0.06";
+    QTest::newRow("vírgula lida com ponto") << 3 << "0,035" << "0.035";
+    QTest::newRow("0,1") << 1 << "0,1" << "0,1";
+    QTest::newRow("1") << 1 << "1" << "1";
+    QTest::newRow("0") << 3 << "0" << "0";
+}
+
+void TstSettings::toleranciaComoFoiLida()
+{
+    QFETCH(int, separador);
+    QFETCH(QString, lida);
+    QFETCH(QString, gravada);
+    SeparadorDecimal = static_cast<unsigned char>(separador);
+    cAmbiente a;
+    QStringList l = Padrao(a.Raiz());
+    l[78] = lida;
+    Grava(CaminhoConfig(), Cp1252(l));
+    QVERIFY(CarregaConfigDe(a.s).carregado);
+    QVERIFY2(a.avisos.mensagens.isEmpty(), qPrintable(a.avisos.mensagens.join('|')));
+    QVERIFY(GravaConfigDe(a.s));
+    const QStringList gravadas = LinhasGravadas(LeArquivo(CaminhoConfig()));
+    QCOMPARE(gravadas.size(), 120);
+    QCOMPARE(gravadas[78], gravada);
+    // And it reads back as the same single-precision value.
+    const float antes = a.s.Config.ToleranciaSetPoint;
+    QVERIFY(CarregaConfigDe(a.s).carregado);
+    QCOMPARE(a.s.Config.ToleranciaSetPoint, antes);
 }
 
 void TstSettings::desisteApos30Tentativas()
