@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QToolButton>
+#include <map>
+#include <string>
 
 namespace {
 QString EstiloRotulo(quint32 texto, quint32 fundo, bool comFundo)
@@ -15,6 +17,21 @@ QString EstiloRotulo(quint32 texto, quint32 fundo, bool comFundo)
     QString s = QStringLiteral("color:%1;").arg(CorVB(texto).name());
     if (comFundo) s += QStringLiteral("background-color:%1;").arg(CorVB(fundo).name());
     return s;
+}
+
+void DefineEstilo(QWidget* w, const QString& estilo)
+{
+    if (w->styleSheet() != estilo) w->setStyleSheet(estilo);
+}
+
+// The four pictures, loaded once.
+const QIcon& Figura(const char* nome)
+{
+    static std::map<std::string, QIcon> figuras;
+    auto it = figuras.find(nome);
+    if (it == figuras.end())
+        it = figuras.emplace(nome, QIcon(PastaPrograma() + QStringLiteral("fig/") + QString::fromLatin1(nome))).first;
+    return it->second;
 }
 } // namespace
 
@@ -55,7 +72,7 @@ cPainelStatus::cPainelStatus(cSistema& sistema, QWidget* centro) : QObject(centr
     cSistema& s = m_sistema;
     connect(&s.Conexao, &cConexao::statusConexaoMudou, this, &cPainelStatus::AtualizaRotulosConexao);
     connect(&s.Enlace, &cEnlace::corLinkMudou, this, [this](quint32 cor) {
-        for (QLabel* l : lblFlag) l->setStyleSheet(EstiloRotulo(cor, 0, false));
+        for (QLabel* l : lblFlag) DefineEstilo(l, EstiloRotulo(cor, 0, false));
     });
     connect(&s, &cSistema::leiturasPorSegundo, this,
             [this](int n) { lblFlag[1]->setText(QStringLiteral("Leituras/s: ") + QString::number(n)); });
@@ -68,27 +85,30 @@ void cPainelStatus::AtualizaRotulosConexao()
 {
     const cConexao& c = m_sistema.Conexao;
     lblFlag[0]->setText(c.StatusExibido);
-    for (QLabel* l : lblFlag) l->setStyleSheet(EstiloRotulo(c.CorStatusConexao, 0, false));
+    for (QLabel* l : lblFlag) DefineEstilo(l, EstiloRotulo(c.CorStatusConexao, 0, false));
 }
 
 void cPainelStatus::AtualizaFlagTeste()
 {
     const cFlagTeste& f = m_sistema.FlagTeste;
     lblFlagTeste->setText(f.TextoFlagTeste);
-    lblFlagTeste->setStyleSheet(EstiloRotulo(0, f.FundoFlagTeste, true));
+    DefineEstilo(lblFlagTeste, EstiloRotulo(0, f.FundoFlagTeste, true));
 }
 
 void cPainelStatus::AtualizaBotoesAdEx()
 {
     // Pictures show which of intake and exhaust the next test is.
-    const QString fig = PastaPrograma() + QStringLiteral("fig/");
     const QString& tipo = m_sistema.Registros.TipoProximoTeste();
-    if (tipo == QStringLiteral("Admissão")) {
-        tbtnAdEx[0]->setIcon(QIcon(fig + QStringLiteral("AdDn.bmp")));
-        tbtnAdEx[1]->setIcon(QIcon(fig + QStringLiteral("ExUp.bmp")));
-    } else if (tipo == QStringLiteral("Exaustão")) {
-        tbtnAdEx[0]->setIcon(QIcon(fig + QStringLiteral("AdUp.bmp")));
-        tbtnAdEx[1]->setIcon(QIcon(fig + QStringLiteral("ExDn.bmp")));
+    if (tipo != m_tipoMostrado) {
+        if (tipo == QStringLiteral("Admissão")) {
+            tbtnAdEx[0]->setIcon(Figura("AdDn.bmp"));
+            tbtnAdEx[1]->setIcon(Figura("ExUp.bmp"));
+            m_tipoMostrado = tipo;
+        } else if (tipo == QStringLiteral("Exaustão")) {
+            tbtnAdEx[0]->setIcon(Figura("AdUp.bmp"));
+            tbtnAdEx[1]->setIcon(Figura("ExDn.bmp"));
+            m_tipoMostrado = tipo;
+        }
     }
     const bool visiveis = !m_sistema.Enlace.BancoDesconectado && m_sistema.Enlace.BancoComExaustaoSeparada();
     for (QToolButton* b : tbtnAdEx) b->setVisible(visiveis || b->isVisible());

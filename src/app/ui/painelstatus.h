@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <array>
 
 class QLabel;
@@ -29,4 +30,5 @@ protected:
 
 private:
     cSistema& m_sistema;
+    QString m_tipoMostrado;
 };

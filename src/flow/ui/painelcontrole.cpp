@@ -182,8 +182,14 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
         }
     });
     connect(&m_disco, &cDiscoOrificios::orificioSelecionado, this, [this](int n) {
-        for (int k = 1; k <= 6; ++k)
-            cmdOrificio[k]->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(k == n ? 0x00C0FFC0 : 0x00808080)));
+        // Only the buttons whose colour changes are restyled: every restyle of a button leaves
+        // new pictures in the style's cache, and a reconnection selects orifice 1 again.
+        for (int k = 1; k <= 6; ++k) {
+            const bool marcado = k == n;
+            if (m_marcados[size_t(k)] == int(marcado)) continue;
+            m_marcados[size_t(k)] = int(marcado);
+            cmdOrificio[k]->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(marcado ? 0x00C0FFC0 : 0x00808080)));
+        }
     });
 }
 

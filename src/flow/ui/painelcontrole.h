@@ -59,4 +59,6 @@ private:
     cDiscoOrificios& m_disco;
     const cMedicao& m_medicao;
     double m_ultimaPotencia = -1;
+    // Colour state of each orifice button (-1 not styled yet, 0 normal, 1 selected).
+    std::array<int, 7> m_marcados{-1, -1, -1, -1, -1, -1, -1};
 };
