@@ -69,6 +69,7 @@ private slots:
     void navegacaoCarregaTesteEExportaCsv();
     void controlesDoPainel();
     void espacoEExportacaoSemEnsaio();
+    void valoresDoControladorValemAteOBancoResponder();
 };
 
 void TstApp::formataNumero_data()
@@ -562,6 +563,29 @@ void TstApp::espacoEExportacaoSemEnsaio()
     QVERIFY(avisos.dialogos.isEmpty());
     QCOMPARE(avisos.avisos.last(), QStringLiteral("Não há ensaio carregado para exportar."));
     janela.Encerra();
+}
+
+void TstApp::valoresDoControladorValemAteOBancoResponder()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    QDir().mkpath(m_raiz.filePath(QStringLiteral("Config")));
+    QFile gardo(m_raiz.filePath(QStringLiteral("Config/Gardo.ini")));
+    QVERIFY(gardo.open(QIODevice::WriteOnly));
+    gardo.write("25\r\n2\r\n3\r\n17.302.93\r\n000000000012345\r\n");
+    gardo.close();
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.PreparaInicio(QString());
+    s.CarregaInicio();
+    s.IniciaLeitura(QStringLiteral("nada"));
+    QCOMPARE(s.Medicao.Medicoes.Momento, 25.0);
+    QCOMPARE(s.Medicao.Medicoes.Circunferencia, 2.0);
+    QCOMPARE(s.Medicao.Medicoes.Ressaltos, 3);
+    QCOMPARE(s.Enlace.CodigoProduto, QStringLiteral("17.302.93"));
+    // Nothing live yet: the displays know it.
+    QVERIFY(!s.Medicao.DadosValidos());
+    s.Encerra();
 }
 
 QTEST_MAIN(TstApp)
