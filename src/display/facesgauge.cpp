@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
@@ -59,9 +60,10 @@ void PintaFaceDial(QPainter& p)
     disco(0.456, fundo);
 
     // Readout window in the lower part, where the digits land.
-    const QRectF janela(0.115, 0.785, 0.665, 0.17);
+    const QRectF& janela = JanelaFaceDial;
+    const double m = MolduraJanelaFaceDial;
     p.setBrush(Metalico(janela.topLeft(), janela.bottomRight(), 225, 105));
-    p.drawRoundedRect(janela.adjusted(-0.014, -0.014, 0.014, 0.014), 0.02, 0.02);
+    p.drawRoundedRect(janela.adjusted(-m, -m, m, m), 0.02, 0.02);
     p.setBrush(QColor(8, 10, 8));
     p.drawRect(janela);
     p.restore();
@@ -84,6 +86,15 @@ void PintaFaceBarra(QPainter& p)
     painel(4.5, QColor(255, 255, 0));
     painel(6.0, QColor(0, 0, 0));
     p.restore();
+}
+
+QRectF JanelaMostradorDial(const QRectF& quadroFace, bool comMoldura)
+{
+    const double m = comMoldura ? MolduraJanelaFaceDial : 0.0;
+    const QRectF j = JanelaFaceDial.adjusted(-m, -m, m, m);
+    const double lado = quadroFace.width();
+    return {quadroFace.x() + j.x() * lado, quadroFace.y() + j.y() * quadroFace.height(), j.width() * lado,
+            j.height() * quadroFace.height()};
 }
 
 const QImage& FaceDial()
@@ -128,6 +139,43 @@ QFont FonteMostradorDial(double pontos, const QPaintDevice* dispositivo)
     QFont f = FonteSeteSegmentos(pontos, true, dispositivo);
     f.setItalic(true);
     return f;
+}
+
+cLegendaDial EncaixaLegendaDial(const QString& texto, QPointF pos, double pontos, QPointF centro, double raioLivre,
+                                double folga, const QVector<QRectF>& obstaculos, const QPaintDevice* dispositivo)
+{
+    auto livre = [&](const QRectF& caixa) {
+        if (caixa.isEmpty()) return true;
+        for (const QRectF& o : obstaculos)
+            if (caixa.adjusted(-1, -1, 1, 1).intersects(o)) return false;
+        for (const QPointF& c : {caixa.topLeft(), caixa.topRight(), caixa.bottomLeft(), caixa.bottomRight()})
+            if (QLineF(centro, c).length() > raioLivre) return false;
+        return true;
+    };
+    cLegendaDial r{FonteTimes(pontos, false, dispositivo), pos, {}};
+    {
+        const QFontMetricsF fm(r.fonte, dispositivo);
+        r.caixa = fm.tightBoundingRect(texto).translated(pos.x(), pos.y() + fm.ascent());
+    }
+    if (livre(r.caixa)) return r;
+    // Centred on the dial, tried at heights ever further from its own (a whole pixel apart, up to
+    // `folga` either way), then smaller; the first place that is clear wins.
+    const double meio = r.caixa.center().y();
+    const int passos = int(folga);
+    cLegendaDial menor = r;
+    for (int passo = 0; passo <= 9; ++passo) {
+        const QFont f = FonteTimes(pontos * (1.0 - 0.05 * passo), false, dispositivo);
+        const QFontMetricsF fm(f, dispositivo);
+        const QRectF t = fm.tightBoundingRect(texto);
+        for (int k = 0; k <= 2 * passos; ++k) {
+            const int dy = (k % 2 ? 1 : -1) * ((k + 1) / 2);
+            const QPointF canto(centro.x() - t.center().x(), meio + dy - t.center().y() - fm.ascent());
+            const cLegendaDial c{f, canto, t.translated(canto.x(), canto.y() + fm.ascent())};
+            if (livre(c.caixa)) return c;
+            if (k == 0) menor = c;
+        }
+    }
+    return menor;
 }
 
 void TextoNoCanto(QPainter& p, const QPointF& pos, const QString& texto)

@@ -177,34 +177,11 @@ cPonteiro PontosPonteiro(double angulo, int cx, int cy, int raio)
             PontoPolar(cx, cy, r / 4 - 5, beta - 0.25), PontoPolar(cx, cy, r / 4 - 5, beta + 0.25)};
 }
 
-QString TextoMostrador(double valor)
-{
-    return (QStringLiteral("||||||") + FormataNumero(valor, 1).trimmed()).right(6);
-}
+QString TextoMostrador(double valor) { return FormataNumero(valor, 1).trimmed().right(6); }
 
 double TamanhoFonteMostrador(double refMin) { return 0.1 * refMin; }
 
-QVector<cCaractereMostrador> CaracteresMostrador(const QString& campo, int cx, int cy, int raio,
-                                                 double refMin)
-{
-    const double p = 1.1 * TamanhoFonteMostrador(refMin);
-    const double y0 = cy + 0.66 * raio;
-    double x = cx + 0.33 * raio;
-    QVector<cCaractereMostrador> r;
-    r.reserve(6);
-    for (int k = 6; k >= 1; --k) {
-        // Position k of the 6-character field, counted from the field's right end.
-        const qsizetype i = campo.size() - 6 + (k - 1);
-        if (i < 0) break;
-        const QChar c = campo.at(i);
-        if (c == QLatin1Char('|')) break;
-        // The separator is narrow: the integer digits move right to close the gap.
-        if (k == 4) x += p / 2.8;
-        r.append({c, QPointF(x, y0)});
-        x -= p;
-    }
-    return r;
-}
+QPointF PosicaoMostrador(int cx, int cy, int raio) { return {cx + 0.33 * raio, cy + 0.66 * raio}; }
 
 // ---- Bar -------------------------------------------------------------------------------------
 

@@ -99,16 +99,14 @@ struct cPonteiro {
 };
 cPonteiro PontosPonteiro(double angulo, int cx, int cy, int raio);
 
-// The readout's 6-character field, right-aligned, padded with "|".
+// The readout's text: the value with 1 decimal as FormataNumero writes it, trimmed and cut to
+// its last 6 characters (separator included). It is drawn as one run, so the seven-segment
+// font puts its point (".") or comma (",") right after the digit it follows.
 QString TextoMostrador(double valor);
 
-struct cCaractereMostrador {
-    QChar caractere;
-    QPointF pos; // top-left corner
-};
-// Characters actually printed, right to left, and where.
-QVector<cCaractereMostrador> CaracteresMostrador(const QString& campo, int cx, int cy, int raio,
-                                                 double refMin);
+// Top-left corner of the readout's rightmost digit cell; the text ends one digit advance to
+// the right of it.
+QPointF PosicaoMostrador(int cx, int cy, int raio);
 double TamanhoFonteMostrador(double refMin);
 
 // ---- Bar -------------------------------------------------------------------------------------

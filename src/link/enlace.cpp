@@ -73,8 +73,11 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     if (!Serial.PortOpen()) return false;
     if (limpar && BancoDesconectado) return false;
     ComandoPendente = nome;
+    // Bytes the previous reply still owes: a late reply is drained whole, never split.
+    const int devidos = m_resposta.Faltando();
+    const bool iniciada = devidos > 0 && devidos < m_resposta.Tamanho();
     m_resposta.Inicia(tamanho);
-    if (limpar && !LimpaSerial()) return false;
+    if (limpar && !LimpaSerial(devidos, iniciada)) return false;
     Serial.Output(bytes);
     TimerCOMM.setInterval(intervaloMs);
     TimerCOMM.start();
@@ -111,15 +114,25 @@ bool cEnlace::AguardaResposta(const QString& comando, double limiteSegundos)
     return ok;
 }
 
-bool cEnlace::LimpaSerial()
+bool cEnlace::LimpaSerial(int devidos, bool iniciada)
 {
     // Drain until the line is quiet, so the tail of a late reply is never counted into the next
-    // one; bounded, so a controller that never stops sending cannot hang the program.
+    // one. Once a late reply has started, its remaining bytes are awaited too (a busy machine
+    // may pause its sender for longer than the quiet gap). Bounded, so a controller that never
+    // stops sending cannot hang the program.
     if (Serial.PortOpen()) {
         m_drenando = true;
-        for (int voltas = 0; voltas < 100 && Serial.PortOpen() && (Serial.InBufferCount() > 0 || Serial.AguardaBytes(0));
-             ++voltas) {
-            Serial.Input();
+        QElapsedTimer relogio;
+        relogio.start();
+        bool comecou = iniciada;
+        for (int voltas = 0; voltas < 200 && Serial.PortOpen(); ++voltas) {
+            if (Serial.InBufferCount() > 0 || Serial.AguardaBytes(0)) {
+                devidos -= int(Serial.Input().size());
+                comecou = true;
+                Serial.AguardaBytes(10);
+                continue;
+            }
+            if (!comecou || devidos <= 0 || relogio.elapsed() > 100) break;
             Serial.AguardaBytes(10);
         }
         m_drenando = false;

@@ -55,8 +55,10 @@ public:
                          bool limpar = true);
     // Waits, processing events, until the named command completes or the limit passes.
     bool AguardaResposta(const QString& comando, double limiteSegundos);
-    // Discards the receive and send buffers; on failure starts the USB recovery and returns false.
-    bool LimpaSerial();
+    // Discards the receive and send buffers after draining the line (devidos: bytes the previous
+    // reply still owes; iniciada: some of it came already); on failure starts the USB recovery
+    // and returns false.
+    bool LimpaSerial(int devidos = 0, bool iniciada = false);
     // Forgets the pending transaction and stops its time-out (the port scan takes over).
     void AbandonaTransacao();
     // Sends bytes that expect no reply.

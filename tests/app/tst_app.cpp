@@ -11,6 +11,11 @@
 #include "app/sistema.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/picturebox.h"
+#include "display/ui/cmontafundogauge.h"
+#include "display/facesgauge.h"
+#include "display/geometriagauge.h"
+#include "flow/ui/painelaovivo.h"
+#include "flow/medicao.h"
 #include "bancosimulado.h"
 
 #include <QDialog>
@@ -70,6 +75,13 @@ private slots:
     void controlesDoPainel();
     void espacoEExportacaoSemEnsaio();
     void valoresDoControladorValemAteOBancoResponder();
+
+    // The main window's layout and live displays.
+    void janelaDispostaAntesDaPrimeiraMensagem();
+    void leiturasInteirasNoMenorTamanho_data();
+    void leiturasInteirasNoMenorTamanho();
+    void gaugeVariavelComUnidadeCarregada();
+    void mostradoresSeguemValidade();
 };
 
 void TstApp::formataNumero_data()
@@ -531,6 +543,323 @@ void TstApp::controlesDoPainel()
     QCOMPARE(janela.Controles().txtPID[1]->text(), QStringLiteral("0,0014"));
     QTest::mouseClick(janela.Controles().cmdFechaPID, Qt::LeftButton);
     QVERIFY(!janela.Controles().lblFundoConfPID->isVisible());
+    janela.Encerra();
+}
+
+namespace {
+
+// A recorder that notes where the window's regions are when the first message shows.
+struct cAvisosComFoto : cAvisosRegistrados {
+    std::function<void()> foto;
+    void Foto()
+    {
+        if (foto) foto();
+        foto = nullptr;
+    }
+    void MostraAviso(const QString& t, double s) override { Foto(); cAvisosRegistrados::MostraAviso(t, s); }
+    void MostraTexto(const QString& t) override { Foto(); cAvisosRegistrados::MostraTexto(t); }
+    void Mensagem(const QString& t) override { Foto(); cAvisosRegistrados::Mensagem(t); }
+};
+
+// Text inside a widget's contents, measured in its own font.
+bool TextoCabe(const QWidget* w, const QString& texto, int folga = 0)
+{
+    return QFontMetrics(w->font()).horizontalAdvance(texto) + folga <= w->contentsRect().width();
+}
+
+QRect NaJanela(const QWidget* w, const QWidget* centro) { return QRect(w->mapTo(centro, QPoint(0, 0)), w->size()); }
+
+// No two of these overlap, and each lies inside the central area.
+void VerificaSemSobreposicao(const QWidget* centro, const QList<const QWidget*>& ws)
+{
+    for (const QWidget* a : ws) {
+        QVERIFY2(centro->rect().contains(NaJanela(a, centro)), qPrintable(a->objectName()));
+        for (const QWidget* b : ws)
+            if (a != b)
+                QVERIFY2(!NaJanela(a, centro).intersects(NaJanela(b, centro)),
+                         qPrintable(a->objectName() + QStringLiteral(" x ") + b->objectName()));
+    }
+}
+
+} // namespace
+
+void TstApp::janelaDispostaAntesDaPrimeiraMensagem()
+{
+    // A data root without settings: start-up tells so before anything else.
+    QTemporaryDir portas, raiz;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    qputenv("TAVRINO_RAIZ", raiz.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosComFoto avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    QVERIFY(janela.minimumSize() == QSize(1000, 660));
+    QRect aoVivo, gauge, barra, linha;
+    QSize tamanho;
+    avisos.foto = [&] {
+        tamanho = janela.size();
+        aoVivo = janela.AoVivo().fraRT->geometry();
+        gauge = janela.Gauges().picGauget->geometry();
+        barra = janela.Gauges().picVertical->geometry();
+        linha = janela.Controles().fraOrificios->geometry();
+    };
+    janela.show();
+    janela.Carrega();
+    qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit());
+    QVERIFY(!avisos.mensagens.isEmpty() || !avisos.avisos.isEmpty() || !avisos.textos.isEmpty());
+    // Already at its start size with every region in its place.
+    QCOMPARE(tamanho, QSize(1000, 688));
+    const int sw = janela.centralWidget()->width();
+    QCOMPARE(aoVivo.topLeft(), QPoint(4, 40));
+    QCOMPARE(aoVivo.width(), int(sw * 0.17 - 10));
+    QVERIFY(aoVivo.height() > 400);
+    QCOMPARE(gauge.left(), int(sw * 0.62));
+    QVERIFY(gauge.width() > 200 && gauge.height() > 150);
+    QCOMPARE(barra.left(), int(sw * 0.87));
+    QVERIFY(linha.left() > aoVivo.right() && linha.top() > 400);
+    janela.Encerra();
+}
+
+void TstApp::leiturasInteirasNoMenorTamanho_data()
+{
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<int>("separador");
+    QTest::newRow("minimo virgula") << QSize(1000, 660) << 1;
+    QTest::newRow("minimo ponto") << QSize(1000, 660) << 3;
+    QTest::newRow("inicio") << QSize(1000, 688) << 1;
+    QTest::newRow("1024x768") << QSize(1024, 768) << 1;
+    QTest::newRow("abaixo do minimo") << QSize(800, 500) << 1;
+}
+
+// Every readout of the live panel shows a wide value and its unit whole, inside its box, and
+// the PID panel opens whole, over nothing else.
+void TstApp::leiturasInteirasNoMenorTamanho()
+{
+    QFETCH(QSize, tamanho);
+    QFETCH(int, separador);
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    SeparadorDecimal = static_cast<unsigned char>(separador);
+    janela.resize(tamanho);
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_COMPARE(janela.size(), tamanho.expandedTo(QSize(1000, 660)));
+
+    cPainelAoVivo& v = janela.AoVivo();
+    const QString largo = cPainelAoVivo::TextoMaisLargo();
+    QCOMPARE(largo, separador == 1 ? QStringLiteral("-1234,56") : QStringLiteral("-1234.56"));
+    const QStringList unidades = {QStringLiteral("PolH2O"), QStringLiteral("kPa"), QStringLiteral("°C"),
+                                  QStringLiteral("mmHg"), QStringLiteral("mBar"), QStringLiteral("V")};
+    for (int i = 0; i < 8; ++i) {
+        v.lblNum[i]->setText(largo);
+        v.lblEsc[i]->setText(unidades[i % unidades.size()]);
+    }
+    QApplication::processEvents();
+    QWidget* centro = janela.centralWidget();
+    for (int i = 0; i < 8; ++i) {
+        const QString n = QString::number(i);
+        QVERIFY2(TextoCabe(v.lblNum[i], largo), qPrintable(n));
+        QVERIFY2(TextoCabe(v.lblEsc[i], v.lblEsc[i]->text()), qPrintable(n));
+        // Number and unit side by side inside their box, the box inside the panel.
+        const QRect caixa = v.fraVar[i]->contentsRect();
+        QVERIFY2(caixa.contains(v.lblNum[i]->geometry()), qPrintable(n));
+        QVERIFY2(caixa.contains(v.lblEsc[i]->geometry()), qPrintable(n));
+        QVERIFY2(!v.lblNum[i]->geometry().intersects(v.lblEsc[i]->geometry()), qPrintable(n));
+        QVERIFY2(v.fraRT->contentsRect().contains(v.fraVar[i]->geometry()), qPrintable(n));
+    }
+    QVERIFY(v.fraRT->contentsRect().contains(v.lblNum[8]->parentWidget()->geometry()));
+
+    cPainelControle& k = janela.Controles();
+    cPainelStatus& st = janela.Status();
+    cPainelGauges& g = janela.Gauges();
+    const QList<const QWidget*> regioes = {v.fraRT, g.picGauget, g.picGauge2, g.picVertical, k.fraPotMotor,
+                                           k.fraOrificios, k.optLigaDesliga[0], k.optLigaDesliga[1], k.txtSetPoint,
+                                           k.cmdSetPointMaisMenos[0], k.cmdSetPointMaisMenos[1], st.lblFlagTeste,
+                                           st.lblFlag[0], st.lblFlag[1]};
+    VerificaSemSobreposicao(centro, regioes);
+
+    // The PID panel: whole, readable, over none of the other regions.
+    janela.menu_PID->setEnabled(true);
+    janela.menu_PID->trigger();
+    QApplication::processEvents();
+    QVERIFY(k.lblFundoConfPID->isVisible());
+    VerificaSemSobreposicao(centro, QList<const QWidget*>(regioes) << k.lblFundoConfPID);
+    for (const QWidget* w : k.lblFundoConfPID->findChildren<QWidget*>())
+        QVERIFY2(k.lblFundoConfPID->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    for (int i = 0; i < 3; ++i) {
+        k.txtPID[i]->setText(QStringLiteral("0,0015"));
+        QVERIFY2(TextoCabe(k.txtPID[i], k.txtPID[i]->text(), 8), qPrintable(QString::number(i)));
+        for (QLabel* r : k.lblFundoConfPID->findChildren<QLabel*>())
+            QVERIFY2(TextoCabe(r, r->text()), qPrintable(r->text()));
+    }
+    QVERIFY(TextoCabe(k.cmdFechaPID, k.cmdFechaPID->text(), 8));
+    for (QPushButton* b : k.cmdPID) QVERIFY(TextoCabe(b, b->text(), 4));
+    janela.Encerra();
+}
+
+void TstApp::gaugeVariavelComUnidadeCarregada()
+{
+    // Settings that choose kPa for the pressures.
+    const QString config = m_raiz.filePath(QStringLiteral("Config/Config.ini"));
+    QDir().mkpath(m_raiz.filePath(QStringLiteral("Config")));
+    QFile::remove(config);
+    QVERIFY(QFile::copy(QFINDTESTDATA("../settings/dados/Config_exemplo.ini"), config));
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> linhas = f.readAll().split('\n');
+        f.close();
+        linhas[7] = "1\r"; // pressure unit: kPa
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(linhas.join('\n'));
+    }
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    QCOMPARE(UnidadePressaoTeste, QStringLiteral("kPa"));
+    QCOMPARE(janela.Gauges().VariavelGauge, 1);
+    QCOMPARE(janela.Gauges().GaugeVariavel->Nome, QStringLiteral("Press. Teste"));
+    QCOMPARE(janela.Gauges().GaugeVariavel->Unidade, QStringLiteral("kPa"));
+    QCOMPARE(janela.Gauges().BarraPressao->Unidade, QStringLiteral("kPa"));
+    // Another quantity: its caption and unit.
+    janela.Gauges().SelecionaVarGauge(11);
+    QCOMPARE(janela.Gauges().GaugeVariavel->Nome, QStringLiteral("Swirl"));
+    QCOMPARE(janela.Gauges().GaugeVariavel->Unidade, QStringLiteral("RPM"));
+    janela.Encerra();
+    QFile::remove(config);
+    DefineUnidadePressaoTeste(0);
+}
+
+// While the values are not live the readouts show dashes in grey, the dials and bar carry no
+// needle or bar, and the power text is dashed; live again, everything shows the values.
+void TstApp::mostradoresSeguemValidade()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    cSistema& s = janela.Sistema();
+    // The test drives the values itself.
+    s.TimerUpdate.stop();
+    s.Conexao.Connect_Check.stop();
+    s.Timer_StatusCondicoes.stop();
+    SeparadorDecimal = 1;
+    cPainelAoVivo& v = janela.AoVivo();
+    cPainelGauges& g = janela.Gauges();
+    const QString verde = QStringLiteral("color:#00c000;"), vermelho = QStringLiteral("color:#ff0000;"),
+                  cinza = QStringLiteral("color:#808080;");
+
+    // The readout window of a dial: lit white pixels there mean a live readout.
+    auto brancosNoMostrador = [](const cMontaFundoGauge& d) {
+        const QImage& img = d.Controle->Imagem();
+        const cGeometriaDial geo = GeometriaDial(img.size());
+        const QRect janelaMostrador =
+            JanelaMostradorDial(geo.quadroFace, false).toRect().adjusted(1, 1, -1, -1).intersected(img.rect());
+        int n = 0;
+        for (int y = janelaMostrador.top(); y <= janelaMostrador.bottom(); ++y)
+            for (int x = janelaMostrador.left(); x <= janelaMostrador.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (std::min({c.red(), c.green(), c.blue()}) > 200) ++n;
+            }
+        return n;
+    };
+    // Outside the readout window the dial shows its bare face: no needle.
+    auto semPonteiro = [](const cMontaFundoGauge& d) {
+        const QImage& img = d.Controle->Imagem();
+        const QRect janelaMostrador =
+            JanelaMostradorDial(GeometriaDial(img.size()).quadroFace).toAlignedRect().adjusted(-2, -2, 2, 2);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!janelaMostrador.contains(x, y) && img.pixel(x, y) != d.Fundo().pixel(x, y)) return false;
+        return true;
+    };
+    auto estadoSemDados = [&] {
+        QVERIFY(!s.Medicao.DadosValidos());
+        for (int i : {0, 1, 3, 4}) QCOMPARE(v.lblNum[i]->text(), cPainelAoVivo::TextoSemDados());
+        for (int i = 0; i < 8; ++i) QCOMPARE(v.lblNum[i]->styleSheet(), cinza);
+        QCOMPARE(janela.Controles().txtPercentualFreio->text(), cPainelControle::TextoPotenciaSemDados());
+        QCOMPARE(janela.Controles().shpPotMotor->width(), 0);
+        QCOMPARE(brancosNoMostrador(*g.GaugeFluxo), 0);
+        QCOMPARE(brancosNoMostrador(*g.GaugeVariavel), 0);
+        QVERIFY(semPonteiro(*g.GaugeFluxo));
+        QVERIFY(semPonteiro(*g.GaugeVariavel));
+    };
+
+    // Nothing read yet: stale, and the alarm byte's placeholder never turns them red.
+    QCOMPARE(s.Medicao.Medicoes.Alarmes, 0xFF);
+    v.CoresAlarmes();
+    estadoSemDados();
+
+    // Live values.
+    cMedicoes& m = s.Medicao.Medicoes;
+    m.Alarmes = 0;
+    m.PressaoAtm = 93.1;
+    m.TemperaturaAmbiente = 25.9;
+    m.Calibrado[0] = 12.5;
+    m.Calibrado[1] = 3.25;
+    m.FluxoOrificio = 12.0;
+    m.PotenciaMotor = 40;
+    s.Medicao.DefineDadosValidos(true);
+    janela.AtualizaMostradores();
+    QCOMPARE(v.lblNum[0]->text(), FormataNumero(ConvertePressaoAtm(93.1), 1));
+    QCOMPARE(v.lblNum[4]->text(), QStringLiteral("12,50"));
+    QCOMPARE(v.lblNum[3]->text(), QStringLiteral("3,25"));
+    for (int i = 0; i < 8; ++i) QCOMPARE(v.lblNum[i]->styleSheet(), verde);
+    QCOMPARE(janela.Controles().txtPercentualFreio->text(), QStringLiteral("40,0%"));
+    QVERIFY(janela.Controles().shpPotMotor->width() > 0);
+    QVERIFY(brancosNoMostrador(*g.GaugeFluxo) > 0);
+    QVERIFY(brancosNoMostrador(*g.GaugeVariavel) > 0);
+    QVERIFY(!semPonteiro(*g.GaugeVariavel));
+    // A real alarm bit colours its readout.
+    m.Alarmes = 0x10;
+    v.CoresAlarmes();
+    QCOMPARE(v.lblNum[4]->styleSheet(), vermelho);
+    QCOMPARE(v.lblNum[3]->styleSheet(), verde);
+
+    // The bench is lost: stale again, and later ticks do not bring the old numbers back.
+    s.Medicao.DefineDadosValidos(false);
+    estadoSemDados();
+    janela.AtualizaMostradores();
+    estadoSemDados();
+    // A new layout keeps the dials stale.
+    janela.resize(1100, 720);
+    QTRY_COMPARE(janela.size(), QSize(1100, 720));
+    estadoSemDados();
+
+    // Live once more: the values are back at once.
+    s.Medicao.DefineDadosValidos(true);
+    QCOMPARE(v.lblNum[4]->text(), QStringLiteral("12,50"));
+    QCOMPARE(v.lblNum[0]->styleSheet(), verde);
+    QVERIFY(brancosNoMostrador(*g.GaugeFluxo) > 0);
+    QCOMPARE(janela.Controles().txtPercentualFreio->text(), QStringLiteral("40,0%"));
     janela.Encerra();
 }
 

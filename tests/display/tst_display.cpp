@@ -4,6 +4,7 @@
 #include "display/ui/cvertical.h"
 #include "display/geometriagauge.h"
 #include "display/ui/picturebox.h"
+#include "display/facesgauge.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -62,6 +63,78 @@ struct cBarraTeste {
     }
 };
 
+
+// Bright (white) pixels of a readout, grouped into 8-connected blobs.
+QVector<QRect> Manchas(const QImage& img, const QRect& regiao)
+{
+    const QRect r = regiao.intersected(img.rect());
+    auto aceso = [&img](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return std::min({c.red(), c.green(), c.blue()}) > 140;
+    };
+    QVector<QVector<bool>> visto(r.width(), QVector<bool>(r.height(), false));
+    QVector<QRect> manchas;
+    for (int x0 = r.left(); x0 <= r.right(); ++x0)
+        for (int y0 = r.top(); y0 <= r.bottom(); ++y0) {
+            if (visto[x0 - r.left()][y0 - r.top()] || !aceso(x0, y0)) continue;
+            QRect caixa(x0, y0, 1, 1);
+            int n = 0;
+            QVector<QPoint> pilha{{x0, y0}};
+            visto[x0 - r.left()][y0 - r.top()] = true;
+            while (!pilha.isEmpty()) {
+                const QPoint p = pilha.takeLast();
+                ++n;
+                caixa = caixa.united(QRect(p, QSize(1, 1)));
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        const QPoint q(p.x() + dx, p.y() + dy);
+                        if (!r.contains(q) || visto[q.x() - r.left()][q.y() - r.top()] || !aceso(q.x(), q.y()))
+                            continue;
+                        visto[q.x() - r.left()][q.y() - r.top()] = true;
+                        pilha.append(q);
+                    }
+            }
+            if (n >= 3) manchas.append(caixa);
+        }
+    return manchas;
+}
+
+// The separator of a readout drawn in `fonte` inside `regiao` sits right after its integer
+// digits: one small blob low in the digit row, the decimals' cells of ink after it, and the ink
+// before it (the integer digits) ending within half a cell of it.
+void VerificaPonto(const QImage& img, const QRect& regiao, const QFont& fonte, int inteiros, int decimais = 1)
+{
+    const QFontMetricsF fm(fonte, &img);
+    const double celula = fm.horizontalAdvance(QLatin1Char('8'));
+    const double altura = fm.tightBoundingRect(QStringLiteral("8")).height();
+    const QVector<QRect> manchas = Manchas(img, regiao);
+    QVERIFY(!manchas.isEmpty());
+    int base = manchas[0].bottom();
+    for (const QRect& m : manchas) base = std::max(base, m.bottom());
+    QVector<QRect> pontos;
+    for (const QRect& m : manchas)
+        if (m.height() <= 0.4 * altura && m.width() <= 0.45 * celula && m.bottom() >= base - 0.25 * altura)
+            pontos.append(m);
+    QCOMPARE(pontos.size(), 1);
+    const QRect ponto = pontos[0];
+    const double xp = ponto.center().x();
+    QRect antes, depois;
+    for (const QRect& m : manchas) {
+        if (m == ponto) continue;
+        (m.center().x() < xp ? antes : depois) |= m;
+    }
+    const QString onde = QStringLiteral("ponto %1..%2, antes %3..%4, depois %5..%6, celula %7")
+                             .arg(ponto.left()).arg(ponto.right()).arg(antes.left()).arg(antes.right())
+                             .arg(depois.left()).arg(depois.right()).arg(celula);
+    QVERIFY2(!antes.isEmpty() && !depois.isEmpty(), qPrintable(onde));
+    // The decimals after the point.
+    QVERIFY2(depois.width() <= decimais * celula && depois.width() > (decimais - 1) * celula, qPrintable(onde));
+    // The point hugs the digit before it.
+    QVERIFY2(ponto.left() - antes.right() <= 0.5 * celula, qPrintable(onde));
+    // All the integer digits are before it.
+    QVERIFY2(antes.width() >= (inteiros - 1.3) * celula && antes.width() <= inteiros * celula, qPrintable(onde));
+}
+
 } // namespace
 
 class TstDisplay : public QObject
@@ -84,6 +157,12 @@ private slots:
     void pontosPonteiro();
     void mostrador_data();
     void mostrador();
+    void pontoDoMostradorDial_data();
+    void pontoDoMostradorDial();
+    void pontoDoMostradorBarra_data();
+    void pontoDoMostradorBarra();
+    void legendaLongeDosNumeros_data();
+    void legendaLongeDosNumeros();
     void geometriaDial_data();
     void geometriaDial();
 
@@ -259,39 +338,140 @@ void TstDisplay::mostrador_data()
 {
     QTest::addColumn<int>("separador");
     QTest::addColumn<double>("valor");
-    QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("impressos"); // right to left
-    QTest::newRow("12,3") << 1 << 12.3 << "||12,3"
-                          << "3,21";
-    QTest::newRow("12.3") << 3 << 12.3 << "||12.3"
-                          << "3.21";
-    QTest::newRow("1234,5") << 1 << 1234.5 << "1234,5"
-                            << "5,4321";
-    QTest::newRow("123456,7") << 1 << 123456.7 << "3456,7"
-                              << "7,6543";
-    QTest::newRow("-5,0") << 1 << -5.0 << "||-5,0"
-                          << "0,5-";
-    QTest::newRow("0,0") << 1 << 0.0 << "|||0,0"
-                         << "0,0";
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("12,3") << 1 << 12.3 << "12,3";
+    QTest::newRow("12.3") << 3 << 12.3 << "12.3";
+    QTest::newRow("1234,5") << 1 << 1234.5 << "1234,5";
+    QTest::newRow("123456,7") << 1 << 123456.7 << "3456,7";
+    QTest::newRow("-5,0") << 1 << -5.0 << "-5,0";
+    QTest::newRow("0,0") << 1 << 0.0 << "0,0";
 }
 
 void TstDisplay::mostrador()
 {
     QFETCH(int, separador);
     QFETCH(double, valor);
-    QFETCH(QString, campo);
-    QFETCH(QString, impressos);
     SeparadorDecimal = static_cast<unsigned char>(separador);
-    QCOMPARE(TextoMostrador(valor), campo);
-    // Centre (0,0), Raio 100, RefMin 200: pitch 22 from x0 = 33 at y0 = 66; shift 22 / 2.8.
-    const auto chars = CaracteresMostrador(campo, 0, 0, 100, 200);
-    const double xs[6] = {33, 11, -11 + 22 / 2.8, -33 + 22 / 2.8, -55 + 22 / 2.8, -77 + 22 / 2.8};
-    QCOMPARE(chars.size(), impressos.size());
-    for (int k = 0; k < chars.size(); ++k) {
-        QCOMPARE(chars[k].caractere, impressos[k]);
-        QCOMPARE(chars[k].pos.x(), xs[k]);
-        QCOMPARE(chars[k].pos.y(), 66.0);
+    QTEST(TextoMostrador(valor), "texto");
+    // Centre (0,0), Raio 100: the rightmost digit cell starts at (33, 66).
+    QCOMPARE(PosicaoMostrador(0, 0, 100), QPointF(33, 66));
+}
+
+void TstDisplay::pontoDoMostradorDial_data()
+{
+    QTest::addColumn<int>("separador");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("inteiros"); // digits before the separator
+    for (int sep : {1, 3}) {
+        const char* nome = sep == 1 ? "virgula" : "ponto";
+        QTest::addRow("141,6 %s", nome) << sep << 141.6 << 3;
+        QTest::addRow("21,0 %s", nome) << sep << 21.0 << 2;
+        QTest::addRow("158,3 %s", nome) << sep << 158.3 << 3;
+        QTest::addRow("7,3 %s", nome) << sep << 7.3 << 1;
+        QTest::addRow("1234,5 %s", nome) << sep << 1234.5 << 4;
+        QTest::addRow("0,0 %s", nome) << sep << 0.0 << 1;
     }
+}
+
+// The readout rendered on a large dial: the separator is the one small blob low in the digit
+// row; exactly one digit lies right of it and the digits before it end just left of it.
+void TstDisplay::pontoDoMostradorDial()
+{
+    QFETCH(int, separador);
+    QFETCH(double, valor);
+    QFETCH(int, inteiros);
+    SeparadorDecimal = static_cast<unsigned char>(separador);
+    cDial d({470, 396}, 0, 2000, 2);
+    d.g.MontaPonteiro(valor);
+    const QImage& img = d.pb.Imagem();
+    // The dark readout window of the face picture, inside its frame.
+    const cGeometriaDial g = GeometriaDial(img.size());
+    const QRect janela = JanelaMostradorDial(g.quadroFace, false).toAlignedRect().adjusted(3, 3, -3, -3);
+    const QFont fonte = FonteMostradorDial(TamanhoFonteMostrador(g.refMin), &img);
+    VerificaPonto(img, janela, fonte, inteiros);
+}
+
+void TstDisplay::pontoDoMostradorBarra_data()
+{
+    QTest::addColumn<int>("separador");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("inteiros");
+    QTest::addColumn<int>("decimais");
+    for (int sep : {1, 3}) {
+        const char* nome = sep == 1 ? "virgula" : "ponto";
+        QTest::addRow("14,6 %s", nome) << sep << 14.6 << 2 << 1;
+        QTest::addRow("21,0 %s", nome) << sep << 21.0 << 2 << 1;
+        QTest::addRow("9,99 %s", nome) << sep << 9.99 << 1 << 2;
+        QTest::addRow("0,00 %s", nome) << sep << 0.0 << 1 << 2;
+    }
+}
+
+void TstDisplay::pontoDoMostradorBarra()
+{
+    QFETCH(int, separador);
+    QFETCH(double, valor);
+    QFETCH(int, inteiros);
+    QFETCH(int, decimais);
+    SeparadorDecimal = static_cast<unsigned char>(separador);
+    const QSize tamanho(220, 588);
+    cBarraTeste t(tamanho);
+    t.b.MontaBarra(valor);
+    const QImage& img = t.pb.Imagem();
+    const int y = int(YMostradorBarra(tamanho.height()));
+    const QRect regiao(int(0.08 * tamanho.width()), y - 4, int(0.84 * tamanho.width()),
+                       int(0.94 * tamanho.height()) - y + 4);
+    const QFont fonte = FonteSeteSegmentos(TamanhoFonteMostradorBarra(tamanho.width()), true, &img);
+    VerificaPonto(img, regiao, fonte, inteiros, decimais);
+}
+
+void TstDisplay::legendaLongeDosNumeros_data()
+{
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("unidade");
+    // The selectable dial at the smallest window, at the start size, and a large one.
+    QTest::newRow("minimo") << QSize(170, 158) << "Pressão de Teste" << "PolH2O";
+    QTest::newRow("minimo curto") << QSize(170, 158) << "Press. Auxiliar" << "mmHg";
+    QTest::newRow("inicio") << QSize(170, 167) << "Pressão de Teste" << "PolH2O";
+    QTest::newRow("grande") << QSize(272, 275) << "Pressão de Teste" << "PolH2O";
+}
+
+// The caption and the unit never cover a scale number: their ink (what they add to a face
+// without them) stays out of every number's box.
+void TstDisplay::legendaLongeDosNumeros()
+{
+    QFETCH(QSize, tamanho);
+    QFETCH(QString, nome);
+    QFETCH(QString, unidade);
+    cDial d(tamanho, 0, 160, 2);
+    d.g.Nome.clear();
+    d.g.Unidade.clear();
+    d.g.MontaFundoGauge(2);
+    const QImage sem = d.g.Fundo().copy();
+    d.g.Nome = nome;
+    d.g.Unidade = unidade;
+    d.g.MontaFundoGauge(2);
+    const QImage com = d.g.Fundo();
+
+    const cGeometriaDial g = GeometriaDial(tamanho);
+    const QFont fonte = FonteTimes(TamanhoFonteMarcas(g.refMin), true, &com);
+    const QFontMetricsF fm(fonte, &com);
+    QVector<QRectF> numeros;
+    for (const cMarcaDial& m : MarcasDial(g, 0, 160, 8, AngulosZonas(2, 0, 160, 80, 128)))
+        numeros.append(fm.tightBoundingRect(m.texto).translated(m.posTexto.x(), m.posTexto.y() + fm.ascent()));
+    int tinta = 0;
+    for (int y = 0; y < com.height(); ++y)
+        for (int x = 0; x < com.width(); ++x) {
+            const QColor a = sem.pixelColor(x, y), b = com.pixelColor(x, y);
+            if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) < 60)
+                continue;
+            ++tinta;
+            for (const QRectF& n : numeros)
+                QVERIFY2(!n.contains(x + 0.5, y + 0.5),
+                         qPrintable(QStringLiteral("legenda em (%1, %2) sobre um número").arg(x).arg(y)));
+        }
+    // Both texts were drawn.
+    QVERIFY(tinta > 40);
 }
 
 void TstDisplay::geometriaDial_data()

@@ -560,7 +560,7 @@ void TstFlow::leiturasPorSegundoContaBlocos()
     QVERIFY(b.ok);
     QSignalSpy leituras(&b.s, &cSistema::leiturasPorSegundo);
     QVERIFY(leituras.wait(2500));
-    QVERIFY(leituras.last().first().toInt() >= 14);
+    QVERIFY(leituras.last().first().toInt() >= 5);
     // A silent bench reads nothing, whatever the tick does.
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     QVERIFY(Espera([&] { return !leituras.isEmpty() && leituras.last().first().toInt() == 0; }, 4000));

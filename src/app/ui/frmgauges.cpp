@@ -85,6 +85,12 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     LigaJanela();
     // The window's own keys come before a focused button's (Space must not press "O").
     qApp->installEventFilter(this);
+    // The smallest window the layout is made for; the program starts a little taller.
+    setMinimumSize(1000, 660);
+    resize(1000, 688);
+    // Placed before the window is first shown.
+    layout()->activate();
+    Dispoe();
 }
 
 frmGauges::~frmGauges() = default;
@@ -290,38 +296,50 @@ void frmGauges::AbreFechaPID(bool abrir)
     Dispoe();
 }
 
-// Every control's place for the window's size.
+// Every control's place for the window's size. Controls are placed from the start (the window
+// never shows them unplaced, not even behind the first messages of start-up).
 void frmGauges::Dispoe()
 {
-    if (!LayoutPronto || isMinimized()) return;
+    if (isMinimized()) return;
     const QWidget* c = centralWidget();
     const int sw = c->width(), sh = c->height();
     cPainelGauges& g = *m_gauges;
     cPainelControle& k = *m_controles;
     cPainelStatus& st = *m_status;
 
+    // Rows along the bottom: the state text, and above it the fan, orifice, power and
+    // set-point controls.
+    const int topoLinha = sh - 48;
+    const int topoControles = topoLinha - 41;
+    const int xFlag = sw - 118;
+
     // Dials and bar, faces redrawn for the new sizes.
     g.picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
-    g.picGauge2->setGeometry(int(sw * 0.654), int(sh * 0.58 + 18) - 40, int(sw * 0.17), int(sh * 0.35 - 66));
+    // On the shortest windows the second dial would start a pixel inside the first.
+    const int topoGauge2 = qMax(int(sh * 0.58 + 18) - 40, g.picGauget->geometry().bottom() + 1);
+    g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
     g.picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
     g.RedesenhaFundos();
-    m_aoVivo->fraRT->setGeometry(4, 40, int(sw * 0.17 - 10), qMax(200, sh - 40 - 60));
 
-    // Bottom row: state text, link labels, fan, power and orifice controls.
-    const int topoLinha = sh - 48;
-    const int xFlag = sw - 118;
-    k.fraPotMotor->setGeometry(xFlag - 244, topoLinha - 41, 240, 38);
-    k.fraOrificios->setGeometry(xFlag - 244 - 240, topoLinha - 41, 236, 50);
-    k.cmdSetPointMaisMenos[1]->move(xFlag, topoLinha - 41);
-    k.txtSetPoint->setGeometry(xFlag + 36, topoLinha - 41, 41, 24);
-    k.cmdSetPointMaisMenos[0]->move(xFlag + 36 + 43, topoLinha - 41);
-    k.optLigaDesliga[0]->move(xFlag - 244 - 240 - 80, topoLinha - 41);
-    k.optLigaDesliga[1]->move(xFlag - 244 - 240 - 42, topoLinha - 41);
+    // Live panel: the left column, from under the intake/exhaust buttons down to the state text.
+    const QRect aoVivo(4, 40, int(sw * 0.17 - 10), topoLinha + 10 - 6 - 40);
+    m_aoVivo->fraRT->setGeometry(aoVivo);
+
+    k.fraPotMotor->setGeometry(xFlag - 244, topoControles, 240, 38);
+    k.fraOrificios->setGeometry(xFlag - 244 - 240, topoControles, 236, 50);
+    k.cmdSetPointMaisMenos[1]->move(xFlag, topoControles);
+    k.txtSetPoint->setGeometry(xFlag + 36, topoControles, 41, 24);
+    k.cmdSetPointMaisMenos[0]->move(xFlag + 36 + 43, topoControles);
+    k.optLigaDesliga[0]->move(xFlag - 244 - 240 - 80, topoControles);
+    k.optLigaDesliga[1]->move(xFlag - 244 - 240 - 42, topoControles);
     const int larguraFlag = qMax(100, xFlag - 244 - 240 - 84 - 8 - 1);
     st.lblFlagTeste->setGeometry(8, topoLinha + 10, larguraFlag, 36);
-    k.lblFundoConfPID->setGeometry(8, topoLinha - 44, qMin(440, larguraFlag), 52);
     st.lblFlag[0]->move(sw - 118, sh - 48);
     st.lblFlag[1]->move(sw - 118, sh - 48 + 24);
+
+    // PID panel at its own size, right of the live panel and just above the control row.
+    const QSize pid = k.lblFundoConfPID->sizeHint().expandedTo(k.lblFundoConfPID->minimumSizeHint());
+    k.lblFundoConfPID->setGeometry(aoVivo.right() + 10, topoControles - 6 - pid.height(), pid.width(), pid.height());
 }
 
 frmConfigPC* frmGauges::JanelaPorta()

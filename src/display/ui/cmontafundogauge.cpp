@@ -4,10 +4,12 @@
 #include "display/geometriagauge.h"
 #include "display/ui/picturebox.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -74,11 +76,15 @@ void cMontaFundoGauge::DesenhaFundo(QPainter& p, QSize tamanho, quint8 Tipo)
 
     divisoes = LimitaDivisoes(divisoes);
     p.setFont(FonteTimes(TamanhoFonteMarcas(m_refMin), true, p.device()));
+    // What the captions must keep clear of: the numbers, the hub and the readout window.
+    QVector<QRectF> ocupados;
+    const QFontMetricsF fmMarcas(p.font(), p.device());
     for (const cMarcaDial& m : MarcasDial(g, Minimo, Maximo, divisoes, angulos)) {
         Raio = static_cast<qint16>(g.raio);
         MontaTraco(p, m.angulo, m_centerX, m_centerY, Raio);
         p.setPen(QPen(m.cor, 1));
         TextoNoCanto(p, m.posTexto, m.texto);
+        ocupados.append(fmMarcas.tightBoundingRect(m.texto).translated(m.posTexto.x(), m.posTexto.y() + fmMarcas.ascent()));
     }
 
     p.setRenderHint(QPainter::Antialiasing);
@@ -87,10 +93,20 @@ void cMontaFundoGauge::DesenhaFundo(QPainter& p, QSize tamanho, quint8 Tipo)
     const double cubo = 0.045 * m_refMin;
     p.drawEllipse(QPointF(m_centerX, m_centerY), cubo, cubo);
 
-    p.setFont(FonteTimes(TamanhoFonteMarcas(m_refMin), false, p.device()));
+    // Name and unit at their places, or centred and smaller where they would cover a number.
+    ocupados.append(QRectF(m_centerX - cubo, m_centerY - cubo, 2 * cubo, 2 * cubo));
+    ocupados.append(JanelaMostradorDial(g.quadroFace));
+    const QPointF centro(m_centerX, m_centerY);
+    const double raioLivre = g.raio - 0.06 * m_refMin;
     p.setPen(Branco);
-    TextoNoCanto(p, PosicaoNomeDial(g, int(Nome.size())), Nome);
-    TextoNoCanto(p, PosicaoUnidadeDial(g, int(Unidade.size())), Unidade);
+    for (const auto& [texto, pos] : {std::pair{Nome, PosicaoNomeDial(g, int(Nome.size()))},
+                                     std::pair{Unidade, PosicaoUnidadeDial(g, int(Unidade.size()))}}) {
+        const cLegendaDial l = EncaixaLegendaDial(texto, pos, TamanhoFonteMarcas(m_refMin), centro, raioLivre,
+                                                  0.3 * g.raio, ocupados, p.device());
+        p.setFont(l.fonte);
+        TextoNoCanto(p, l.pos, texto);
+        ocupados.append(l.caixa);
+    }
     p.restore();
 }
 
@@ -116,6 +132,26 @@ void cMontaFundoGauge::MontaPonteiro(double valor)
     Controle->Atualiza();
 }
 
+void cMontaFundoGauge::MontaSemDados()
+{
+    if (!Controle) return;
+    QImage& superficie = Controle->Imagem();
+    if (superficie.isNull()) return;
+    if (m_fundo.size() != superficie.size()) MontaFundoGauge(m_tipo);
+    CopiaImagem(m_fundo, superficie);
+    {
+        QPainter p(&superficie);
+        DesenhaSemDados(p, superficie.size());
+    }
+    Controle->Atualiza();
+}
+
+void cMontaFundoGauge::DesenhaSemDados(QPainter& p, QSize tamanho)
+{
+    m_refMin = GeometriaDial(tamanho).refMin;
+    DesenhaMostrador(p, TextoSemDados, CorSemDados);
+}
+
 void cMontaFundoGauge::DesenhaPonteiro(QPainter& p, QSize tamanho, double valor)
 {
     if (Maximo == Minimo) return;
@@ -135,10 +171,21 @@ void cMontaFundoGauge::DesenhaPonteiro(QPainter& p, QSize tamanho, double valor)
     triangulo(Cinza128, n.cauda, n.ponta, n.ombro2);
     triangulo(Cinza224, n.cauda, n.ombro1, n.ombro2);
 
+    DesenhaMostrador(p, TextoMostrador(valor), Branco);
+    p.restore();
+}
+
+void cMontaFundoGauge::DesenhaMostrador(QPainter& p, const QString& texto, const QColor& cor) const
+{
+    // One run, right-aligned on the rightmost digit cell: the seven-segment font draws its
+    // point inside the cell of the digit before it (the point has no width of its own), so
+    // printing character by character would put it in the wrong cell.
+    p.save();
     p.setFont(FonteMostradorDial(TamanhoFonteMostrador(m_refMin), p.device()));
-    p.setPen(Branco);
-    for (const cCaractereMostrador& c :
-         CaracteresMostrador(TextoMostrador(valor), m_centerX, m_centerY, Raio, m_refMin))
-        TextoNoCanto(p, c.pos, QString(c.caractere));
+    p.setPen(cor);
+    const QFontMetricsF fm(p.font(), p.device());
+    const QPointF canto = PosicaoMostrador(m_centerX, m_centerY, Raio);
+    const double fim = canto.x() + fm.horizontalAdvance(QLatin1Char('0'));
+    TextoNoCanto(p, {fim - fm.horizontalAdvance(texto), canto.y()}, texto);
     p.restore();
 }

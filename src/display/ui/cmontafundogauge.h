@@ -2,6 +2,7 @@
 // needle with a digital readout redrawn over that face on every live update.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -33,14 +34,21 @@ public:
     // Restores the face on the surface and draws needle and readout for the value.
     void MontaPonteiro(double valor);
 
+    // No live value (bench lost, adapter gone, nothing read yet): the face without a needle and
+    // a dimmed "----" in the readout window.
+    void MontaSemDados();
+
     // The same drawings on any paint device of the given size.
     void DesenhaFundo(QPainter& p, QSize tamanho, quint8 Tipo);
     void DesenhaPonteiro(QPainter& p, QSize tamanho, double valor);
+    void DesenhaSemDados(QPainter& p, QSize tamanho);
 
     // The persistent background picture of the last face drawing.
     const QImage& Fundo() const { return m_fundo; }
 
 private:
+    // The readout text in the readout window.
+    void DesenhaMostrador(QPainter& p, const QString& texto, const QColor& cor) const;
     void MontaTraco(QPainter& p, double angulo, int cx, int cy, int raio) const;
 
     qint16 m_centerX = 0;

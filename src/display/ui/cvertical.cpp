@@ -114,6 +114,30 @@ void cVertical::DesenhaBarra(QPainter& p, QSize interno, double valor) const
     p.restore();
 }
 
+void cVertical::MontaSemDados()
+{
+    QImage* superficie = SuperficieLimpa();
+    if (!superficie) return;
+    {
+        QPainter p(superficie);
+        DesenhaSemDados(p, superficie->size());
+    }
+    if (ModoSetPoint == 3) MontaTarget(0, Targuet);
+    Controle->Atualiza();
+}
+
+void cVertical::DesenhaSemDados(QPainter& p, QSize interno) const
+{
+    p.save();
+    p.setFont(FonteSeteSegmentos(TamanhoFonteMostradorBarra(interno.width()), true, p.device()));
+    p.setPen(CorSemDados);
+    const QFontMetricsF fm(p.font(), p.device());
+    TextoNoCanto(p,
+                 {interno.width() / 2.0 - fm.horizontalAdvance(TextoSemDados) / 2, YMostradorBarra(interno.height())},
+                 TextoSemDados);
+    p.restore();
+}
+
 void cVertical::MontaTarget(float ValorP, double ValorReal)
 {
     QImage* superficie = nullptr;

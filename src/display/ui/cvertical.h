@@ -35,6 +35,9 @@ public:
 
     void MontaFundoVertical();
     void MontaBarra(double valor);
+    // No live value: the face without a bar and a dimmed "----" readout (the target arrow stays
+    // in set-point mode).
+    void MontaSemDados();
     // ValorReal >= 0: the target value. Negative: the target comes from the surface y ValorP
     // (a click) and is drawn on the bare face.
     void MontaTarget(float ValorP, double ValorReal);
@@ -42,6 +45,7 @@ public:
     // The same drawings on any paint device; externo is the outer size (frame included).
     void DesenhaFundo(QPainter& p, QSize interno, QSize externo);
     void DesenhaBarra(QPainter& p, QSize interno, double valor) const;
+    void DesenhaSemDados(QPainter& p, QSize interno) const;
     void DesenhaAlvo(QPainter& p) const;
 
     // The persistent background picture of the last face drawing.

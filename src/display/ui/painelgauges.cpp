@@ -31,8 +31,7 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
     GaugeFluxo->Div2 = 1.0;
     GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
     GaugeVariavel = std::make_unique<cMontaFundoGauge>(picGauge2);
-    GaugeVariavel->Nome = QStringLiteral("Pressão de Teste");
-    GaugeVariavel->Unidade = UnidadePressaoTeste;
+    SelecionaVarGauge(VariavelGauge);
     GaugeVariavel->Minimo = 0;
     GaugeVariavel->Maximo = 160;
     GaugeVariavel->Div1 = 80;
@@ -51,7 +50,17 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
         GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
         GaugeFluxo->Unidade = UnidadeFluxo;
         if (Pronto) GaugeFluxo->MontaFundoGauge(1);
+        if (Pronto && !m_medicao.DadosValidos()) GaugeFluxo->MontaSemDados();
         m_ultimoFluxo = -1e300;
+    });
+    // Stale values show as dashes, never as a frozen needle; live ones are drawn afresh.
+    connect(&m_medicao, &cMedicao::validadeMudou, this, [this](bool validos) {
+        m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
+        if (!Pronto) return;
+        if (validos)
+            Atualiza();
+        else
+            MostraSemDados();
     });
     connect(&m_controle, &cControlePressao::alvoPressaoMudou, this, [this] {
         BarraPressao->ModoSetPoint = quint8(m_controle.ModoControle);
@@ -61,13 +70,46 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
 
 cPainelGauges::~cPainelGauges() = default;
 
+void cPainelGauges::SelecionaVarGauge(int codigo)
+{
+    QString nome, unidade;
+    switch (codigo) {
+    case 1: nome = QStringLiteral("Press. Teste"); unidade = UnidadePressaoTeste; break;
+    case 2: nome = QStringLiteral("Press. Fluxo"); unidade = UnidadePressaoTeste; break;
+    case 3: nome = QStringLiteral("Fluxo"); unidade = UnidadeFluxo; break;
+    case 4: nome = QStringLiteral("Press. Auxiliar"); unidade = UnidadePressaoTeste; break;
+    case 5: nome = QStringLiteral("Velocidade"); unidade = UnidadeVelocidade; break;
+    case 6: case 7: case 8:
+        nome = QStringLiteral("Analógico %1").arg(codigo - 5);
+        unidade = UnidadeEntrada[size_t(codigo - 3)];
+        break;
+    case 9: nome = QStringLiteral("Abertura"); unidade = UnidadeComprimento; break;
+    case 10: nome = QStringLiteral("Fluxo Alvo"); unidade = UnidadeFluxo; break;
+    case 11: nome = QStringLiteral("Swirl"); unidade = QStringLiteral("RPM"); break;
+    default: return;
+    }
+    GaugeVariavel->Nome = nome;
+    GaugeVariavel->Unidade = unidade;
+}
+
 void cPainelGauges::RedesenhaFundos()
 {
+    SelecionaVarGauge(VariavelGauge);
+    GaugeFluxo->Unidade = UnidadeFluxo;
     GaugeFluxo->MontaFundoGauge(1);
     GaugeVariavel->MontaFundoGauge(2);
     BarraPressao->Unidade = UnidadePressaoTeste;
     BarraPressao->MontaFundoVertical();
     m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
+    if (!m_medicao.DadosValidos()) MostraSemDados();
+}
+
+void cPainelGauges::MostraSemDados()
+{
+    GaugeFluxo->MontaSemDados();
+    if (VariavelGauge != 0) GaugeVariavel->MontaSemDados();
+    BarraPressao->ModoSetPoint = quint8(m_controle.ModoControle);
+    BarraPressao->MontaSemDados();
 }
 
 bool cPainelGauges::PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo)
@@ -112,7 +154,7 @@ void cPainelGauges::AtualizaGaugeVariavel()
 
 void cPainelGauges::Atualiza()
 {
-    if (!Pronto) return;
+    if (!Pronto || !m_medicao.DadosValidos()) return;
     AtualizaGaugeVariavel();
     AtualizaGaugeFluxo();
     // Compared at the readout's finest step: sensor noise below it changes nothing visible.
@@ -130,6 +172,8 @@ void cPainelGauges::ClicaBarra(double y)
     m_controle.ModoControle = 3;
     BarraPressao->ModoSetPoint = 3;
     BarraPressao->MontaTarget(float(y - 3), -1);
+    // The click draws the arrow on the bare face: a stale bar keeps its dashes.
+    if (!m_medicao.DadosValidos()) BarraPressao->MontaSemDados();
     const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
     m_controle.TextoSetPoint = FormataNumero(BarraPressao->Targuet, decimal ? 1 : 0);
     // Applying shows the new text in the set-point box.

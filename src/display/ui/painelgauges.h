@@ -32,12 +32,18 @@ public:
     // Faces are drawn only once the window has its layout.
     bool Pronto = false;
 
-    // Needles and bar from the live values.
+    // Needles and bar from the live values; nothing while they are not live.
     void Atualiza();
+    // No live values: dials and bar without needle or bar, their readouts dashed.
+    void MostraSemDados();
     void AtualizaGaugeFluxo();
     void AtualizaGaugeVariavel();
-    // Faces redrawn for new sizes.
+    // Faces redrawn for new sizes; the selectable dial takes the caption and unit of its
+    // quantity again, so units read from the settings reach it.
     void RedesenhaFundos();
+    // The selectable dial's caption and unit for a quantity code; 0 and unknown
+    // codes change nothing. The face shows them at its next drawing.
+    void SelecionaVarGauge(int codigo);
     // Click on the bar: the target test pressure from the click's height.
     void ClicaBarra(double y);
 

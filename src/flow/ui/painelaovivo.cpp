@@ -7,6 +7,7 @@
 #include "settings/config.h"
 #include "settings/unidades.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,12 +16,27 @@
 namespace {
 const char* const TitulosVar[] = {"Pressão Atmosférica", "Temperatura", "Pressão Auxiliar", "Pressão de Fluxo",
                                   "Pressão do Teste", "Analógico 0", "Analógico 1", "Analógico 2"};
-}
+
+// The readouts' font: this size when the row has room, smaller (never below the minimum) when not.
+constexpr int TamanhoNumero = 15;
+constexpr int TamanhoNumeroMinimo = 9;
+constexpr int AlturaLinha = 26;
+constexpr int EspacoLinha = 3;
+
+QString EstiloCor(quint32 corVB) { return QStringLiteral("color:%1;").arg(CorVB(corVB).name()); }
+
+// Grey of a readout whose value is not live.
+constexpr quint32 CorSemDados = 0x808080;
+} // namespace
 
 void DefineTexto(QLabel* rotulo, const QString& texto)
 {
     if (rotulo->text() != texto) rotulo->setText(texto);
 }
+
+QString cPainelAoVivo::TextoMaisLargo() { return QStringLiteral("-1234") + QChar(SeparadorDecimal == 1 ? ',' : '.') + QStringLiteral("56"); }
+
+QString cPainelAoVivo::TextoSemDados() { return QStringLiteral("---"); }
 
 cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& controle, const cDiscoOrificios& disco,
                              const cConfig& config, QWidget* centro)
@@ -33,31 +49,33 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
     auto* coluna = new QVBoxLayout(fraRT);
     coluna->setContentsMargins(4, 4, 4, 4);
     coluna->setSpacing(3);
-    const QFont numero(QStringLiteral("Arial"), 15, QFont::Bold);
+    const QFont numero(QStringLiteral("Arial"), TamanhoNumero, QFont::Bold);
     for (int i = 0; i < 8; ++i) {
         fraVar[i] = new QGroupBox(QString::fromUtf8(TitulosVar[i]), fraRT);
         fraVar[i]->setObjectName(QStringLiteral("fraVar_%1").arg(i));
         auto* linha = new QHBoxLayout(fraVar[i]);
-        linha->setContentsMargins(6, 2, 6, 2);
-        lblNum[i] = new QLabel(QStringLiteral("0"), fraVar[i]);
+        linha->setContentsMargins(4, 1, 4, 1);
+        linha->setSpacing(EspacoLinha);
+        lblNum[i] = new QLabel(TextoSemDados(), fraVar[i]);
         lblNum[i]->setObjectName(QStringLiteral("lblNum_%1").arg(i));
         lblNum[i]->setFont(numero);
         lblNum[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblEsc[i] = new QLabel(fraVar[i]);
         lblEsc[i]->setObjectName(QStringLiteral("lblEsc_%1").arg(i));
-        lblEsc[i]->setMinimumWidth(46);
         // Opaque labels repaint alone, without the group box's frame and title behind them, and
-        // a fixed size spares the panel a new layout at every reading.
+        // a fixed size spares the panel a new layout at every reading; AjustaLinhas sets the
+        // widths whenever the rows change width.
         for (QLabel* l : {lblNum[i], lblEsc[i]}) l->setAutoFillBackground(true);
-        lblNum[i]->setFixedSize(92, 26);
-        lblEsc[i]->setFixedSize(52, 26);
-        linha->addWidget(lblNum[i], 1);
+        lblNum[i]->setFixedSize(92, AlturaLinha);
+        lblEsc[i]->setFixedSize(46, AlturaLinha);
+        linha->addWidget(lblNum[i]);
         linha->addWidget(lblEsc[i]);
+        linha->addStretch();
         coluna->addWidget(fraVar[i]);
     }
     auto* fator = new QGroupBox(QStringLiteral("Fator de Correção:"), fraRT);
     auto* lf = new QHBoxLayout(fator);
-    lf->setContentsMargins(6, 2, 6, 2);
+    lf->setContentsMargins(4, 1, 4, 1);
     lblNum[8] = new QLabel(FormataNumero(1, 3), fator);
     lblNum[8]->setObjectName(QStringLiteral("lblNum_8"));
     lblNum[8]->setToolTip(QStringLiteral("Calibrar para ajustar!"));
@@ -66,51 +84,120 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
     lblEstabiliz->setObjectName(QStringLiteral("lblEstabiliz"));
     lblEstabiliz->setToolTip(QStringLiteral("Estabilização"));
     for (QLabel* l : {lblNum[8], lblEstabiliz}) l->setAutoFillBackground(true);
-    lblNum[8]->setFixedSize(92, 26);
-    lblEstabiliz->setFixedSize(40, 26);
-    lf->addWidget(lblNum[8], 1);
+    lblNum[8]->setFixedSize(80, AlturaLinha);
+    lblEstabiliz->setFixedSize(36, AlturaLinha);
+    lf->addWidget(lblNum[8]);
     lf->addWidget(lblEstabiliz);
+    lf->addStretch();
     coluna->addWidget(fator);
     coluna->addStretch();
+    fraVar[0]->installEventFilter(this);
+    CoresAlarmes();
 
     connect(&controle, &cControlePressao::estabilizacaoMudou, this,
             [this](int v) { DefineTexto(lblEstabiliz, QString::number(v)); });
     connect(&disco, &cDiscoOrificios::orificioSelecionado, this,
             [this](int n) { DefineTexto(lblNum[8], FormataNumero(m_config.FatorOrificio[size_t(n)], 3)); });
+    // Values that stop being live show dashes in grey; live again, they are written at once.
+    connect(&medicao, &cMedicao::validadeMudou, this, [this](bool validos) {
+        if (validos) {
+            m_ultimoLento = -1000000;
+            AtualizaMostradores();
+        } else {
+            MostraSemDados();
+        }
+        CoresAlarmes();
+    });
+}
+
+bool cPainelAoVivo::eventFilter(QObject* alvo, QEvent* e)
+{
+    // A row's box has just been given its width by the panel's layout.
+    if (e->type() == QEvent::Resize && alvo == fraVar[0]) AjustaLinhas();
+    return QObject::eventFilter(alvo, e);
+}
+
+void cPainelAoVivo::AjustaLinhas()
+{
+    QGroupBox* caixa = fraVar[0];
+    const QMargins m = caixa->layout()->contentsMargins();
+    const int largura = caixa->contentsRect().width() - m.left() - m.right();
+    if (largura <= 0) return;
+    // One unit column for every row, wide enough for every unit a row can show.
+    const QFontMetrics fe(lblEsc[0]->font());
+    QStringList unidades = ListaUnidadesPressao() + ListaUnidadesPressaoAtm() + ListaUnidadesTemperatura();
+    for (QLabel* l : lblEsc) unidades << l->text();
+    int esc = 0;
+    for (const QString& u : unidades) esc = qMax(esc, fe.horizontalAdvance(u));
+    esc += 2;
+    const int num = qMax(20, largura - esc - EspacoLinha);
+    // The readouts' font: the largest that shows the widest value whole.
+    QFont fonte = lblNum[0]->font();
+    for (int pt = TamanhoNumero; pt >= TamanhoNumeroMinimo; --pt) {
+        fonte.setPointSize(pt);
+        if (QFontMetrics(fonte).horizontalAdvance(TextoMaisLargo()) + 2 <= num) break;
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (lblNum[i]->font() != fonte) lblNum[i]->setFont(fonte);
+        if (lblNum[i]->width() != num) lblNum[i]->setFixedWidth(num);
+        if (lblEsc[i]->width() != esc) lblEsc[i]->setFixedWidth(esc);
+    }
+}
+
+void cPainelAoVivo::DefineUnidade(int i, const QString& texto)
+{
+    if (lblEsc[size_t(i)]->text() == texto) return;
+    lblEsc[size_t(i)]->setText(texto);
+    // A wider unit (a user's analog unit) widens the unit column.
+    if (QFontMetrics(lblEsc[size_t(i)]->font()).horizontalAdvance(texto) + 2 > lblEsc[size_t(i)]->width()) AjustaLinhas();
+}
+
+void cPainelAoVivo::MostraSemDados()
+{
+    const cConfig& c = m_config;
+    for (int i : {0, 1, 3, 4}) DefineTexto(lblNum[size_t(i)], TextoSemDados());
+    if (c.EntradaHabilitada[2]) DefineTexto(lblNum[2], TextoSemDados());
+    for (int i = 0; i < 3; ++i)
+        if (c.EntradaHabilitada[size_t(i + 3)]) DefineTexto(lblNum[size_t(i + 5)], TextoSemDados());
 }
 
 void cPainelAoVivo::AtualizaMostradores()
 {
+    if (!m_medicao.DadosValidos()) return;
     const cMedicoes& m = m_medicao.Medicoes;
     const cConfig& c = m_config;
     DefineTexto(lblNum[4], FormataNumero(ConvertePressao(m.Calibrado[0]), 2));
     DefineTexto(lblNum[3], FormataNumero(ConvertePressao(m.Calibrado[1]), 2));
-    DefineTexto(lblEsc[4], UnidadePressaoTeste);
-    DefineTexto(lblEsc[3], UnidadePressaoTeste);
+    DefineUnidade(4, UnidadePressaoTeste);
+    DefineUnidade(3, UnidadePressaoTeste);
     if (c.EntradaHabilitada[2]) {
         DefineTexto(lblNum[2], FormataNumero(ConvertePressao(m.Calibrado[2]), 2));
-        DefineTexto(lblEsc[2], UnidadePressaoTeste);
+        DefineUnidade(2, UnidadePressaoTeste);
     }
     for (int i = 0; i < 3; ++i)
         if (c.EntradaHabilitada[size_t(i + 3)]) {
             DefineTexto(lblNum[i + 5], FormataNumero(m.Calibrado[size_t(i + 3)], 2));
-            DefineTexto(lblEsc[i + 5], UnidadeEntrada[size_t(i + 3)]);
+            DefineUnidade(i + 5, UnidadeEntrada[size_t(i + 3)]);
         }
     const qint64 agora = m_relogio.elapsed();
     if (agora - m_ultimoLento >= 250) {
         m_ultimoLento = agora;
         DefineTexto(lblNum[0], FormataNumero(ConvertePressaoAtm(m.PressaoAtm), 1));
-        DefineTexto(lblEsc[0], UnidadePressaoAtm);
+        DefineUnidade(0, UnidadePressaoAtm);
         DefineTexto(lblNum[1], FormataNumero(ConverteTemperatura(m.TemperaturaAmbiente), 1));
-        DefineTexto(lblEsc[1], UnidadeTemperatura);
+        DefineUnidade(1, UnidadeTemperatura);
     }
 }
 
 void cPainelAoVivo::CoresAlarmes()
 {
+    // The alarm byte means something only once a block has been read: before that, and while the
+    // values are stale, the readouts are grey, never red.
+    const bool validos = m_medicao.DadosValidos();
     const int alarmes = m_medicao.Medicoes.Alarmes;
     for (int i = 0; i < 8; ++i) {
-        const QString estilo = QStringLiteral("color:%1;").arg(CorVB((alarmes >> i) & 1 ? CorVermelha : 0x0000C000).name());
+        const quint32 cor = !validos ? CorSemDados : (alarmes >> i) & 1 ? CorVermelha : 0x0000C000;
+        const QString estilo = EstiloCor(cor);
         if (lblNum[i]->styleSheet() != estilo) lblNum[i]->setStyleSheet(estilo);
         if (!lblEsc[i]->styleSheet().isEmpty()) lblEsc[i]->setStyleSheet(QString());
     }

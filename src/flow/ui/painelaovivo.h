@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QString>
 #include <array>
 
 class QFrame;
@@ -30,12 +31,28 @@ public:
     std::array<QLabel*, 8> lblEsc{};
     QLabel* lblEstabiliz = nullptr;
 
-    // Refreshes the readouts (labels are written only when their text changes).
+    // Refreshes the readouts (labels are written only when their text changes); nothing while
+    // the live values are not live.
     void AtualizaMostradores();
-    // Alarm colours of the readouts (every few seconds).
+    // Alarm colours of the readouts (every few seconds); grey while the values are not live.
     void CoresAlarmes();
 
+    // The widest text a readout must show whole at the smallest window.
+    static QString TextoMaisLargo();
+    // What a readout shows while its value is not live.
+    static QString TextoSemDados();
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
+    // The live values stopped being live: the readouts the tick writes show dashes.
+    void MostraSemDados();
+    // Sizes the number and unit labels of every row for the rows' width: the unit column as
+    // wide as the widest unit, the number gets the rest and a font that fits TextoMaisLargo.
+    void AjustaLinhas();
+    void DefineUnidade(int i, const QString& texto);
+
     const cMedicao& m_medicao;
     const cConfig& m_config;
     qint64 m_ultimoLento = -1000000;

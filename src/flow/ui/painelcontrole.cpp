@@ -108,7 +108,6 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
     txtPercentualFreio = new QLabel(QStringLiteral("0,0%"), fraPotMotor);
     txtPercentualFreio->setObjectName(QStringLiteral("txtPercentualFreio"));
     txtPercentualFreio->setGeometry(184, 16, 54, 18);
-    txtPercentualFreio->setText(FormataNumero(0, 1) + QLatin1Char('%'));
     txtPercentualFreio->setAutoFillBackground(true);
     shpPotMotor->setAutoFillBackground(true);
 
@@ -128,34 +127,39 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
     }
     cmdOrificio[6]->setEnabled(false);
 
-    // PID panel, hidden until asked for.
+    // PID panel, hidden until asked for: one row per gain (caption, value, +, -) and "Fechar"
+    // beside them. Its size is its size hint; the window's layout only places it.
     lblFundoConfPID = new QFrame(centro);
     lblFundoConfPID->setObjectName(QStringLiteral("lblFundoConfPID"));
     lblFundoConfPID->setFrameShape(QFrame::StyledPanel);
     lblFundoConfPID->setAutoFillBackground(true);
     auto* grade = new QGridLayout(lblFundoConfPID);
-    grade->setContentsMargins(4, 2, 4, 2);
+    grade->setContentsMargins(6, 4, 6, 4);
+    grade->setHorizontalSpacing(4);
+    grade->setVerticalSpacing(2);
     const char* const rotulosPID[] = {"Proporcional", "Integral", "Derivativo"};
     const char* const iniciaisPID[] = {"P", "I", "D"};
     for (int i = 0; i < 3; ++i) {
         auto* r = new QLabel(QString::fromLatin1(rotulosPID[i]), lblFundoConfPID);
         txtPID[i] = new QLineEdit(QString::fromLatin1(iniciaisPID[i]), lblFundoConfPID);
         txtPID[i]->setObjectName(QStringLiteral("txtPID_%1").arg(i));
-        txtPID[i]->setMaximumWidth(70);
+        // Room for the longest gain text ("0,0015") and a little more.
+        txtPID[i]->setMinimumWidth(txtPID[i]->fontMetrics().horizontalAdvance(QStringLiteral("0,00000")) + 12);
+        txtPID[i]->setMaximumWidth(90);
         txtPID[i]->installEventFilter(new cFiltroSaida(txtPID[i], [this, i] {
             m_controle.AplicaPID(i, txtPID[i]->text());
             AtualizaTextosPID();
         }));
         cmdPID[i] = new QPushButton(QStringLiteral("+"), lblFundoConfPID);
         cmdPID[i + 3] = new QPushButton(QStringLiteral("-"), lblFundoConfPID);
-        grade->addWidget(r, 0, i * 3, 1, 3);
-        grade->addWidget(txtPID[i], 1, i * 3);
-        grade->addWidget(cmdPID[i], 1, i * 3 + 1);
-        grade->addWidget(cmdPID[i + 3], 1, i * 3 + 2);
+        grade->addWidget(r, i, 0);
+        grade->addWidget(txtPID[i], i, 1);
+        grade->addWidget(cmdPID[i], i, 2);
+        grade->addWidget(cmdPID[i + 3], i, 3);
     }
     for (int i = 0; i < 6; ++i) {
         cmdPID[i]->setObjectName(QStringLiteral("cmdPID_%1").arg(i));
-        cmdPID[i]->setMaximumWidth(26);
+        cmdPID[i]->setFixedWidth(26);
         connect(cmdPID[i], &QPushButton::clicked, this, [this, i] {
             m_controle.PassoPID(i);
             AtualizaTextosPID();
@@ -163,10 +167,11 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
     }
     cmdFechaPID = new QPushButton(QStringLiteral("Fechar"), lblFundoConfPID);
     cmdFechaPID->setObjectName(QStringLiteral("cmdFechaPID"));
-    grade->addWidget(cmdFechaPID, 0, 9, 2, 1);
+    grade->addWidget(cmdFechaPID, 0, 4, 3, 1, Qt::AlignVCenter);
     connect(cmdFechaPID, &QPushButton::clicked, this, &cPainelControle::fechaPIDPedido);
     lblFundoConfPID->hide();
 
+    connect(&m_medicao, &cMedicao::validadeMudou, this, [this] { DesenhaPotencia(m_medicao.Medicoes.PotenciaMotor); });
     connect(&m_controle, &cControlePressao::setPointMudou, this, [this] {
         txtSetPoint->setText(m_controle.TextoSetPoint);
         if (m_controle.ModoControle == 0) PosicionaCursorPotencia(LeNumero(m_controle.TextoSetPoint));
@@ -191,6 +196,7 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
             cmdOrificio[k]->setStyleSheet(QStringLiteral("background:%1;").arg(Cor(marcado ? 0x00C0FFC0 : 0x00808080)));
         }
     });
+    DesenhaPotencia(0);
 }
 
 void cPainelControle::AtualizaTextosPID()
@@ -209,14 +215,20 @@ void cPainelControle::MostraPID(bool abrir)
 
 void cPainelControle::DesenhaPotencia(double v)
 {
-    v = qBound(0.0, v, 100.0);
+    // While the values are not live the bar is empty and its text dashed, in grey.
+    const bool validos = m_medicao.DadosValidos();
+    v = validos ? qBound(0.0, v, 100.0) : 0.0;
     const QRect moldura = shpMolduraPotMotor->geometry();
     if (v != m_ultimaPotencia) {
         shpPotMotor->resize(int(std::lround((moldura.width() - 2) * v / 100)), moldura.height() - 2);
         m_ultimaPotencia = v;
     }
-    DefineTexto(txtPercentualFreio, FormataNumero(v, 1) + QLatin1Char('%'));
+    DefineTexto(txtPercentualFreio, validos ? FormataNumero(v, 1) + QLatin1Char('%') : TextoPotenciaSemDados());
+    const QString estilo = validos ? QString() : QStringLiteral("color:%1;").arg(Cor(0x808080));
+    if (txtPercentualFreio->styleSheet() != estilo) txtPercentualFreio->setStyleSheet(estilo);
 }
+
+QString cPainelControle::TextoPotenciaSemDados() { return QStringLiteral("---%"); }
 
 void cPainelControle::PosicionaCursorPotencia(double v)
 {

@@ -37,8 +37,10 @@ public:
     std::array<QPushButton*, 6> cmdPID{};
     QPushButton* cmdFechaPID = nullptr;
 
-    // Power bar with the fan power in percent.
+    // Power bar with the fan power in percent; empty, with a dashed grey text, while the live
+    // values are not live.
     void DesenhaPotencia(double v);
+    static QString TextoPotenciaSemDados();
     void PosicionaCursorPotencia(double v);
     // Click on the power frame at (x, y), frame coordinates: the fan power from the click.
     void ClicaPotencia(int x, int y);
