@@ -31,7 +31,8 @@ bool EhArquivoDeTeste(const QString& texto)
 cSistema::cSistema(cAvisos* avisos, QObject* pai)
     : QObject(pai), m_avisos(avisos), Enlace(m_avisos), Conexao(Enlace, m_avisos), Variaveis(Enlace, m_avisos),
       Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
-      Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos)
+      Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
+      Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos)
 {
     m_relogio.start();
     TimerUpdate.setInterval(60);
@@ -59,6 +60,9 @@ void cSistema::LigaComponentes()
     connect(&Conexao, &cConexao::desconectado, &Controle, &cControlePressao::BancoPerdido);
     connect(&Conexao, &cConexao::aguardandoBanco, &FlagTeste,
             [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
+    // The status timer arms the next capture; a capture restarts it.
+    connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
+    connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));
     // A port found or chosen is remembered at once.
     connect(&Conexao, &cConexao::portaDefinida, this, &cSistema::GravaConfiguracao);
     // A bench that answers again after a short loss keeps its status, so the post-connection
@@ -258,13 +262,7 @@ void cSistema::PreparaProximoTeste()
     slot[cRegistrosTeste::Temperatura] = FormataNumero(Medicao.Medicoes.TemperaturaAmbiente, 1);
 }
 
-EntradasArquivoTeste cSistema::EntradasArquivo() const
-{
-    EntradasArquivoTeste e;
-    e.NumeroSerie = Enlace.NumeroSerie;
-    for (int i = 1; i <= Disco.NumOrificios && i <= 6; ++i) e.FatoresOrificio << Config.FatorOrificio[size_t(i)];
-    return e;
-}
+EntradasArquivoTeste cSistema::EntradasArquivo() const { return MontaEntradasArquivo(Enlace, Config, Disco.NumOrificios); }
 
 void cSistema::ExportaCsv()
 {

@@ -8,6 +8,7 @@
 #include "flow/disco.h"
 #include "flow/flagteste.h"
 #include "flow/medicao.h"
+#include "flow/sequencia.h"
 #include "link/conexao.h"
 #include "link/enlace.h"
 #include "records/arquivoteste.h"
@@ -50,6 +51,7 @@ public:
     cMedicao Medicao;
     cControlePressao Controle;
     cDiscoOrificios Disco;
+    cSequenciaTeste Sequencia;
 
     // ---- Main timers -----------------------------------------------------------------------
     QTimer TimerUpdate;

@@ -1,0 +1,321 @@
+#include "flow/sequencia.h"
+
+#include "base/aguarda.h"
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+#include "flow/controle.h"
+#include "flow/disco.h"
+#include "flow/flagteste.h"
+#include "flow/fluxo.h"
+#include "flow/medicao.h"
+#include "link/enlace.h"
+#include "records/arquivoteste.h"
+#include "records/registros.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+#include "vars/variaveis.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <memory>
+
+namespace {
+
+using C = cRegistrosTeste;
+
+// Full-precision number text in the user's notation.
+QString TextoCompleto(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString DataHora()
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    return QLocale().toString(agora.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+           QLocale().toString(agora.time(), QLocale::LongFormat);
+}
+
+// The header a finished test carries: the prepared test's description and today's conditions.
+void CompletaCabecalho(C& r, const cMedicoes& m)
+{
+    const auto& novo = r.DadosTeste[C::SlotNovoTeste];
+    auto& s0 = r.DadosTeste[0];
+    for (int campo : {C::Pasta, C::NomeArquivo, C::Modo, C::Tipo, C::DiametroValvula, C::DiametroHaste, C::AreaValvula,
+                      C::FatorCorrecao, C::Notas})
+        s0[campo] = novo[campo];
+    s0[C::PressaoAbs] = TextoCompleto(m.PressaoAtm);
+    s0[C::Temperatura] = TextoCompleto(m.TemperaturaAmbiente);
+    s0[C::DataCriacao] = DataHora();
+    s0[C::DataModificacao] = s0[C::DataCriacao];
+    s0[C::Serie] = m.SerieBanco;
+}
+
+} // namespace
+
+EntradasArquivoTeste MontaEntradasArquivo(const cEnlace& enlace, const cConfig& config, int numOrificios)
+{
+    EntradasArquivoTeste e;
+    e.NumeroSerie = enlace.NumeroSerie;
+    for (int i = 1; i <= numOrificios && i <= 6; ++i) e.FatoresOrificio << config.FatorOrificio[size_t(i)];
+    return e;
+}
+
+cSequenciaTeste::cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cRegistrosTeste& registros,
+                                 cMedicao& medicao, cControlePressao& controle, cDiscoOrificios& disco,
+                                 cFlagTeste& flag, cAvisos& avisos, QObject* pai)
+    : QObject(pai), m_enlace(enlace), m_variaveis(variaveis), m_config(config), m_registros(registros),
+      m_medicao(medicao), m_controle(controle), m_disco(disco), m_flag(flag), m_avisos(avisos)
+{
+}
+
+void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
+{
+    m_dinamico = d.Dinamico;
+    NumPontos = qBound(0, d.NumPontos, C::UltimaLinha);
+    AreaValvulaAtual = d.AreaValvula;
+    ListaPressoes.fill(0);
+    ListaLevantesMM.fill(0);
+    ListaLD.fill(0);
+    for (size_t i = 0; i < d.ListaPressoes.size() && i + 1 < ListaPressoes.size(); ++i) ListaPressoes[i + 1] = d.ListaPressoes[i];
+    for (size_t i = 0; i < d.ListaLevantesMM.size() && i + 1 < ListaLevantesMM.size(); ++i)
+        ListaLevantesMM[i + 1] = d.ListaLevantesMM[i];
+    for (size_t i = 0; i < d.ListaLD.size() && i + 1 < ListaLD.size(); ++i) ListaLD[i + 1] = d.ListaLD[i];
+    // A static test holds one pressure, a dynamic one one opening, for every point.
+    if (!m_dinamico) ListaPressoes.fill(d.ListaPressoes.empty() ? 0 : d.ListaPressoes.front());
+    else ListaLevantesMM.fill(d.ListaLevantesMM.empty() ? 0 : d.ListaLevantesMM.front());
+    // Numbering never carries over from a test left unfinished.
+    PontoAtual = 0;
+    m_flag.TesteEmAndamento = true;
+    m_disco.SteperOrificio(1);
+    m_controle.ModoControle = 3;
+    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+    m_controle.TextoSetPoint = FormataNumero(ListaPressoes[1], decimal ? 1 : -1);
+    m_controle.AplicaSetPoint();
+    AguardaProcessando(50);
+}
+
+void cSequenciaTeste::SolicitaCaptura()
+{
+    // One capture at a time: a second request inside the first's sampling is ignored.
+    if (m_capturando) return;
+    if (m_controle.Estabilizacao < 10 || !CapturaLiberada) return;
+    if (!m_flag.TesteEmAndamento || !m_controle.FluxoLigado) return;
+    CapturaLiberada = false;
+    emit reiniciaTimerStatus();
+    if (m_medicao.FirmwareDesatualizado) {
+        m_avisos.MostraAviso(QStringLiteral("ATUALIZAÇÃO DE FIRMWARE NECESSÁRIA\r\n\r\nENSAIO CANCELADO"), 15);
+        return;
+    }
+    m_flag.DefineFlagTeste(QStringLiteral("Adquirindo!!!"), 0x0000FF00);
+    PegarVariaveisAgora();
+    m_controle.Estabilizacao = 0;
+}
+
+void cSequenciaTeste::PegarVariaveisAgora()
+{
+    m_capturando = true;
+    if (PontoAtual == 0) TrataInicioTeste();
+    const int r = PontoAtual + 1;
+    double somaP = 0, somaQ = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 prazo = 1000;
+    bool interrompida = false;
+    for (int i = 1; i <= 10 && !interrompida; ++i) {
+        const cMedicoes& m = m_medicao.Medicoes;
+        somaP += m.Calibrado[0];
+        somaQ += m.FluxoMedido;
+        m_flag.AmostrasCaptura = i;
+        emit amostra(i);
+        // Sampling pauses while the flow is unstable; a fan switched off or a bench lost ends
+        // the capture instead of waiting for ever.
+        while (relogio.elapsed() < prazo) {
+            AguardaProcessando(10);
+            if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado) {
+                interrompida = true;
+                break;
+            }
+            if (m_controle.Estabilizacao < 10) prazo = relogio.elapsed() + 100;
+        }
+        prazo = relogio.elapsed() + 100;
+    }
+    m_flag.AmostrasCaptura = 0;
+    emit amostra(0);
+    if (interrompida) {
+        RegistraEvento(QStringLiteral("Captura interrompida: ventilador desligado ou banco perdido"));
+        m_avisos.MostraAviso(QStringLiteral("Captura interrompida: o ponto não foi registrado."), 3);
+        m_capturando = false;
+        return;
+    }
+    PontoAtual = r;
+
+    // The point, in base units, into the live slot and slot 0.
+    const cMedicoes& m = m_medicao.Medicoes;
+    auto& a = m_registros.PontosTeste[C::SlotAquisicao];
+    const size_t k = size_t(r);
+    a[20][k] = m.Calibrado[0];
+    a[21][k] = m.Calibrado[1];
+    a[22][k] = m_config.GanhoEntrada[2] * m.PressaoAuxBruta + m_config.OffsetEntrada[2];
+    a[23][k] = m.Calibrado[3];
+    a[24][k] = m.Calibrado[4];
+    a[26][k] = r;
+    a[27][k] = somaP / 10;
+    a[28][k] = somaQ / 10;
+    a[29][k] = ListaLevantesMM[k];
+    a[30][k] = m_disco.FluxoNominalOrificio[size_t(qBound(1, m_disco.OrificioAtual, 6))];
+    a[31][k] = m_registros.DadosTeste[C::SlotNovoTeste][C::Modo] == QStringLiteral("Estático") ? ListaLD[k] : 0;
+    a[32][k] = m.VelocidadePorta;
+    a[33][k] = m.FluxoCorrigidoAtual;
+    a[34][k] = m_config.DentesSwirl > 0 ? m.ContagemSwirl / m_config.DentesSwirl : 0;
+    a[35][k] = FluxoPorArea(a[28][k], AreaValvulaAtual);
+    for (int v = 20; v <= 35; ++v)
+        if (v != 25) m_registros.PontosTeste[0][size_t(v)][k] = a[size_t(v)][k];
+    m_registros.UltimoPonto[0] = r;
+    GravaRecuperacao();
+
+    PontoCapturado = true;
+    emit pontoCapturado(r);
+    if (r >= NumPontos) {
+        PontoAtual = 0;
+        m_controle.LigaDesligaFluxo(true);
+        m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+        // Saved first: success is announced only for a test that is on disk.
+        bool salvo = TrataFimTeste();
+        while (!salvo && m_avisos.Pergunta(QStringLiteral("O teste não foi gravado. Os pontos continuam na tela.\n"
+                                                          "Tentar gravar novamente?"))) {
+            m_registros.CorridaAtual = 0;
+            salvo = GravaArquivoTeste(m_registros, false, false,
+                                      MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios), m_avisos) ==
+                    ResultadoArquivo::Concluido;
+        }
+        if (salvo) {
+            ApagaRecuperacao();
+            m_avisos.MostraAviso(QStringLiteral("  Teste Salvo  !!!!!  "), 5);
+        }
+        emit fimTeste(salvo);
+    }
+    m_capturando = false;
+}
+
+void cSequenciaTeste::TrataInicioTeste()
+{
+    // Older tests move down; the live test takes slot 0 with nothing of another test in it.
+    emit inicioTeste();
+}
+
+bool cSequenciaTeste::TrataFimTeste()
+{
+    CompletaCabecalho(m_registros, m_medicao.Medicoes);
+    m_registros.CorridaAtual = 0;
+    const ResultadoArquivo r = GravaArquivoTeste(m_registros, false, false,
+                                                 MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios), m_avisos);
+    m_flag.TesteEmAndamento = false;
+    m_disco.SteperOrificio(1);
+    return r == ResultadoArquivo::Concluido;
+}
+
+bool cSequenciaTeste::IniciaSequenciaDinamica()
+{
+    if (!m_flag.TesteEmAndamento || !m_dinamico || PontoDinamico != 0) return false;
+    SequenciaDinamica();
+    return true;
+}
+
+void cSequenciaTeste::SequenciaDinamica()
+{
+    // After a pause the sweep goes on from the next point, not from its first pressure.
+    for (int j = PontoAtual + 1; j <= NumPontos && m_flag.TesteEmAndamento; ++j) {
+        PontoDinamico = j;
+        PontoCapturado = false;
+        if (m_ultimoPassoDinamico.isValid()) {
+            const qint64 resta = 12000 - m_ultimoPassoDinamico.elapsed();
+            if (resta > 0) AguardaProcessando(int(resta));
+        }
+        m_ultimoPassoDinamico.restart();
+        m_controle.ModoControle = 3;
+        m_controle.TextoSetPoint = FormataNumero(ListaPressoes[size_t(j)], -1);
+        m_controle.AplicaSetPoint();
+        if (m_variaveis.ResultadoEscrita == 0 && !m_enlace.BancoDesconectado) m_controle.AplicaSetPoint();
+        if (!m_controle.FluxoLigado && !m_controle.LigaDesligaFluxo(false)) break;
+        m_controle.Estabilizacao = 0;
+        // The operator captures the point as usual; "O" ends the sweep (the test stays).
+        const bool seguiu = AguardaCondicao(
+            [this] { return PontoCapturado || !m_controle.FluxoLigado || !m_flag.TesteEmAndamento; }, -1);
+        if (!seguiu || !PontoCapturado) break;
+    }
+    PontoDinamico = 0;
+    if (m_controle.FluxoLigado && !m_flag.TesteEmAndamento) m_controle.LigaDesligaFluxo(true);
+}
+
+void cSequenciaTeste::AbandonaTeste()
+{
+    m_flag.TesteEmAndamento = false;
+    PontoAtual = 0;
+    ApagaRecuperacao();
+}
+
+QString cSequenciaTeste::CaminhoRecuperacao()
+{
+    return RaizDados() + QStringLiteral("Config/TesteInterrompido.stf");
+}
+
+void cSequenciaTeste::GravaRecuperacao()
+{
+    // A copy, so the live slot keeps its own folder and name.
+    auto copia = std::make_unique<C>(m_registros);
+    CompletaCabecalho(*copia, m_medicao.Medicoes);
+    QDir().mkpath(RaizDados() + QStringLiteral("Config"));
+    copia->DadosTeste[0][C::Pasta] = RaizDados() + QStringLiteral("Config/");
+    copia->DadosTeste[0][C::NomeArquivo] = QStringLiteral("TesteInterrompido.stf");
+    copia->CorridaAtual = 0;
+    copia->ExportandoCsv = false;
+    cAvisosRegistrados silencio;
+    const auto r = GravaArquivoTeste(*copia, true, false, MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios),
+                                     silencio);
+    if (r != ResultadoArquivo::Concluido) RegistraEvento(QStringLiteral("Falha ao gravar o arquivo de recuperacao"));
+}
+
+void cSequenciaTeste::ApagaRecuperacao() { QFile::remove(CaminhoRecuperacao()); }
+
+void cSequenciaTeste::OfereceRecuperacao()
+{
+    const QString caminho = CaminhoRecuperacao();
+    if (!QFile::exists(caminho)) return;
+    auto lido = std::make_unique<C>();
+    lido->Inicializa();
+    lido->ArquivoPendente = caminho;
+    lido->CorridaAtual = 0;
+    cAvisosRegistrados silencio;
+    if (CarregaArquivoTeste(*lido, {}, silencio) != ResultadoArquivo::Concluido) {
+        RegistraEvento(QStringLiteral("Arquivo de recuperacao ilegivel: descartado"));
+        ApagaRecuperacao();
+        return;
+    }
+    const int pontos = int(lido->UltimoPonto[0]);
+    if (!m_avisos.Pergunta(QStringLiteral("Um teste foi interrompido antes de ser gravado (%1 ponto(s)).\n"
+                                          "Deseja guardá-lo?")
+                               .arg(pontos))) {
+        ApagaRecuperacao();
+        return;
+    }
+    // Kept as a normal test file next to where the next test goes, under a free name.
+    QString pasta = m_registros.DadosTeste[C::SlotNovoTeste][C::Pasta];
+    if (pasta.isEmpty() || !QDir(pasta).exists()) pasta = RaizDados();
+    if (!pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\'))) pasta += QLatin1Char('/');
+    QString nome = QStringLiteral("Teste_Recuperado.stf");
+    int voltas = 0;
+    while (QFile::exists(pasta + nome) && ++voltas < 100000) nome = ProximoNome(nome);
+    if (!QFile::copy(caminho, pasta + nome)) {
+        m_avisos.Mensagem(QStringLiteral("Não foi possível guardar o teste interrompido em ") + pasta + nome);
+        return;
+    }
+    ApagaRecuperacao();
+    m_avisos.MostraAviso(QStringLiteral("O teste interrompido foi guardado como ") + pasta + nome, 5);
+}

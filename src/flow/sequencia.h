@@ -1,0 +1,110 @@
+// The test sequence: a defined test is armed, each capture averages ten samples into the next
+// row of the live slot and slot 0, the last one saves the test; a dynamic test steps its
+// pressures. Every captured point is also kept in a recovery file until the test is saved.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <vector>
+
+struct EntradasArquivoTeste;
+class cAvisos;
+class cControlePressao;
+class cDiscoOrificios;
+class cEnlace;
+class cFlagTeste;
+class cMedicao;
+class cRegistrosTeste;
+class cVariaveis;
+struct cConfig;
+
+// What the test file takes from the bench and the settings.
+EntradasArquivoTeste MontaEntradasArquivo(const cEnlace& enlace, const cConfig& config, int numOrificios);
+
+// What the test data form's "Salvar" hands over. Lists hold point 1 at index 0.
+struct cDefinicaoTeste {
+    bool Dinamico = false;
+    int NumPontos = 0;
+    // Valve area, cm².
+    double AreaValvula = 0;
+    // L/D of each point (static tests).
+    std::vector<double> ListaLD;
+    // Valve lift of each point, mm (a dynamic test repeats its one opening).
+    std::vector<double> ListaLevantesMM;
+    // Test pressure of each point in the user's pressure unit (a static test repeats its one).
+    std::vector<double> ListaPressoes;
+};
+
+class cSequenciaTeste : public QObject
+{
+    Q_OBJECT
+public:
+    cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cRegistrosTeste& registros,
+                    cMedicao& medicao, cControlePressao& controle, cDiscoOrificios& disco, cFlagTeste& flag,
+                    cAvisos& avisos, QObject* pai = nullptr);
+
+    int NumPontos = 6;
+    // Points captured so far; the next capture writes row PontoAtual + 1.
+    int PontoAtual = 0;
+    bool PontoCapturado = false;
+    bool CapturaLiberada = false;
+    double AreaValvulaAtual = 0;
+    // Index 1.. as the point numbers; index 0 unused.
+    std::array<double, 22> ListaPressoes{};
+    std::array<double, 22> ListaLevantesMM{};
+    std::array<double, 22> ListaLD{};
+    // Point of the running dynamic sequence (0 when not running).
+    int PontoDinamico = 0;
+    bool Capturando() const { return m_capturando; }
+
+    // "Salvar" of the test data form: the test is armed, the disc homes, the set-point takes the
+    // first pressure. Numbering starts again at point 1.
+    void ArmaTeste(const cDefinicaoTeste& definicao);
+    // Space or a click on the state text.
+    void SolicitaCaptura();
+    // "I" with a dynamic test armed starts the pressure steps; true when it did.
+    bool IniciaSequenciaDinamica();
+    // The test is given up (screen cleared, visualisation screen).
+    void AbandonaTeste();
+    // The status timer's tick arms the next capture.
+    void ArmaCaptura() { CapturaLiberada = true; }
+    // The recovery file of a test cut short, if there is one (empty otherwise).
+    static QString CaminhoRecuperacao();
+    // At start-up: a test cut short is offered back; kept means saved as a normal test file.
+    void OfereceRecuperacao();
+
+signals:
+    // The first capture of a test: older tests move down one slot (the live test takes slot 0).
+    void inicioTeste();
+    // A point was written into the live slot and slot 0 (graph and table follow).
+    void pontoCapturado(int linha);
+    // The sample counter of a capture in progress (0 when done).
+    void amostra(int i);
+    // The test was written to its file (or the write failed: salvo false).
+    void fimTeste(bool salvo);
+    // The status timer restarts with every capture.
+    void reiniciaTimerStatus();
+
+private:
+    void PegarVariaveisAgora();
+    void TrataInicioTeste();
+    bool TrataFimTeste();
+    void SequenciaDinamica();
+    void GravaRecuperacao();
+    void ApagaRecuperacao();
+
+    cEnlace& m_enlace;
+    cVariaveis& m_variaveis;
+    cConfig& m_config;
+    cRegistrosTeste& m_registros;
+    cMedicao& m_medicao;
+    cControlePressao& m_controle;
+    cDiscoOrificios& m_disco;
+    cFlagTeste& m_flag;
+    cAvisos& m_avisos;
+    bool m_capturando = false;
+    bool m_dinamico = false;
+    QElapsedTimer m_ultimoPassoDinamico;
+};
