@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -33,6 +34,15 @@ QString TextoCompleto(double v)
     QString t = QString::number(v, 'g', 15);
     if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
+}
+
+// A pressure as the set-point box shows it: tenths for kPa and PSI, whole numbers otherwise
+// unless the value has tenths.
+QString TextoPressao(double v)
+{
+    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+    const bool decimos = decimal || std::fabs(v - std::nearbyint(v)) > 1e-9;
+    return FormataNumero(v, decimos ? 1 : 0);
 }
 
 QString DataHora()
@@ -95,8 +105,7 @@ void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
     m_flag.TesteEmAndamento = true;
     m_disco.SteperOrificio(1);
     m_controle.ModoControle = 3;
-    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
-    m_controle.TextoSetPoint = FormataNumero(ListaPressoes[1], decimal ? 1 : -1);
+    m_controle.TextoSetPoint = TextoPressao(ListaPressoes[1]);
     m_controle.AplicaSetPoint();
     AguardaProcessando(50);
 }
@@ -240,7 +249,7 @@ void cSequenciaTeste::SequenciaDinamica()
         }
         m_ultimoPassoDinamico.restart();
         m_controle.ModoControle = 3;
-        m_controle.TextoSetPoint = FormataNumero(ListaPressoes[size_t(j)], -1);
+        m_controle.TextoSetPoint = TextoPressao(ListaPressoes[size_t(j)]);
         m_controle.AplicaSetPoint();
         if (m_variaveis.ResultadoEscrita == 0 && !m_enlace.BancoDesconectado) m_controle.AplicaSetPoint();
         if (!m_controle.FluxoLigado && !m_controle.LigaDesligaFluxo(false)) break;

@@ -5,9 +5,14 @@
 #include "app/sistema.h"
 #include "bancosimulado.h"
 #include "flow/fluxo.h"
+#include "flow/sequencia.h"
+#include "records/arquivoteste.h"
 #include "settings/unidades.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -70,6 +75,8 @@ private slots:
     void passoDeUmMantemOsDecimos();
     void fluxoAlvoDosPontosGuardados();
     void leiturasPorSegundoContaBlocos();
+    void testeEstaticoCompleto();
+    void testeDinamicoRetomaNoPontoSeguinte();
     void decodificaBloco();
     void setPointEPassos_data();
     void setPointEPassos();
@@ -566,6 +573,139 @@ void TstFlow::leiturasPorSegundoContaBlocos()
     QVERIFY(Espera([&] { return !leituras.isEmpty() && leituras.last().first().toInt() == 0; }, 4000));
     QVERIFY(!b.s.Medicao.DadosValidos());
     QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
+}
+
+namespace {
+
+// Prepares the next test in a folder of its own, as the test data form does.
+void PreparaProximo(cSistema& s, const QString& pasta, const QString& modo)
+{
+    using C = cRegistrosTeste;
+    auto& n = s.Registros.DadosTeste[C::SlotNovoTeste];
+    n[C::Pasta] = pasta + QLatin1Char('/');
+    n[C::NomeArquivo] = QStringLiteral("Cabecote_001.stf");
+    n[C::Modo] = modo;
+    n[C::Tipo] = QStringLiteral("Admissão");
+    n[C::DiametroValvula] = QStringLiteral("30");
+    n[C::DiametroHaste] = QStringLiteral("6");
+    n[C::AreaValvula] = QStringLiteral("6,786");
+    n[C::Notas] = QStringLiteral("Sem notas");
+}
+
+// Waits for stability and the status timer, then asks for the capture, as Space does.
+bool Captura(cSistema& s, int linha)
+{
+    if (!Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000)) return false;
+    s.Sequencia.SolicitaCaptura();
+    return int(s.Registros.UltimoPonto[0]) == linha || (linha == s.Sequencia.NumPontos && !s.FlagTeste.TesteEmAndamento);
+}
+
+} // namespace
+
+void TstFlow::testeEstaticoCompleto()
+{
+    using C = cRegistrosTeste;
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    cSistema& s = b.s;
+    QTemporaryDir pasta;
+    PreparaProximo(s, pasta.path(), QStringLiteral("Estático"));
+    int inicios = 0;
+    QObject::connect(&s.Sequencia, &cSequenciaTeste::inicioTeste, &s, [&] { ++inicios; });
+    cDefinicaoTeste d;
+    d.NumPontos = 3;
+    d.AreaValvula = 6.786;
+    d.ListaLD = {0.05, 0.1, 0.15};
+    d.ListaLevantesMM = {1.5, 3, 4.5};
+    d.ListaPressoes = {10};
+    s.Sequencia.ArmaTeste(d);
+    QVERIFY(s.FlagTeste.TesteEmAndamento);
+    QCOMPARE(s.Controle.ModoControle, 3);
+    QVERIFY(b.DiscoParado());
+    // The operator picks an orifice the head fits, then switches the fan on.
+    s.Disco.SteperOrificio(4);
+    QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    s.Timer_StatusCondicoes.start();
+    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    for (int p = 1; p <= 3; ++p) {
+        QVERIFY2(Captura(s, p), qPrintable(QString::number(p)));
+        if (p < 3) {
+            // Each point is kept on disk until the test is saved.
+            QVERIFY(QFile::exists(cSequenciaTeste::CaminhoRecuperacao()));
+            QCOMPARE(s.Registros.PontosTeste[0][29][size_t(p)], d.ListaLevantesMM[size_t(p - 1)]);
+        }
+    }
+    QCOMPARE(inicios, 1);
+    QVERIFY(!s.Controle.FluxoLigado);
+    QVERIFY(!s.FlagTeste.TesteEmAndamento);
+    QVERIFY(b.avisos.avisos.contains(QStringLiteral("  Teste Salvo  !!!!!  ")));
+    QVERIFY(!QFile::exists(cSequenciaTeste::CaminhoRecuperacao()));
+    QCOMPARE(s.Disco.OrificioAtual, 1);
+    // The file reads back with the points as captured.
+    auto lido = std::make_unique<C>();
+    lido->Inicializa();
+    lido->ArquivoPendente = pasta.filePath(QStringLiteral("Cabecote_001.stf"));
+    cAvisosRegistrados avisos;
+    QCOMPARE(CarregaArquivoTeste(*lido, {}, avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(lido->UltimoPonto[0], 3.0);
+    QCOMPARE(lido->DadosTeste[0][C::Modo], QStringLiteral("Estático"));
+    for (int p = 1; p <= 3; ++p) {
+        QCOMPARE(lido->PontosTeste[0][26][size_t(p)], double(p));
+        QCOMPARE(lido->PontosTeste[0][29][size_t(p)], d.ListaLevantesMM[size_t(p - 1)]);
+        QCOMPARE(lido->PontosTeste[0][31][size_t(p)], d.ListaLD[size_t(p - 1)]);
+        QVERIFY(qAbs(lido->PontosTeste[0][27][size_t(p)] - 10) < 0.5);
+        QVERIFY(lido->PontosTeste[0][28][size_t(p)] > 0);
+        QCOMPARE(lido->PontosTeste[0][30][size_t(p)], 200.0);
+    }
+}
+
+void TstFlow::testeDinamicoRetomaNoPontoSeguinte()
+{
+    cBancoSimulado sim;
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    cSistema& s = b.s;
+    QTemporaryDir pasta;
+    PreparaProximo(s, pasta.path(), QStringLiteral("Dinâmico"));
+    cDefinicaoTeste d;
+    d.Dinamico = true;
+    d.NumPontos = 2;
+    d.AreaValvula = 6.786;
+    d.ListaLevantesMM = {8};
+    d.ListaPressoes = {8, 12};
+    s.Sequencia.ArmaTeste(d);
+    QVERIFY(b.DiscoParado());
+    s.Disco.SteperOrificio(4);
+    QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    s.Timer_StatusCondicoes.start();
+    // The sweep runs inside the "I" press; the captures happen while it waits.
+    bool primeira = false, segunda = false;
+    QTimer::singleShot(0, &s, [&] {
+        primeira = Captura(s, 1);
+        QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("8"));
+        // "O" after the first point: the sweep ends, the test stays.
+        s.Controle.LigaDesligaFluxo(true);
+    });
+    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(primeira);
+    QVERIFY(s.FlagTeste.TesteEmAndamento);
+    QCOMPARE(s.Sequencia.PontoAtual, 1);
+    // "I" again: the sweep goes on at the second pressure, not back at the first.
+    QTimer::singleShot(0, &s, [&] {
+        QVERIFY(Espera([&] { return s.Controle.TextoSetPoint == QLatin1String("12"); }, 20000));
+        segunda = Captura(s, 2);
+    });
+    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(segunda);
+    QVERIFY(!s.FlagTeste.TesteEmAndamento);
+    QVERIFY(QFile::exists(pasta.filePath(QStringLiteral("Cabecote_001.stf"))));
+    QCOMPARE(s.Registros.PontosTeste[0][29][2], 8.0);
+    QVERIFY(qAbs(s.Registros.PontosTeste[0][27][2] - 12) < 0.5);
 }
 
 QTEST_GUILESS_MAIN(TstFlow)
