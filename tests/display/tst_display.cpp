@@ -198,6 +198,7 @@ private slots:
     void graficoLeiturasDoCursor();
     void graficoSuperficiePequena();
     void graficoNumerosNaoSeTocam();
+    void graficoNaPagina();
 
     // picGrafico1: cursor over a cached picture, axis menus.
     void cursorNaoRedesenhaCurvas();
@@ -1198,6 +1199,25 @@ void TstDisplay::graficoNumerosNaoSeTocam()
         vazias = tinta ? 0 : vazias + 1;
     }
     QVERIFY2(grupos >= 4, qPrintable(QString::number(grupos)));
+}
+
+void TstDisplay::graficoNaPagina()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    QImage pagina = NovaImagemSuperficie({1000, 1400}, Qt::black);
+    {
+        QPainter p(&pagina);
+        g.PlotaMatriz(p, pagina.rect(), 60);
+    }
+    QCOMPARE(g.Retangulo().y1, 600);
+    // White from 5 pixels above the plot to 20 below it; the rest of the page is left alone.
+    QCOMPARE(pagina.pixelColor(5, 161), QColor(Qt::white));
+    QCOMPARE(pagina.pixelColor(5, 620), QColor(Qt::white));
+    QCOMPARE(pagina.pixelColor(5, 100), QColor(Qt::black));
+    QCOMPARE(pagina.pixelColor(5, 700), QColor(Qt::black));
+    QCOMPARE(ContaCor(pagina, CorFundoJanela), 0);
+    QVERIFY(ContaCor(pagina, CoresCorrida[0], QRect(80, 165, 811, 436)) > 0);
 }
 
 // ---- picGrafico1 ------------------------------------------------------------------------------
