@@ -1,12 +1,21 @@
 // Dial and bar gauges: geometry as plain functions, then what actually lands on the surface.
 #include "base/funcoes.h"
+#include "display/geometriagauge.h"
+#include "display/grafico.h"
+#include "display/tabelaresultados.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
-#include "display/geometriagauge.h"
+#include "display/ui/graderesultados.h"
 #include "display/ui/picturebox.h"
 #include "display/facesgauge.h"
+#include "display/ui/picturegrafico.h"
+#include "records/registros.h"
+#include "settings/unidades.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -135,13 +144,68 @@ void VerificaPonto(const QImage& img, const QRect& regiao, const QFont& fonte, i
     QVERIFY2(antes.width() >= (inteiros - 1.3) * celula && antes.width() <= inteiros * celula, qPrintable(onde));
 }
 
+// Comparison slots for the graph and table: slot s holds n points with L/D 0.025 per point, flow
+// 10 per point plus 15 per slot, and a constant test pressure of 20 + 2 per slot.
+void PreencheSlot(cRegistrosTeste& r, int s, int n)
+{
+    auto& p = r.PontosTeste[size_t(s)];
+    for (int l = 0; l < cRegistrosTeste::NumLinhas; ++l) {
+        p[26][size_t(l)] = l;
+        p[31][size_t(l)] = 0.025 * l;
+        p[28][size_t(l)] = l == 0 ? 0 : 10.0 * l + 15.0 * s;
+        p[27][size_t(l)] = 20 + 2 * s;
+        p[29][size_t(l)] = 2.5 * l;
+        p[30][size_t(l)] = 3;
+        p[32][size_t(l)] = 50;
+        p[35][size_t(l)] = 1.234;
+        p[33][size_t(l)] = 50;
+        p[22][size_t(l)] = 1;
+        p[23][size_t(l)] = 2;
+        p[24][size_t(l)] = 3;
+        p[34][size_t(l)] = 0;
+    }
+    r.UltimoPonto[size_t(s)] = n;
+}
+
+struct cCincoTestes {
+    cRegistrosTeste r;
+    cCincoTestes(int pontos = 10)
+    {
+        for (int s = 0; s < NumCurvas; ++s) PreencheSlot(r, s, pontos);
+    }
+};
+
+QImage Desenha(cGrafico& g, QSize tamanho = {600, 400})
+{
+    QImage img = NovaImagemSuperficie(tamanho, Qt::black);
+    QPainter p(&img);
+    g.PlotaMatriz(p, QRect(QPoint(0, 0), tamanho), 0);
+    return img;
+}
+
+int ContaCor(const QImage& img, const QColor& cor, QRect area = {})
+{
+    if (area.isNull()) area = img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixelColor(x, y) == cor) ++n;
+    return n;
+}
+
+// The colour lies within a pixel of the point.
+bool CorPerto(const QImage& img, QPointF p, const QColor& cor)
+{
+    return ContaCor(img, cor, QRect(int(p.x()) - 1, int(p.y()) - 1, 3, 3)) > 0;
+}
+
 } // namespace
 
 class TstDisplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { SeparadorDecimal = 1; }
+    void init();
 
     void arredondaPar_data();
     void arredondaPar();
@@ -188,7 +252,57 @@ private slots:
     void barraDesenhada();
     void alvoDesenhado();
     void eventosDaSuperficie();
+
+    // Graph engine: scales, ticks, numbers, mapping, cursor readout, then the drawing itself.
+    void arredondaEscala_data();
+    void arredondaEscala();
+    void retanguloPlot();
+    void ajustaEscalas_data();
+    void ajustaEscalas();
+    void alargaFaixas();
+    void numerosEscala_data();
+    void numerosEscala();
+    void saltoNumeros_data();
+    void saltoNumeros();
+    void marcasEixo();
+    void pontoCurva_data();
+    void pontoCurva();
+    void leituraCursor_data();
+    void leituraCursor();
+    void tituloEixo();
+    void graficoMostraCurvasVisiveis();
+    void graficoSemEixoDireito();
+    void graficoCorridaAtualMaisLarga();
+    void graficoGrade();
+    void graficoLeiturasDoCursor();
+    void graficoSuperficiePequena();
+    void graficoNumerosNaoSeTocam();
+    void graficoNaPagina();
+
+    // picGrafico1: cursor over a cached picture, axis menus.
+    void cursorNaoRedesenhaCurvas();
+    void menusDosEixos();
+
+    // Results table.
+    void tabelaTitulosEUnidades();
+    void tabelaVisualizacao();
+    void tabelaUnidadesDoUsuario();
+    void tabelaDuranteOTeste();
+    void tabelaPlanoRefeito();
+    void gradeResultados();
 };
+
+void TstDisplay::init()
+{
+    SeparadorDecimal = 1;
+    DefineUnidadeFluxo(0);
+    DefineUnidadePressaoTeste(0);
+    DefineUnidadeVelocidade(1);
+    DefineUnidadeComprimento(0);
+    UnidadeSwirl = QStringLiteral("RPM");
+    UnidadeEntrada[3] = QStringLiteral("V");
+    UnidadeEntrada[4] = QStringLiteral("bar");
+}
 
 void TstDisplay::arredondaPar_data()
 {
@@ -812,6 +926,781 @@ void TstDisplay::eventosDaSuperficie()
     QTRY_COMPARE(tamanho.size(), 1);
     QCOMPARE(tamanho[0][0].toSize(), QSize(120, 90));
     QCOMPARE(pb.Imagem().size(), QSize(120, 90));
+}
+
+// ---- Graph engine -----------------------------------------------------------------------------
+
+void TstDisplay::arredondaEscala_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<double>("maximo");
+    QTest::addColumn<int>("divisoes");
+    QTest::newRow("negativo") << -5.0 << 0.5 << 5;
+    QTest::newRow("0") << 0.0 << 0.5 << 5;
+    QTest::newRow("0.5 exclusivo") << 0.5 << 1.0 << 4;
+    QTest::newRow("2 sem dado") << 2.0 << 4.0 << 4;
+    QTest::newRow("6") << 5.9 << 6.0 << 6;
+    QTest::newRow("10 exclusivo") << 10.0 << 12.0 << 12;
+    QTest::newRow("12 exclusivo") << 12.0 << 16.0 << 8;
+    QTest::newRow("12.5") << 12.5 << 16.0 << 8;
+    QTest::newRow("29") << 29.0 << 30.0 << 6;
+    QTest::newRow("34") << 34.0 << 35.0 << 7;
+    QTest::newRow("141") << 141.0 << 160.0 << 8;
+    QTest::newRow("219") << 219.0 << 220.0 << 11;
+    QTest::newRow("1499") << 1499.0 << 1500.0 << 12;
+    QTest::newRow("1800") << 1800.0 << 2400.0 << 12;
+    QTest::newRow("2000") << 2000.0 << 3000.0 << 12;
+    QTest::newRow("2500") << 2500.0 << 3000.0 << 12;
+    QTest::newRow("enorme") << 1e9 << 3000.0 << 12;
+}
+
+void TstDisplay::arredondaEscala()
+{
+    QFETCH(double, valor);
+    QFETCH(double, maximo);
+    QFETCH(int, divisoes);
+    const cEscala e = ArredondaEscala(valor);
+    QCOMPARE(e.maximo, maximo);
+    QCOMPARE(e.divisoes, divisoes);
+}
+
+void TstDisplay::retanguloPlot()
+{
+    const cRetanguloPlot tela = RetanguloPlot({420, 247}, 0);
+    QCOMPARE(tela.x0, 50);
+    QCOMPARE(tela.x1, 370);
+    QCOMPARE(tela.y0, 20);
+    QCOMPARE(tela.y1, 201);
+    const cRetanguloPlot pagina = RetanguloPlot({1000, 1400}, 60);
+    QCOMPARE(pagina.x0, 80);
+    QCOMPARE(pagina.x1, 890);
+    QCOMPARE(pagina.y0, 165);
+    QCOMPARE(pagina.y1, 600);
+}
+
+void TstDisplay::ajustaEscalas_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<int>("variavelX");
+    QTest::addColumn<double>("maxX");
+    QTest::addColumn<int>("nX");
+    QTest::addColumn<double>("maxE");
+    QTest::addColumn<int>("nE");
+    QTest::addColumn<double>("maxD");
+    QTest::addColumn<int>("nD");
+    // 0: no visible slot. 1: slot 2 visible, its L/D reaching 0.300 at point 12.
+    // 2: left largest 10.5 in a visible slot, 99 in a hidden one. 3: left largest exactly 10.
+    // 4: slots 1 and 3 share the largest L/D; the first one's point number counts.
+    // 5: flow shown in L/s (100 Cfm = 47.19 L/s).
+    QTest::newRow("nenhum visivel") << 0 << 28 << 0.5 << 5 << 4.0 << 4 << 4.0 << 4;
+    QTest::newRow("levante 0.300 no ponto 12") << 1 << 31 << 0.35 << 13 << 160.0 << 8 << 30.0 << 6;
+    QTest::newRow("10.5 e oculto") << 2 << 31 << 0.05 + 0.025 * 4 << 5 << 16.0 << 8 << 24.0 << 12;
+    QTest::newRow("10 exato") << 3 << 31 << 0.05 + 0.025 * 4 << 5 << 16.0 << 8 << 24.0 << 12;
+    QTest::newRow("empate fica com o primeiro") << 4 << 31 << 0.05 + 0.1 << 5 << 140.0 << 7 << 30.0 << 6;
+    QTest::newRow("fluxo em L/s") << 5 << 28 << 50.0 << 10 << 50.0 << 10 << 24.0 << 12;
+}
+
+void TstDisplay::ajustaEscalas()
+{
+    QFETCH(int, caso);
+    QFETCH(int, variavelX);
+    cRegistrosTeste r;
+    std::array<bool, NumCurvas> visiveis{};
+    switch (caso) {
+    case 1:
+        PreencheSlot(r, 2, 12);
+        r.PontosTeste[2][31][12] = 0.3;
+        r.PontosTeste[2][28][12] = 120;
+        r.PontosTeste[2][27].fill(27);
+        visiveis[2] = true;
+        break;
+    case 2:
+    case 3:
+        PreencheSlot(r, 0, 4);
+        r.PontosTeste[0][28].fill(1);
+        r.PontosTeste[0][28][3] = caso == 2 ? 10.5 : 10;
+        PreencheSlot(r, 1, 4);
+        r.PontosTeste[1][28][2] = 99;
+        visiveis[0] = true;
+        break;
+    case 4:
+        PreencheSlot(r, 1, 4);
+        PreencheSlot(r, 3, 8);
+        r.PontosTeste[3][31].fill(0);
+        r.PontosTeste[3][31][7] = 0.1; // equal to slot 1's last L/D, at point 7
+        visiveis[1] = visiveis[3] = true;
+        break;
+    case 5:
+        DefineUnidadeFluxo(1);
+        PreencheSlot(r, 0, 10); // 100 Cfm = 47.19 L/s
+        r.PontosTeste[0][28][10] = 100;
+        visiveis[0] = true;
+        break;
+    default: break;
+    }
+    const cEscalasGrafico e = AjustaEscalas(r, visiveis, variavelX, 28, 27);
+    QTEST(e.maxX, "maxX");
+    QTEST(e.nX, "nX");
+    QTEST(e.maxE, "maxE");
+    QTEST(e.nE, "nE");
+    QTEST(e.maxD, "maxD");
+    QTEST(e.nD, "nD");
+    QCOMPARE(e.minX, 0.0);
+    QCOMPARE(e.minE, 0.0);
+    QCOMPARE(e.minD, 0.0);
+}
+
+void TstDisplay::alargaFaixas()
+{
+    cEscalasGrafico e;
+    e.maxX = 0.005;
+    e.maxE = 0.5;
+    e.maxD = 4;
+    AlargaFaixas(e);
+    QCOMPARE(e.maxE, 1.5);
+    QCOMPARE(e.minE, -1.0);
+    QCOMPARE(e.maxD, 4.0);
+    QCOMPARE(e.minD, 0.0);
+    QCOMPARE(e.maxX, 0.015);
+    QCOMPARE(e.minX, -0.01);
+}
+
+void TstDisplay::numerosEscala_data()
+{
+    QTest::addColumn<int>("eixo");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<int>("variavelX");
+    QTest::addColumn<int>("variavelYD");
+    QTest::addColumn<double>("maximo");
+    QTest::addColumn<int>("divisoes");
+    QTest::addColumn<int>("quantos");
+    QTest::addColumn<QString>("primeiro");
+    QTest::addColumn<QPoint>("posPrimeiro");
+    QTest::addColumn<QString>("ultimo");
+    QTest::addColumn<QPoint>("posUltimo");
+    const int H = int(Eixo::Horizontal), E = int(Eixo::Esquerdo), D = int(Eixo::Direito);
+    // A 420 x 247 screen graph: plot 50..370 across, 20..201 down.
+    QTest::newRow("esquerdo 16/8") << E << 420 << 31 << 27 << 16.0 << 8 << 9 << "    0" << QPoint(12, 194) << "   16"
+                                   << QPoint(12, 10);
+    QTest::newRow("direito 30/6") << D << 420 << 31 << 27 << 30.0 << 6 << 7 << "  0" << QPoint(372, 193) << "  30"
+                                  << QPoint(372, 13);
+    QTest::newRow("direito 2400/12") << D << 420 << 31 << 27 << 2400.0 << 12 << 12 << "  0" << QPoint(372, 193)
+                                     << "  2200" << QPoint(372, 28);
+    QTest::newRow("direito nenhum") << D << 420 << 31 << 50 << 30.0 << 6 << 0 << "" << QPoint() << "" << QPoint();
+    QTest::newRow("levante 0.35/13") << H << 420 << 31 << 27 << 0.35 << 13 << 14 << " 0,000" << QPoint(36, 208)
+                                     << " 0,350" << QPoint(361, 208);
+    QTest::newRow("abertura 2 casas") << H << 420 << 29 << 27 << 12.0 << 12 << 13 << "  0,00" << QPoint(36, 208)
+                                      << " 12,00" << QPoint(36 + 12 * 27, 208);
+    QTest::newRow("meios sem repetir") << H << 420 << 27 << 27 << 2.0 << 4 << 5 << "  0,0" << QPoint(36, 208)
+                                       << "  2,0" << QPoint(356, 208);
+    QTest::newRow("nada depois do fim") << H << 200 << 28 << 27 << 24.0 << 12 << 13 << "  0" << QPoint(36, 208)
+                                        << "  24" << QPoint(132, 208);
+}
+
+void TstDisplay::numerosEscala()
+{
+    QFETCH(int, eixo);
+    QFETCH(int, largura);
+    QFETCH(int, variavelX);
+    QFETCH(int, variavelYD);
+    QFETCH(double, maximo);
+    QFETCH(int, divisoes);
+    const cRetanguloPlot ret = RetanguloPlot({largura, 247}, 0);
+    cEscalasGrafico e;
+    e.maxX = e.maxE = e.maxD = maximo;
+    e.nX = e.nE = e.nD = divisoes;
+    const QVector<cNumeroEscala> n = NumerosEscala(Eixo(eixo), ret, e, variavelX, 28, variavelYD);
+    QTEST(int(n.size()), "quantos");
+    if (n.isEmpty()) return;
+    QTEST(n.first().texto, "primeiro");
+    QTEST(n.first().pos, "posPrimeiro");
+    QTEST(n.last().texto, "ultimo");
+    QTEST(n.last().pos, "posUltimo");
+}
+
+void TstDisplay::saltoNumeros_data()
+{
+    QTest::addColumn<double>("largura");
+    QTest::addColumn<int>("passo");
+    QTest::addColumn<int>("salto");
+    QTest::newRow("folga") << 20.0 << 40 << 1;
+    QTest::newRow("justo") << 34.0 << 40 << 1;
+    QTest::newRow("encostaria") << 35.0 << 40 << 2;
+    QTest::newRow("estreito") << 36.0 << 14 << 3;
+    QTest::newRow("sem passo") << 36.0 << 0 << 1;
+}
+
+void TstDisplay::saltoNumeros()
+{
+    QFETCH(double, largura);
+    QFETCH(int, passo);
+    QTEST(SaltoNumeros(largura, passo), "salto");
+}
+
+void TstDisplay::marcasEixo()
+{
+    const cRetanguloPlot ret = RetanguloPlot({420, 247}, 0);
+    cEscalasGrafico e;
+    e.nX = 8;
+    e.nE = 4;
+    e.nD = 6;
+    const QVector<QLineF> h = MarcasEixo(Eixo::Horizontal, ret, e, 28, 27);
+    QCOMPARE(h.size(), 8);
+    QCOMPARE(h.first(), QLineF(90, 198, 90, 204));
+    QCOMPARE(h.last(), QLineF(370, 198, 370, 204));
+    const QVector<QLineF> esq = MarcasEixo(Eixo::Esquerdo, ret, e, 28, 27);
+    QCOMPARE(esq.size(), 5);
+    QCOMPARE(esq.first(), QLineF(46, 201, 52, 201));
+    QCOMPARE(esq.last(), QLineF(46, 20, 52, 20));
+    const QVector<QLineF> dir = MarcasEixo(Eixo::Direito, ret, e, 28, 27);
+    QCOMPARE(dir.size(), 7);
+    QCOMPARE(dir.first(), QLineF(369, 201, 375, 201));
+    QVERIFY(MarcasEixo(Eixo::Direito, ret, e, 28, VariavelNenhum).isEmpty());
+    QVERIFY(MarcasEixo(Eixo::Esquerdo, ret, e, VariavelNenhum, 27).isEmpty());
+}
+
+void TstDisplay::pontoCurva_data()
+{
+    QTest::addColumn<double>("xv");
+    QTest::addColumn<double>("yv");
+    QTest::addColumn<int>("eixo");
+    QTest::addColumn<QPointF>("esperado");
+    const int E = int(Eixo::Esquerdo), D = int(Eixo::Direito);
+    // Plot 50..370 x 20..201; horizontal 0..0.35, left 0..120, right 0..30.
+    QTest::newRow("meio esquerdo") << 0.175 << 60.0 << E << QPointF(210, 110.5);
+    QTest::newRow("meio direito") << 0.175 << 15.0 << D << QPointF(210, 110.5);
+    QTest::newRow("acima do maximo no topo") << 0.175 << 200.0 << E << QPointF(210, 20);
+    QTest::newRow("negativo na base") << 0.175 << -5.0 << E << QPointF(210, 200);
+    QTest::newRow("zero na base") << 0.175 << 0.0 << E << QPointF(210, 200);
+    QTest::newRow("alem da direita") << 1.0 << 60.0 << E << QPointF(370, 110.5);
+    QTest::newRow("origem um pixel dentro") << 0.0 << 60.0 << E << QPointF(51, 110.5);
+    QTest::newRow("nao numero na origem") << qQNaN() << qQNaN() << E << QPointF(51, 200);
+}
+
+void TstDisplay::pontoCurva()
+{
+    QFETCH(double, xv);
+    QFETCH(double, yv);
+    QFETCH(int, eixo);
+    QFETCH(QPointF, esperado);
+    const cRetanguloPlot ret = RetanguloPlot({420, 247}, 0);
+    cEscalasGrafico e;
+    e.maxX = 0.35;
+    e.maxE = 120;
+    e.maxD = 30;
+    const QPointF p = PontoCurva(xv, yv, Eixo(eixo), ret, e);
+    QVERIFY2(std::abs(p.x() - esperado.x()) < 1e-9 && std::abs(p.y() - esperado.y()) < 1e-9,
+             qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    QCOMPARE(ValorDoX(210, ret, e), 0.175);
+}
+
+void TstDisplay::leituraCursor_data()
+{
+    QTest::addColumn<double>("g");
+    QTest::addColumn<bool>("visivel");
+    QTest::addColumn<int>("pontos");
+    QTest::addColumn<int>("unidadeFluxo");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    // Slot 1: L/D 0, 0.1, 0.2, 0.3 with flow 0, 10, 30, 60.
+    QTest::newRow("entre pontos") << 0.15 << true << 3 << 0 << 20.0 << "20,00";
+    QTest::newRow("sobre um ponto") << 0.2 << true << 3 << 0 << 30.0 << "30,00";
+    QTest::newRow("primeiro trecho") << 0.05 << true << 3 << 0 << 5.0 << "5,00";
+    QTest::newRow("ultimo ponto") << 0.3 << true << 3 << 0 << 60.0 << "60,00";
+    QTest::newRow("na origem vale 0") << 0.0 << true << 3 << 0 << 0.0 << "-";
+    QTest::newRow("alem da curva") << 0.35 << true << 3 << 0 << 0.0 << "-";
+    QTest::newRow("antes da curva") << -0.1 << true << 3 << 0 << 0.0 << "-";
+    QTest::newRow("oculto") << 0.15 << false << 3 << 0 << 0.0 << "-";
+    QTest::newRow("vazio") << 0.15 << true << 0 << 0 << 0.0 << "-";
+    // Display values are interpolated: 10 Cfm = 4.719 L/s, 30 Cfm = 14.158 L/s.
+    QTest::newRow("em L/s") << 0.15 << true << 3 << 1 << (4.719 + 14.158) / 2 << "9,44";
+}
+
+void TstDisplay::leituraCursor()
+{
+    QFETCH(double, g);
+    QFETCH(bool, visivel);
+    QFETCH(int, pontos);
+    QFETCH(int, unidadeFluxo);
+    QFETCH(double, valor);
+    DefineUnidadeFluxo(unidadeFluxo);
+    cRegistrosTeste r;
+    const double ld[] = {0, 0.1, 0.2, 0.3};
+    const double q[] = {0, 10, 30, 60};
+    for (int l = 0; l < 4; ++l) {
+        r.PontosTeste[1][31][size_t(l)] = ld[l];
+        r.PontosTeste[1][28][size_t(l)] = q[l];
+    }
+    r.UltimoPonto[1] = pontos;
+    const double v = LeituraCursor(r, 1, visivel, 31, 28, g);
+    QVERIFY2(std::abs(v - valor) < 1e-9, qPrintable(QString::number(v)));
+    QTEST(TextoLeitura(v, pontos, visivel), "texto");
+}
+
+void TstDisplay::tituloEixo()
+{
+    cRegistrosTeste r;
+    QCOMPARE(TituloEixo(r, 28), QStringLiteral("Fluxo (Cfm)"));
+    QCOMPARE(TituloEixo(r, 31), QStringLiteral("Levante (Lift) (Uni)"));
+    QCOMPARE(TituloEixo(r, VariavelNenhum), QStringLiteral("Nenhum"));
+    DefineUnidadePressaoTeste(1);
+    QCOMPARE(TituloEixo(r, 27), QStringLiteral("Pressão de Teste (kPa)"));
+    // A saved selection that is no variable.
+    QCOMPARE(TituloEixo(r, 0), QStringLiteral(" ()"));
+    QCOMPARE(TituloEixo(r, 200), QStringLiteral(" ()"));
+}
+
+void TstDisplay::graficoMostraCurvasVisiveis()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    g.Aparencia.CheckCurva = {true, false, true, false, false};
+    const QImage img = Desenha(g);
+    const cRetanguloPlot ret = g.Retangulo();
+    QCOMPARE(ret.x1, 550);
+    QCOMPARE(ret.y1, 354);
+    QCOMPARE(g.Escalas().maxE, 140.0); // slot 2 reaches 130 Cfm; slot 4 (hidden) 160
+    QCOMPARE(g.Escalas().nX, 11);
+    for (int s : {0, 2})
+        for (int l : {2, 5, 9}) {
+            const QPointF e = PontoCurva(0.025 * l, 10.0 * l + 15 * s, Eixo::Esquerdo, ret, g.Escalas());
+            QVERIFY2(CorPerto(img, e, CoresCorrida[size_t(s)]), qPrintable(QStringLiteral("slot %1 row %2").arg(s).arg(l)));
+            const QPointF d = PontoCurva(0.025 * l, 20 + 2 * s, Eixo::Direito, ret, g.Escalas());
+            QVERIFY2(CorPerto(img, d, CoresCorridaD[size_t(s)]), qPrintable(QStringLiteral("slot %1 row %2").arg(s).arg(l)));
+        }
+    for (int s : {1, 3, 4}) {
+        QCOMPARE(ContaCor(img, CoresCorrida[size_t(s)]), 0);
+        QCOMPARE(ContaCor(img, CoresCorridaD[size_t(s)]), 0);
+    }
+    // Background around the plot, white inside it, black frame.
+    QCOMPARE(img.pixelColor(5, 5), CorFundoJanela);
+    QCOMPARE(img.pixelColor(300, 100), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(50, 200), QColor(Qt::black));
+    QCOMPARE(g.Desenhos(), 1);
+}
+
+void TstDisplay::graficoSemEixoDireito()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    g.Aparencia.CheckCurva = {true, true, true, true, true};
+    const QRect margemDireita(552, 0, 48, 360);
+    const QImage com = Desenha(g);
+    QVERIFY(ContaCor(com, Qt::black, margemDireita) > 0);
+    QVERIFY(ContaCor(com, CoresCorridaD[3]) > 0);
+
+    g.VariavelYD = VariavelNenhum;
+    const QImage sem = Desenha(g);
+    QCOMPARE(ContaCor(sem, Qt::black, margemDireita), 0);
+    for (int s = 0; s < NumCurvas; ++s) {
+        QCOMPARE(ContaCor(sem, CoresCorridaD[size_t(s)]), 0);
+        QVERIFY(ContaCor(sem, CoresCorrida[size_t(s)]) > 0);
+    }
+}
+
+void TstDisplay::graficoCorridaAtualMaisLarga()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    g.Aparencia.CheckCurva = {false, false, true, false, false};
+    t.r.CorridaAtual = 0;
+    const int fina = ContaCor(Desenha(g), CoresCorrida[2]);
+    t.r.CorridaAtual = 2;
+    const int grossa = ContaCor(Desenha(g), CoresCorrida[2]);
+    QVERIFY2(grossa > fina * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(fina).arg(grossa)));
+    g.Aparencia.EspessuraTraco = 3;
+    QVERIFY(ContaCor(Desenha(g), CoresCorrida[2]) > grossa);
+}
+
+void TstDisplay::graficoGrade()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    // The first vertical row of dots: x = 50 + 500 / 11, every 8 pixels from y = 28.
+    const QRect ponto(94, 27, 3, 3);
+    g.Aparencia.Grade = true;
+    QVERIFY(ContaCor(Desenha(g), Qt::black, ponto) > 0);
+    g.Aparencia.Grade = false;
+    QCOMPARE(ContaCor(Desenha(g), Qt::black, ponto), 0);
+}
+
+void TstDisplay::graficoLeiturasDoCursor()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    g.Aparencia.CheckCurva = {true, false, true, false, false};
+    Desenha(g);
+    // Horizontal 0..0.30 over 500 pixels: L/D 0.125 (point 5) at x = 50 + 0.125 / 0.3 * 500.
+    const cLeiturasCursor l = g.LeiturasCursor(50 + 0.125 / 0.3 * 500);
+    QCOMPARE(l.lblVCE[0], QStringLiteral("50,00"));
+    QCOMPARE(l.lblVCE[2], QStringLiteral("80,00"));
+    QCOMPARE(l.lblVCE[1], QStringLiteral("-"));
+    QCOMPARE(l.lblVCD[0], QStringLiteral("20,00"));
+    QCOMPARE(l.lblVCD[2], QStringLiteral("24,00"));
+    QCOMPARE(l.lblVCD[4], QStringLiteral("-"));
+
+    // The readouts land on the picture in the curves' colours.
+    QImage img = Desenha(g);
+    {
+        QPainter p(&img);
+        g.DesenhaCursor(p, img.rect(), 258);
+    }
+    QVERIFY(ContaCor(img, CorCursor, QRect(258, 200, 1, 100)) == 100);
+    QVERIFY(ContaCor(img, CoresCorrida[0], QRect(50, 20, 80, 14)) > 0);
+    QVERIFY(ContaCor(img, CoresCorridaD[2], QRect(450, 400 - 130 + 30, 97, 14)) > 0);
+}
+
+void TstDisplay::graficoSuperficiePequena()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    const QImage img = Desenha(g, {90, 60});
+    QCOMPARE(ContaCor(img, CorFundoJanela), 90 * 60);
+    // The readout of a surface with no plot is empty, not a division by zero.
+    QCOMPARE(g.LeiturasCursor(10).lblVCE[0], QStringLiteral("-"));
+}
+
+void TstDisplay::graficoNumerosNaoSeTocam()
+{
+    // 17 divisions of L/D with 3 decimals on the smallest screen graph: 18 numbers 19 pixels apart.
+    cRegistrosTeste r;
+    PreencheSlot(r, 0, 16);
+    for (int l = 0; l <= 16; ++l) r.PontosTeste[0][31][size_t(l)] = 0.015 * l;
+    cGrafico g(r);
+    const QImage img = Desenha(g, {420, 247});
+    QCOMPARE(g.Escalas().nX, 17);
+    // Ink of the numbers' row, column by column: printed numbers stay apart by 5 pixels or more.
+    const QRect faixa(0, 201 + 7, 420, 16);
+    int grupos = 0;
+    int vazias = 99;
+    for (int x = faixa.left(); x <= faixa.right(); ++x) {
+        const bool tinta = ContaCor(img, Qt::black, QRect(x, faixa.top(), 1, faixa.height())) > 0;
+        if (tinta && vazias >= 5) ++grupos;
+        vazias = tinta ? 0 : vazias + 1;
+    }
+    QVERIFY2(grupos >= 4, qPrintable(QString::number(grupos)));
+}
+
+void TstDisplay::graficoNaPagina()
+{
+    cCincoTestes t;
+    cGrafico g(t.r);
+    QImage pagina = NovaImagemSuperficie({1000, 1400}, Qt::black);
+    {
+        QPainter p(&pagina);
+        g.PlotaMatriz(p, pagina.rect(), 60);
+    }
+    QCOMPARE(g.Retangulo().y1, 600);
+    // White from 5 pixels above the plot to 20 below it; the rest of the page is left alone.
+    QCOMPARE(pagina.pixelColor(5, 161), QColor(Qt::white));
+    QCOMPARE(pagina.pixelColor(5, 620), QColor(Qt::white));
+    QCOMPARE(pagina.pixelColor(5, 100), QColor(Qt::black));
+    QCOMPARE(pagina.pixelColor(5, 700), QColor(Qt::black));
+    QCOMPARE(ContaCor(pagina, CorFundoJanela), 0);
+    QVERIFY(ContaCor(pagina, CoresCorrida[0], QRect(80, 165, 811, 436)) > 0);
+}
+
+// ---- picGrafico1 ------------------------------------------------------------------------------
+
+void TstDisplay::cursorNaoRedesenhaCurvas()
+{
+    cCincoTestes t;
+    cPictureGrafico w(t.r);
+    w.Grafico.Aparencia.CheckCurva = {true, false, true, false, false};
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.objectName(), QStringLiteral("picGrafico1"));
+    const int desenhos = w.Grafico.Desenhos();
+    QVERIFY(desenhos >= 1);
+    QVERIFY(!w.CursorVisivel());
+
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(200, 200));
+    QCOMPARE(w.XCursor(), 200);
+    auto move = [&](int x, Qt::MouseButtons botoes) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, 200), w.mapToGlobal(QPointF(x, 200)), Qt::NoButton, botoes, {});
+        QCoreApplication::sendEvent(&w, &e);
+    };
+    for (int x = 201; x <= 258; ++x) move(x, Qt::LeftButton);
+    QCOMPARE(w.XCursor(), 258);
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(258, 200));
+    // Without the left button the cursor stays.
+    move(300, Qt::NoButton);
+    QTest::mousePress(&w, Qt::RightButton, {}, QPoint(320, 200));
+    QCOMPARE(w.XCursor(), 258);
+    QCOMPARE(w.Grafico.Desenhos(), desenhos);
+
+    // x 258 is L/D 0.1248: between points 4 and 5 of slot 0 (40 and 50 Cfm).
+    QCOMPARE(w.Leituras().lblVCE[0], QStringLiteral("49,92"));
+    QCOMPARE(w.Leituras().lblVCD[2], QStringLiteral("24,00"));
+    // The line is painted over the cached picture, never into it.
+    const QImage tela = w.grab().toImage();
+    QCOMPARE(tela.pixelColor(258, 300), CorCursor);
+    QCOMPARE(w.Imagem().pixelColor(258, 300), QColor(Qt::white));
+    QCOMPARE(w.Grafico.Desenhos(), desenhos);
+
+    // A redraw keeps the cursor where it was.
+    w.PlotaMatriz();
+    QCOMPARE(w.Grafico.Desenhos(), desenhos + 1);
+    QCOMPARE(w.grab().toImage().pixelColor(258, 300), CorCursor);
+}
+
+void TstDisplay::menusDosEixos()
+{
+    cCincoTestes t;
+    cPictureGrafico w(t.r);
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy mudou(&w, &cPictureGrafico::VariaveisMudaram);
+
+    QCOMPARE(w.popMNUY->actions().size(), 16);
+    QCOMPARE(w.mnuV[0]->text(), QStringLiteral("Nenhum"));
+    QCOMPARE(w.mnuV[21]->text(), QStringLiteral("Pressão de Fluxo"));
+    QCOMPARE(w.mnuV[35]->text(), QStringLiteral("Fluxo Por Área"));
+    QCOMPARE(w.popMNUX->actions().size(), 5);
+    QCOMPARE(w.mnuvX[27]->text(), QStringLiteral("Pressão de Teste"));
+    QCOMPARE(w.mnuvX[31]->text(), QStringLiteral("Levante (Lift)"));
+    QCOMPARE(w.rlblYE->Texto(), QStringLiteral("Fluxo (Cfm)"));
+    QCOMPARE(w.rlblYD->Texto(), QStringLiteral("Pressão de Teste (PolH2O)"));
+    QCOMPARE(w.lblX->Texto(), QStringLiteral("Levante (Lift) (Uni)"));
+    QVERIFY(w.EixosIdentificados());
+
+    // Right caption, then "Nenhum".
+    QTest::mouseClick(w.rlblYD, Qt::LeftButton);
+    QTRY_VERIFY(w.popMNUY->isVisible());
+    const int desenhos = w.Grafico.Desenhos();
+    w.mnuV[0]->trigger();
+    w.popMNUY->hide();
+    QCOMPARE(int(w.Grafico.VariavelYD), VariavelNenhum);
+    QCOMPARE(int(w.Grafico.VariavelYE), 28);
+    QCOMPARE(w.rlblYD->Texto(), QStringLiteral("Nenhum"));
+    QCOMPARE(w.Grafico.Desenhos(), desenhos + 1);
+    QCOMPARE(mudou.size(), 1);
+    QCOMPARE(mudou[0], (QVariantList{31, 28, 50}));
+
+    // Left caption, then "Fluxo Alvo".
+    QTest::mouseClick(w.rlblYE, Qt::LeftButton);
+    w.mnuV[33]->trigger();
+    w.popMNUY->hide();
+    QCOMPARE(int(w.Grafico.VariavelYE), 33);
+    QCOMPARE(w.rlblYE->Texto(), QStringLiteral("Fluxo Alvo (Cfm)"));
+    QCOMPARE(mudou.last(), (QVariantList{31, 33, 50}));
+
+    QTest::mouseClick(w.lblX, Qt::LeftButton);
+    QTRY_VERIFY(w.popMNUX->isVisible());
+    w.mnuvX[29]->trigger();
+    w.popMNUX->hide();
+    QCOMPARE(int(w.Grafico.VariavelX), 29);
+    QCOMPARE(w.lblX->Texto(), QStringLiteral("Abertura Válvula (mm)"));
+    QCOMPARE(mudou.last(), (QVariantList{29, 33, 50}));
+    // Captions sit on the surface: the right one against its right edge, the horizontal one centred.
+    QCOMPARE(w.rlblYD->geometry().right(), w.width() - 1);
+    QCOMPARE(w.lblX->y(), w.height() - 20);
+    QVERIFY(std::abs(w.lblX->geometry().center().x() - w.width() / 2) <= 1);
+
+    // A saved selection that names no variable.
+    w.Grafico.VariavelYE = 0;
+    w.AtualizaTitulos();
+    QVERIFY(!w.EixosIdentificados());
+}
+
+// ---- Results table ----------------------------------------------------------------------------
+
+void TstDisplay::tabelaTitulosEUnidades()
+{
+    cRegistrosTeste r;
+    cTabelaResultados t(r);
+    t.MontaTabela();
+    QCOMPARE(t.LinhasGrade(), 3);
+    const QStringList titulos{"Nº",         "Press. Teste", "Levante",       "Abertura",    "Fluxo",   "Orifício", "Velocidade",
+                              "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analog1", "Analog2",  "RPM Swirl"};
+    const QStringList unidades{"",        "PolH2O",   "(L/D)",  "mm", "Cfm", "",    "m/s",
+                               "CFM/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM"};
+    for (int c = 0; c < NumColunasTabela; ++c) {
+        QCOMPARE(t.Texto(0, c), titulos[c]);
+        QCOMPARE(t.Texto(1, c), unidades[c]);
+        QCOMPARE(t.Texto(2, c), QString());
+        QCOMPARE(t.headerData(c, Qt::Horizontal).toString(), titulos[c] + "\n" + unidades[c]);
+    }
+    t.DefineAberturaEmGraus(true);
+    QCOMPARE(t.Unidade(3), QStringLiteral("Graus"));
+    DefineUnidadeComprimento(2);
+    t.DefineAberturaEmGraus(false);
+    QCOMPARE(t.Unidade(3), QStringLiteral("Pol"));
+    QCOMPARE(t.Unidade(7), QStringLiteral("CFM/Pol²"));
+}
+
+void TstDisplay::tabelaVisualizacao()
+{
+    cRegistrosTeste r;
+    PreencheSlot(r, 0, 5);
+    PreencheSlot(r, 1, 4);
+    PreencheSlot(r, 2, 6);
+    PreencheSlot(r, 3, 3); // hidden
+    cTabelaResultados t(r);
+    t.MontaTabela();
+    t.CheckCorrida = {true, true, true, false, false};
+    t.TelaVisualizacao = true;
+    for (int vez = 0; vez < 2; ++vez) {
+        t.AtualizaTabela();
+        // Titles, 6 rows of slot 2, empty, 4 of slot 1, empty, 5 of slot 0, one trailing empty row.
+        QCOMPARE(t.LinhasGrade(), 2 + 6 + 1 + 4 + 1 + 5 + 1);
+        for (int l = 1; l <= 6; ++l) {
+            QCOMPARE(t.Texto(1 + l, 0), QString::number(l));
+            QCOMPARE(t.Cor(1 + l), CoresCorrida[2]);
+        }
+        QCOMPARE(t.Texto(8, 0), QString());
+        for (int l = 1; l <= 4; ++l) {
+            QCOMPARE(t.Texto(8 + l, 0), QString::number(l));
+            QCOMPARE(t.Cor(8 + l), CoresCorrida[1]);
+        }
+        QCOMPARE(t.Texto(13, 0), QString());
+        for (int l = 1; l <= 5; ++l) {
+            QCOMPARE(t.Texto(13 + l, 0), QString::number(l));
+            QCOMPARE(t.Cor(13 + l), CoresCorrida[0]);
+        }
+        QCOMPARE(t.Texto(19, 0), QString());
+    }
+    // One measured row, every column (slot 1, point 2).
+    const QStringList linha{"2", "22,00", "0,050", "5,000", "35,00", "3", "50,00",
+                            "1,234", "50,00", "28", "1,00", "2,00", "3,00", "0,00"};
+    for (int c = 0; c < NumColunasTabela; ++c) QCOMPARE(t.Texto(10, c), linha[c]);
+    QCOMPARE(t.data(t.index(10 - 2, 4), Qt::ForegroundRole).value<QBrush>().color(), CoresCorrida[1]);
+    QCOMPARE(t.data(t.index(0, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+
+    // Slot 0 hidden: the others are listed once, no old row remains.
+    t.CheckCorrida = {false, true, false, false, false};
+    t.AtualizaTabela();
+    QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 1);
+    QCOMPARE(t.Texto(6, 0), QString());
+    QCOMPARE(t.Texto(7, 0), QString());
+
+    // The acquisition screen with the fan off lists the same way, without repeating rows.
+    t.TelaVisualizacao = false;
+    t.CheckCorrida = {true, true, false, false, false};
+    t.AtualizaTabela();
+    t.AtualizaTabela();
+    QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 5 + 1);
+
+    t.Limpa();
+    QCOMPARE(t.LinhasGrade(), 3);
+    QCOMPARE(t.Texto(2, 0), QString());
+}
+
+void TstDisplay::tabelaUnidadesDoUsuario()
+{
+    DefineUnidadePressaoTeste(1);
+    DefineUnidadeFluxo(1);
+    cRegistrosTeste r;
+    PreencheSlot(r, 0, 1);
+    cTabelaResultados t(r);
+    t.MontaTabela();
+    t.AtualizaTabela();
+    QCOMPARE(t.Unidade(1), QStringLiteral("kPa"));
+    QCOMPARE(t.Unidade(4), QStringLiteral("L/s"));
+    // The target is kept in PolH2O and shown in the pressure unit: 28 PolH2O = 6.974 kPa.
+    QCOMPARE(t.Unidade(8), QStringLiteral("6,974kPa"));
+    QCOMPARE(t.Unidade(9), QStringLiteral("kPa"));
+    QCOMPARE(t.Texto(2, 1), QStringLiteral("4,98")); // 20 PolH2O
+    QCOMPARE(t.Texto(2, 4), QStringLiteral("4,72")); // 10 Cfm
+    QCOMPARE(t.Texto(2, 9), QStringLiteral("6,974"));
+    SeparadorDecimal = 3;
+    t.AtualizaTabela();
+    QCOMPARE(t.Texto(2, 9), QStringLiteral("6.974"));
+    QCOMPARE(t.Texto(2, 4), QStringLiteral("4.72"));
+}
+
+void TstDisplay::tabelaDuranteOTeste()
+{
+    cRegistrosTeste r;
+    PreencheSlot(r, 0, 2);
+    PreencheSlot(r, 1, 4);
+    cTabelaResultados t(r);
+    t.CheckCorrida = {true, true, false, false, false};
+    t.MontaTabela();
+    cPlanoTabela plano;
+    plano.NumPontos = 6;
+    for (int i = 1; i <= 6; ++i) {
+        plano.ListaPressoes[size_t(i)] = 28;
+        plano.ListaLD[size_t(i)] = 0.05 * i;
+        plano.ListaLevantesMM[size_t(i)] = 1.5 * i;
+    }
+    t.PreparaTabelaTeste(false, plano);
+    // Six planned rows, the separator and the empty row.
+    QCOMPARE(t.LinhasGrade(), 10);
+    QCOMPARE(t.Texto(2, 0), QStringLiteral("1"));
+    QCOMPARE(t.Texto(2, 1), QStringLiteral("28"));
+    QCOMPARE(t.Texto(2, 2), QStringLiteral("0,050"));
+    QCOMPARE(t.Texto(2, 3), QStringLiteral("1,500"));
+    QCOMPARE(t.Texto(2, 9), QStringLiteral("28"));
+    QCOMPARE(t.Texto(2, 4), QString());
+    QCOMPARE(t.Texto(7, 0), QStringLiteral("6"));
+    QCOMPARE(t.Texto(8, 0), QString());
+
+    // Two points captured with the fan running: they replace their planned rows; the other
+    // visible slot is not listed.
+    t.FluxoLigado = true;
+    t.AtualizaTabela();
+    QCOMPARE(t.Texto(2, 4), QStringLiteral("10,00"));
+    QCOMPARE(t.Texto(3, 4), QStringLiteral("20,00"));
+    QCOMPARE(t.Cor(3), CoresCorrida[0]);
+    QCOMPARE(t.Texto(4, 0), QStringLiteral("3"));
+    QCOMPARE(t.Texto(4, 4), QString());
+    QCOMPARE(t.Cor(4), QColor(Qt::black));
+    QCOMPARE(t.Texto(7, 0), QStringLiteral("6"));
+    for (int g = 2; g < t.LinhasGrade(); ++g) QVERIFY(t.Cor(g) != CoresCorrida[1]);
+
+    // A full test writes every row, even past the 20-row growth.
+    PreencheSlot(r, 0, 20);
+    t.AtualizaTabela();
+    QCOMPARE(t.Texto(21, 0), QStringLiteral("20"));
+    QCOMPARE(t.Texto(21, 4), QStringLiteral("200,00"));
+}
+
+void TstDisplay::tabelaPlanoRefeito()
+{
+    cRegistrosTeste r;
+    cTabelaResultados t(r);
+    t.MontaTabela();
+    cPlanoTabela plano;
+    plano.NumPontos = 6;
+    t.PreparaTabelaTeste(false, plano);
+    QCOMPARE(t.LinhasGrade(), 10);
+    // Prepared again: the earlier plan and its separator go first.
+    plano.NumPontos = 4;
+    plano.Estatico = false;
+    plano.ListaLD[1] = 0.3;
+    t.PreparaTabelaTeste(true, plano);
+    QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 1);
+    QCOMPARE(t.Texto(5, 0), QStringLiteral("4"));
+    QCOMPARE(t.Texto(6, 0), QString());
+    // A dynamic test has no L/D.
+    QCOMPARE(t.Texto(2, 2), QString());
+}
+
+void TstDisplay::gradeResultados()
+{
+    cRegistrosTeste r;
+    PreencheSlot(r, 0, 3);
+    cTabelaResultados t(r);
+    cGradeResultados g(&t);
+    t.MontaTabela();
+    t.AtualizaTabela();
+    QCOMPARE(g.objectName(), QStringLiteral("Grid1"));
+    QCOMPARE(g.columnWidth(0), 43);
+    QCOMPARE(g.columnWidth(1), 80);
+    QCOMPARE(g.columnWidth(9), 96);
+    QCOMPARE(g.columnWidth(4), 73);
+    QCOMPARE(g.model()->rowCount(), 4);
+    QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Press. Teste\nPolH2O"));
+    g.resize(1000, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    // The first point's flow is painted in slot 0's colour.
+    const QImage img = g.grab().toImage();
+    const QRect celula = g.visualRect(t.index(0, 4)).translated(g.viewport()->pos());
+    QVERIFY(ContaCor(img, CoresCorrida[0], celula) > 0);
 }
 
 QTEST_MAIN(TstDisplay)

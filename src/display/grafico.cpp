@@ -1,0 +1,449 @@
+#include "display/grafico.h"
+
+#include "base/funcoes.h"
+#include "display/facesgauge.h"
+#include "display/geometriagauge.h"
+#include "settings/unidades.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct cLinhaEscala {
+    double abaixo;
+    double maximo;
+    int divisoes;
+};
+
+constexpr cLinhaEscala TabelaEscalas[] = {
+    {0.5, 0.5, 5},    {1, 1, 4},       {2, 2, 4},       {4, 4, 4},       {6, 6, 6},       {8, 8, 8},
+    {10, 10, 10},     {12, 12, 12},    {16, 16, 8},     {20, 20, 10},    {24, 24, 12},    {30, 30, 6},
+    {35, 35, 7},      {50, 50, 10},    {60, 60, 12},    {80, 80, 8},     {100, 100, 10},  {120, 120, 12},
+    {140, 140, 7},    {160, 160, 8},   {180, 180, 9},   {200, 200, 10},  {220, 220, 11},  {240, 240, 12},
+    {300, 300, 6},    {350, 350, 7},   {400, 400, 8},   {450, 450, 9},   {500, 500, 10},  {600, 600, 12},
+    {800, 800, 10},   {1000, 1000, 10}, {1500, 1500, 12}, {2000, 2400, 12},
+};
+
+// Division counts are bytes; at least one keeps every division size finite.
+int LimitaDivisoesGrafico(int n) { return std::clamp(n, 1, 255); }
+
+double Armazenado(const cRegistrosTeste& r, int slot, int codigo, int linha)
+{
+    if (slot < 0 || slot >= cRegistrosTeste::NumSlotsPontos || codigo < 0 || codigo >= cRegistrosTeste::NumVariaveis ||
+        linha < 0 || linha >= cRegistrosTeste::NumLinhas)
+        return 0;
+    return r.PontosTeste[size_t(slot)][size_t(codigo)][size_t(linha)];
+}
+
+struct cLocal {
+    int slot = 0;
+    int linha = 0;
+};
+
+// Slot and row of the largest stored value of a variable over the visible slots; a later value
+// wins only when strictly larger.
+cLocal LocalDoMaior(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int codigo, int primeiro)
+{
+    cLocal local{primeiro, 0};
+    if (codigo == VariavelNenhum) return local;
+    double maior = Armazenado(r, primeiro, codigo, 0);
+    for (int s = 0; s < NumCurvas; ++s) {
+        if (!visiveis[size_t(s)]) continue;
+        const int ultimo = r.Pontos(s);
+        for (int l = 0; l <= ultimo; ++l) {
+            const double v = Armazenado(r, s, codigo, l);
+            if (v > maior) {
+                maior = v;
+                local = {s, l};
+            }
+        }
+    }
+    return local;
+}
+
+// True when passo has no digits beyond the given decimals.
+bool PassoExato(double passo, int casas)
+{
+    const double escalado = std::fabs(passo) * std::pow(10.0, casas);
+    return std::fabs(escalado - std::round(escalado)) < 1e-6 * std::max(1.0, escalado);
+}
+
+int CasasMinimas(int casas, double passo)
+{
+    if (!std::isfinite(passo)) return casas;
+    while (casas < 3 && !PassoExato(passo, casas)) ++casas;
+    return casas;
+}
+
+double Unidades(double faixa, int pixels)
+{
+    const double s = pixels != 0 ? faixa / pixels : 0;
+    return s == 0 || !std::isfinite(s) ? 1 : s;
+}
+
+} // namespace
+
+cEscala ArredondaEscala(double v)
+{
+    for (const cLinhaEscala& l : TabelaEscalas)
+        if (v < l.abaixo) return {l.maximo, l.divisoes};
+    return {3000, 12};
+}
+
+cRetanguloPlot RetanguloPlot(QSize superficie, int tipo)
+{
+    if (tipo >= 2) return {80, superficie.width() - 110, 165, 10 * tipo};
+    return {50, superficie.width() - 50, 20, superficie.height() - 46};
+}
+
+double ValorExibido(const cRegistrosTeste& r, int linha, int codigo, int slot)
+{
+    return ValorParaExibir(Armazenado(r, slot, codigo, linha), codigo);
+}
+
+cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX,
+                              int variavelYE, int variavelYD)
+{
+    int primeiro = 0;
+    while (primeiro < NumCurvas && !visiveis[size_t(primeiro)]) ++primeiro;
+    if (primeiro == NumCurvas) primeiro = 0;
+
+    cEscalasGrafico e;
+    const cLocal lx = LocalDoMaior(r, visiveis, variavelX, primeiro);
+    const cLocal le = LocalDoMaior(r, visiveis, variavelYE, primeiro);
+    const cLocal ld = LocalDoMaior(r, visiveis, variavelYD, primeiro);
+
+    const cEscala esq = ArredondaEscala(ValorExibido(r, le.linha, variavelYE, le.slot) + 2);
+    e.maxE = esq.maximo;
+    e.nE = esq.divisoes;
+    const cEscala dir = ArredondaEscala(ValorExibido(r, ld.linha, variavelYD, ld.slot) + 2);
+    e.maxD = dir.maximo;
+    e.nD = dir.divisoes;
+
+    const double maiorX = ValorExibido(r, lx.linha, variavelX, lx.slot);
+    if (variavelX == 31) {
+        e.maxX = maiorX + 0.05;
+        const double numero = Armazenado(r, lx.slot, 26, lx.linha);
+        e.nX = LimitaDivisoesGrafico(std::isfinite(numero) ? ArredondaPar(std::clamp(numero, -1e6, 1e6)) + 1 : 1);
+    } else {
+        const cEscala h = ArredondaEscala(maiorX);
+        e.maxX = h.maximo;
+        e.nX = h.divisoes;
+    }
+    e.minX = e.minE = e.minD = 0;
+    return e;
+}
+
+void AlargaFaixas(cEscalasGrafico& e)
+{
+    if (!(e.maxE - e.minE >= 1)) {
+        e.maxE += 1;
+        e.minE -= 1;
+    }
+    if (!(e.maxD - e.minD >= 1)) {
+        e.maxD += 1;
+        e.minD -= 1;
+    }
+    if (!(e.maxX - e.minX >= 0.01)) {
+        e.maxX += 0.01;
+        e.minX -= 0.01;
+    }
+}
+
+int CasasEixoX(int variavelX, double passo)
+{
+    const int casas = variavelX == 31 ? 3 : variavelX == 29 ? 2 : 0;
+    return CasasMinimas(casas, passo);
+}
+
+int CasasEixoY(double passo) { return CasasMinimas(0, passo); }
+
+QVector<cNumeroEscala> NumerosEscala(Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e, int variavelX,
+                                     int variavelYE, int variavelYD)
+{
+    QVector<cNumeroEscala> numeros;
+    if (eixo == Eixo::Horizontal) {
+        const double dx = double(ret.x1 - ret.x0) / e.nX;
+        const int passoPixels = ArredondaPar(dx);
+        const double passo = (e.maxX - e.minX) / e.nX;
+        const int casas = CasasEixoX(variavelX, passo);
+        // One number per division: past the last tick there is no value to name.
+        for (int k = 0; k <= e.nX; ++k) {
+            const int x = ret.x0 - 14 + k * passoPixels;
+            if (x > ret.x1) break;
+            const QString texto = (QStringLiteral("  ") + FormataNumero(k * passo + e.minX, casas)).right(6);
+            numeros.push_back({texto, QPoint(x, ret.y1 + 7)});
+        }
+        return numeros;
+    }
+    const bool esquerdo = eixo == Eixo::Esquerdo;
+    if ((esquerdo ? variavelYE : variavelYD) == VariavelNenhum) return numeros;
+    const int n = esquerdo ? e.nE : e.nD;
+    const double maximo = esquerdo ? e.maxE : e.maxD;
+    const double minimo = esquerdo ? e.minE : e.minD;
+    const double dy = double(ret.y1 - ret.y0) / n;
+    const int passoPixels = ArredondaPar(dy);
+    const int limite = ArredondaPar(ret.y0 - dy + 11);
+    const double passo = (maximo - minimo) / n;
+    const int casas = CasasEixoY(passo);
+    for (int k = 0; k <= n; ++k) {
+        const int y = ret.y1 - (esquerdo ? 7 : 8) - k * passoPixels;
+        if (y < limite) break;
+        const QString numero = FormataNumero(k * passo + minimo, casas);
+        const QString texto =
+            esquerdo ? (QStringLiteral("    ") + numero).right(5) : (QStringLiteral("  ") + numero).right(6);
+        numeros.push_back({texto, QPoint(esquerdo ? ret.x0 - 38 : ret.x1 + 2, y)});
+    }
+    return numeros;
+}
+
+int SaltoNumeros(double largura, int passoPixels)
+{
+    if (passoPixels < 1) return 1;
+    int salto = 1;
+    while (salto * passoPixels < largura + 6 && salto < 1000) ++salto;
+    return salto;
+}
+
+QVector<QLineF> MarcasEixo(Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e, int variavelYE,
+                           int variavelYD)
+{
+    QVector<QLineF> marcas;
+    if (eixo == Eixo::Horizontal) {
+        const double dx = double(ret.x1 - ret.x0) / e.nX;
+        for (int u = 1; u <= e.nX; ++u) {
+            const double x = ret.x0 + u * dx;
+            marcas.push_back(QLineF(x, ret.y1 - 3, x, ret.y1 + 3));
+        }
+        return marcas;
+    }
+    const bool esquerdo = eixo == Eixo::Esquerdo;
+    if ((esquerdo ? variavelYE : variavelYD) == VariavelNenhum) return marcas;
+    const int n = esquerdo ? e.nE : e.nD;
+    const double dy = double(ret.y1 - ret.y0) / n;
+    for (int w = 0; w <= n; ++w) {
+        const double y = ret.y1 - w * dy;
+        marcas.push_back(esquerdo ? QLineF(ret.x0 - 4, y, ret.x0 + 2, y) : QLineF(ret.x1 - 1, y, ret.x1 + 5, y));
+    }
+    return marcas;
+}
+
+QPointF PontoCurva(double xv, double yv, Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e)
+{
+    const double sX = Unidades(e.maxX - e.minX, ret.x1 - ret.x0);
+    const bool direito = eixo == Eixo::Direito;
+    const double minimo = direito ? e.minD : e.minE;
+    const double s = Unidades((direito ? e.maxD : e.maxE) - minimo, ret.y1 - ret.y0);
+    double x = ret.x0 + (xv - e.minX) / sX;
+    double y = ret.y1 - (yv - minimo) / s;
+    // A value that is not a number sits on the origin's edges.
+    if (std::isnan(x)) x = ret.x0;
+    if (std::isnan(y)) y = ret.y1;
+    if (x >= ret.x1) x = ret.x1;
+    if (x <= ret.x0) x = ret.x0 + 1;
+    if (y >= ret.y1) y = ret.y1 - 1;
+    if (y <= ret.y0) y = ret.y0;
+    return {x, y};
+}
+
+double ValorDoX(double x, const cRetanguloPlot& ret, const cEscalasGrafico& e)
+{
+    if (ret.x1 == ret.x0) return e.minX;
+    return e.minX + (x - ret.x0) * (e.maxX - e.minX) / (ret.x1 - ret.x0);
+}
+
+double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int variavelX, int codigoY, double g)
+{
+    if (!visivel) return 0;
+    const int ultimo = r.Pontos(slot);
+    for (int l = 1; l <= ultimo; ++l) {
+        const double a = ValorExibido(r, l - 1, variavelX, slot);
+        const double b = ValorExibido(r, l, variavelX, slot);
+        if (!((g >= a && g <= b) || (g >= b && g <= a))) continue;
+        const double vb = ValorExibido(r, l, codigoY, slot);
+        if (g == b) return vb;
+        const double va = ValorExibido(r, l - 1, codigoY, slot);
+        return va + (vb - va) * (g - a) / (b - a);
+    }
+    return 0;
+}
+
+QString TextoLeitura(double valor, int ultimoPonto, bool visivel)
+{
+    if (ultimoPonto > 0 && valor > 0 && visivel) return FormataNumero(valor, 2);
+    return QStringLiteral("-");
+}
+
+QString TituloEixo(const cRegistrosTeste& r, int codigo)
+{
+    if (codigo == VariavelNenhum) return QStringLiteral("Nenhum");
+    const QString nome = codigo >= 0 && codigo < cRegistrosTeste::NumVariaveis ? r.NomesVariaveis[size_t(codigo)] : QString();
+    return nome + QStringLiteral(" (") + UnidadeDaVariavel(codigo) + QStringLiteral(")");
+}
+
+// ---- cGrafico ---------------------------------------------------------------------------------
+
+cGrafico::cGrafico(const cRegistrosTeste& registros) : m_registros(registros)
+{
+    Fonte.setFamilies({QStringLiteral("Arial")});
+    Fonte.setPixelSize(13);
+    Fonte.setBold(true);
+    FonteLeitura.setFamilies({QStringLiteral("Arial")});
+    FonteLeitura.setPixelSize(11);
+    FonteLeitura.setBold(true);
+}
+
+void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
+{
+    ++m_desenhos;
+    const int W = area.width();
+    const int H = area.height();
+    const bool pagina = tipo >= 2;
+    m_ret = RetanguloPlot(area.size(), tipo);
+    const cRetanguloPlot& r = m_ret;
+
+    p.save();
+    p.translate(area.topLeft());
+    p.setClipRect(QRect(0, 0, W, H));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+
+    if (pagina)
+        p.fillRect(QRect(QPoint(0, r.y0 - 5), QPoint(r.x1 + 110, r.y1 + 20)), Qt::white);
+    else
+        p.fillRect(QRect(QPoint(0, 0), QPoint(r.x1 + 50, r.y1 + 46)), CorFundoJanela);
+    // A surface too small for a plot shows only its background.
+    if (r.x1 - r.x0 < 2 || r.y1 - r.y0 < 2) {
+        p.restore();
+        return;
+    }
+    p.fillRect(QRect(QPoint(r.x0, r.y0), QPoint(r.x1, r.y1)), Qt::white);
+
+    m_escalas = AjustaEscalas(m_registros, Aparencia.CheckCurva, VariavelX, VariavelYE, VariavelYD);
+    cEscalasGrafico& e = m_escalas;
+    const double dx = double(r.x1 - r.x0) / e.nX;
+    const double dyE = double(r.y1 - r.y0) / e.nE;
+
+    const QPen frente(Aparencia.CorFrente, 1);
+    p.setPen(frente);
+    if (Aparencia.Grade) {
+        QVector<QPointF> pontos;
+        for (int u = 1; u <= e.nX; ++u)
+            for (int y = r.y0 + 8; y <= r.y1; y += 8) pontos.push_back(QPointF(r.x0 + u * dx, y));
+        for (int i = 1; i <= e.nE; ++i)
+            for (int x = r.x0 - 1; x <= r.x1; x += 9) pontos.push_back(QPointF(x, r.y1 - i * dyE));
+        p.drawPoints(pontos.constData(), int(pontos.size()));
+    }
+
+    const QLineF quadro[] = {QLineF(r.x0, r.y0, r.x0, r.y1 + 3), QLineF(r.x1, r.y0, r.x1, r.y1 + 3),
+                             QLineF(r.x0 - 1, r.y1, r.x1, r.y1), QLineF(r.x0 - 1, r.y0, r.x1, r.y0)};
+    p.drawLines(quadro, 4);
+    for (Eixo eixo : {Eixo::Horizontal, Eixo::Esquerdo, Eixo::Direito}) {
+        const QVector<QLineF> marcas = MarcasEixo(eixo, r, e, VariavelYE, VariavelYD);
+        p.drawLines(marcas.constData(), int(marcas.size()));
+    }
+
+    AlargaFaixas(e);
+
+    p.setFont(Fonte);
+    for (Eixo eixo : {Eixo::Esquerdo, Eixo::Direito})
+        for (const cNumeroEscala& n : NumerosEscala(eixo, r, e, VariavelX, VariavelYE, VariavelYD))
+            TextoNoCanto(p, n.pos, n.texto);
+    // Many divisions on a narrow plot: print every second (third...) number rather than let
+    // them run into each other.
+    const QVector<cNumeroEscala> numerosX = NumerosEscala(Eixo::Horizontal, r, e, VariavelX, VariavelYE, VariavelYD);
+    const QFontMetricsF fm(Fonte, p.device());
+    double largura = 0;
+    for (const cNumeroEscala& n : numerosX) largura = std::max(largura, fm.horizontalAdvance(n.texto.trimmed()));
+    const int salto = SaltoNumeros(largura, ArredondaPar(dx));
+    for (int k = 0; k < numerosX.size(); k += salto) TextoNoCanto(p, numerosX[k].pos, numerosX[k].texto);
+
+    QVector<QPointF> curva;
+    for (int i = 0; i < NumCurvas; ++i) {
+        const int ultimo = m_registros.Pontos(i);
+        // Hidden and empty slots draw nothing.
+        if (!Aparencia.CheckCurva[size_t(i)] || ultimo < 1) continue;
+        const int largura = std::max(1, Aparencia.EspessuraTraco) + (i == m_registros.CorridaAtual ? 1 : 0);
+        for (Eixo eixo : {Eixo::Direito, Eixo::Esquerdo}) {
+            const int codigo = eixo == Eixo::Direito ? VariavelYD : VariavelYE;
+            if (codigo == VariavelNenhum) continue;
+            curva.clear();
+            for (int l = 0; l <= ultimo; ++l)
+                curva.push_back(PontoCurva(ValorExibido(m_registros, l, VariavelX, i),
+                                           ValorExibido(m_registros, l, codigo, i), eixo, r, e));
+            const QColor& cor = eixo == Eixo::Direito ? Aparencia.CorCurvaD[size_t(i)] : Aparencia.CorCurva[size_t(i)];
+            p.setPen(QPen(cor, largura, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(curva.constData(), int(curva.size()));
+        }
+    }
+    p.restore();
+}
+
+cLeiturasCursor cGrafico::LeiturasCursor(double x) const
+{
+    cLeiturasCursor l;
+    l.g = ValorDoX(x, m_ret, m_escalas);
+    for (int i = 0; i < NumCurvas; ++i) {
+        const bool visivel = Aparencia.CheckCurva[size_t(i)];
+        const int ultimo = m_registros.Pontos(i);
+        l.valorE[size_t(i)] = LeituraCursor(m_registros, i, visivel, VariavelX, VariavelYE, l.g);
+        l.valorD[size_t(i)] = LeituraCursor(m_registros, i, visivel, VariavelX, VariavelYD, l.g);
+        l.lblVCE[size_t(i)] = TextoLeitura(l.valorE[size_t(i)], ultimo, visivel);
+        l.lblVCD[size_t(i)] = TextoLeitura(l.valorD[size_t(i)], ultimo, visivel);
+    }
+    return l;
+}
+
+QVector<cGrafico::cRotulo> cGrafico::RotulosCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const
+{
+    QVector<cRotulo> rotulos;
+    const cLeiturasCursor l = LeiturasCursor(x);
+    const QFontMetrics fm(FonteLeitura, const_cast<QPaintDevice*>(dispositivo));
+    const int altura = fm.height() + 1;
+    const cRetanguloPlot& r = m_ret;
+    // Left-axis readouts in the plot's top-left corner, right-axis ones right-aligned at the
+    // bottom-right corner: where rising flow curves leave the plot empty.
+    for (int i = 0; i < NumCurvas; ++i) {
+        const size_t k = size_t(i);
+        if (VariavelYE != VariavelNenhum) {
+            const int largura = fm.horizontalAdvance(l.lblVCE[k]) + 4;
+            rotulos.push_back({QRect(r.x0 + 4, r.y0 + 3 + 15 * i, largura, altura).translated(area.topLeft()),
+                               l.lblVCE[k], Aparencia.CorCurva[k]});
+        }
+        if (VariavelYD != VariavelNenhum) {
+            const int largura = fm.horizontalAdvance(l.lblVCD[k]) + 4;
+            rotulos.push_back(
+                {QRect(r.x1 - 3 - largura, area.height() - 130 + 15 * i, largura, altura).translated(area.topLeft()),
+                 l.lblVCD[k], Aparencia.CorCurvaD[k]});
+        }
+    }
+    return rotulos;
+}
+
+void cGrafico::DesenhaCursor(QPainter& p, const QRect& area, int x) const
+{
+    p.save();
+    p.setClipRect(area);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(CorCursor, 1));
+    const int xs = area.left() + x;
+    p.drawLine(QPoint(xs, area.top() + m_ret.y0), QPoint(xs, area.top() + area.height() - 45));
+    p.setFont(FonteLeitura);
+    for (const cRotulo& r : RotulosCursor(area, x, p.device())) {
+        p.fillRect(r.caixa, Qt::white);
+        p.setPen(r.cor);
+        p.drawText(r.caixa, Qt::AlignCenter, r.texto);
+    }
+    p.restore();
+}
+
+QRegion cGrafico::RegiaoCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const
+{
+    QRegion regiao(QRect(area.left() + x - 1, area.top() + m_ret.y0, 3, std::max(1, area.height() - 45 - m_ret.y0 + 1)));
+    for (const cRotulo& r : RotulosCursor(area, x, dispositivo)) regiao += r.caixa.adjusted(-1, -1, 1, 1);
+    return regiao & area;
+}

@@ -1,0 +1,168 @@
+// The comparison graph: curves of the five comparison slots against one horizontal variable,
+// with a left and a right vertical axis. Draws on any QPainter inside a given rectangle, so the
+// screen, the print page and a test image share one drawing. Scales, ticks, numbers, the
+// pixel <-> value mapping and the cursor readout are plain functions below.
+#pragma once
+
+#include "records/registros.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+class QPainter;
+class QPaintDevice;
+
+inline constexpr int NumCurvas = 5;
+// Variable code of "Nenhum": a vertical axis with no curve.
+inline constexpr int VariavelNenhum = 50;
+
+// Slot marker colours: the left-axis curve (shpCorrida) and the right-axis curve (shpCorridaD).
+inline const std::array<QColor, NumCurvas> CoresCorrida{
+    QColor(255, 0, 0), QColor(17, 170, 68), QColor(0, 0, 255), QColor(255, 68, 255), QColor(255, 128, 0)};
+inline const std::array<QColor, NumCurvas> CoresCorridaD{
+    QColor(255, 128, 128), QColor(9, 236, 66), QColor(128, 128, 255), QColor(255, 128, 255), QColor(255, 192, 128)};
+inline const QColor CorCursor{0, 0, 128};
+
+// What the caller decides about the drawing: which slots show, their colours, line width, grid.
+struct cAparenciaGrafico {
+    std::array<bool, NumCurvas> CheckCurva{true, false, false, false, false};
+    std::array<QColor, NumCurvas> CorCurva = CoresCorrida;   // left axis
+    std::array<QColor, NumCurvas> CorCurvaD = CoresCorridaD; // right axis
+    int EspessuraTraco = 1;                                  // the current slot draws 1 wider
+    bool Grade = true;
+    QColor CorFrente{0, 0, 0}; // axes, ticks, grid and numbers
+};
+
+// ---- Scales -----------------------------------------------------------------------------------
+
+struct cEscala {
+    double maximo = 0;
+    int divisoes = 0;
+};
+// Axis maximum and division count for a largest value: the first row whose bound v is below.
+cEscala ArredondaEscala(double v);
+
+struct cRetanguloPlot {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+// Screen (tipo 0) or printed page (tipo 2 or more: plot bottom at 10 x tipo).
+cRetanguloPlot RetanguloPlot(QSize superficie, int tipo);
+
+struct cEscalasGrafico {
+    double maxX = 0, minX = 0;
+    double maxE = 0, minE = 0;
+    double maxD = 0, minD = 0;
+    int nX = 1, nE = 1, nD = 1;
+};
+
+// A point value of a slot converted to the user's units; 0 outside the table.
+double ValorExibido(const cRegistrosTeste& r, int linha, int codigo, int slot);
+
+// Maxima and divisions from the largest values of the visible slots; minima 0.
+cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX,
+                              int variavelYE, int variavelYD);
+// A range below 1 (below 0.01 horizontally) is widened by 1 (0.01) each way.
+void AlargaFaixas(cEscalasGrafico& e);
+
+// Decimals of the horizontal numbers: 3 for the lift ratio, 2 for the valve opening, else 0;
+// more when the step between numbers would otherwise print two equal numbers (at most 3).
+int CasasEixoX(int variavelX, double passo);
+// Decimals for a vertical axis: 0, or more when the step is not a whole number.
+int CasasEixoY(double passo);
+
+enum class Eixo { Horizontal, Esquerdo, Direito };
+
+struct cNumeroEscala {
+    QString texto;
+    QPoint pos; // top-left corner of the text
+};
+// Numbers of one axis with their positions (a vertical axis set to Nenhum has none).
+QVector<cNumeroEscala> NumerosEscala(Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e,
+                                     int variavelX, int variavelYE, int variavelYD);
+
+// Every how many horizontal numbers one is printed so that neighbours do not touch: numbers
+// up to largura pixels wide, passoPixels apart.
+int SaltoNumeros(double largura, int passoPixels);
+
+// Tick marks of one axis (a vertical axis set to Nenhum has none).
+QVector<QLineF> MarcasEixo(Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e, int variavelYE,
+                           int variavelYD);
+
+// Pixel of a curve point, pinned to the plot's edges.
+QPointF PontoCurva(double xv, double yv, Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e);
+// Horizontal value at surface x.
+double ValorDoX(double x, const cRetanguloPlot& ret, const cEscalasGrafico& e);
+
+// Value of variable codigoY where the slot's curve crosses horizontal value g; 0 when the slot is
+// hidden or g lies outside its span.
+double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int variavelX, int codigoY, double g);
+// Readout text: 2 decimals, or "-" for a hidden or empty slot or a value of 0 or below.
+QString TextoLeitura(double valor, int ultimoPonto, bool visivel);
+
+// Axis caption: name, " (", unit, ")"; "Nenhum" for code 50.
+QString TituloEixo(const cRegistrosTeste& r, int codigo);
+
+// ---- The graph --------------------------------------------------------------------------------
+
+struct cLeiturasCursor {
+    double g = 0; // horizontal value under the cursor
+    std::array<double, NumCurvas> valorE{}, valorD{};
+    std::array<QString, NumCurvas> lblVCE, lblVCD;
+};
+
+class cGrafico
+{
+public:
+    explicit cGrafico(const cRegistrosTeste& registros);
+
+    cAparenciaGrafico Aparencia;
+    // Stored for the caller; the drawing does not use it.
+    std::array<QString, NumCurvas> NomeCurva;
+    quint8 VariavelX = 31;
+    quint8 VariavelYE = 28;
+    quint8 VariavelYD = 27;
+    // Scale numbers; 9.75 bold points at 96 dpi.
+    QFont Fonte;
+    // Cursor readouts.
+    QFont FonteLeitura;
+
+    // Redraws the whole graph inside area (its top-left is the surface origin). tipo 0 is the
+    // screen; 2 or more a printed page whose plot bottom is at 10 x tipo.
+    // Variable 33 is read as stored: the caller corrects it to the target pressure beforehand.
+    void PlotaMatriz(QPainter& p, const QRect& area, int tipo);
+
+    // Readouts for a cursor at surface x, with the scales of the last drawing.
+    cLeiturasCursor LeiturasCursor(double x) const;
+    // Cursor line and readout labels at surface x over a drawing of the given area.
+    void DesenhaCursor(QPainter& p, const QRect& area, int x) const;
+    // Where DesenhaCursor paints (for partial repaints).
+    QRegion RegiaoCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const;
+
+    const cRetanguloPlot& Retangulo() const { return m_ret; }
+    const cEscalasGrafico& Escalas() const { return m_escalas; }
+    // Full drawings so far.
+    int Desenhos() const { return m_desenhos; }
+
+private:
+    struct cRotulo {
+        QRect caixa;
+        QString texto;
+        QColor cor;
+    };
+    QVector<cRotulo> RotulosCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const;
+
+    const cRegistrosTeste& m_registros;
+    cRetanguloPlot m_ret;
+    cEscalasGrafico m_escalas;
+    int m_desenhos = 0;
+};

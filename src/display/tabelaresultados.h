@@ -1,0 +1,86 @@
+// The results table: one row per point of the visible slots (or per planned point of the
+// prepared test), with titles and units as two fixed rows and each slot's rows in its colour.
+// Rows are numbered as in the grid: 0 titles, 1 units, points from 2.
+#pragma once
+
+#include "display/grafico.h"
+#include "records/registros.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+inline constexpr int NumColunasTabela = 14;
+inline constexpr int LinhasFixasTabela = 2;
+
+// Planned points of the prepared test, entries 1..NumPontos.
+struct cPlanoTabela {
+    int NumPontos = 0;
+    bool Estatico = true;
+    std::array<double, cRegistrosTeste::NumLinhas> ListaPressoes{};
+    std::array<double, cRegistrosTeste::NumLinhas> ListaLD{};
+    std::array<double, cRegistrosTeste::NumLinhas> ListaLevantesMM{}; // mm
+};
+
+class cTabelaResultados : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit cTabelaResultados(const cRegistrosTeste& registros, QObject* pai = nullptr);
+
+    // What the listings follow; set by the caller.
+    std::array<bool, NumCurvas> CheckCorrida{true, false, false, false, false};
+    std::array<QColor, NumCurvas> CorCorrida = CoresCorrida;
+    bool TelaVisualizacao = false;
+    bool FluxoLigado = false;
+    int PressaoTesteAlvo = 28; // PolH2O
+    bool AberturaEmGraus = false;
+
+    // Titles, units and one empty row.
+    void MontaTabela();
+    // Lists the points of the visible slots: slot 4's rows first, each slot followed by an empty
+    // row, slot 0's last. While the fan runs on the acquisition screen only slot 0 is written,
+    // over the rows already there (the planned ones).
+    void AtualizaTabela();
+    // Lists the prepared test's planned points above the rows already there; a plan listed
+    // before is taken away first.
+    void PreparaTabelaTeste(bool jaListado, const cPlanoTabela& plano);
+    // Text colour of grid rows primeira + 1 .. ultima + 1: the slot's colour.
+    void ColoreLinhas(int slot, int primeira, int ultima);
+    // Only the fixed rows and one empty row.
+    void Limpa();
+    // Unit of column 3: "Graus" in the degrees lift mode, else the length unit.
+    void DefineAberturaEmGraus(bool graus);
+
+    QString Titulo(int coluna) const;
+    QString Unidade(int coluna) const;
+    // Grid rows including the two fixed ones.
+    int LinhasGrade() const { return LinhasFixasTabela + int(m_linhas.size()); }
+    // Text of a grid cell (rows 0 and 1 are the titles and units).
+    QString Texto(int linhaGrade, int coluna) const;
+    // Text colour of a point row; black when never coloured.
+    QColor Cor(int linhaGrade) const;
+
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override;
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override;
+    QVariant data(const QModelIndex& indice, int papel = Qt::DisplayRole) const override;
+    // Horizontal header: title and unit on two lines.
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+private:
+    struct cLinha {
+        std::array<QString, NumColunasTabela> textos;
+        QColor cor;
+    };
+    cLinha LinhaDoPonto(int slot, int linha) const;
+    void CortaParaUmaLinha();
+
+    const cRegistrosTeste& m_registros;
+    QVector<cLinha> m_linhas; // grid rows 2..
+};
+
+// A stored value as plain number text in the user's notation.
+QString TextoSimples(double valor);

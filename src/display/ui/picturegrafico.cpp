@@ -1,0 +1,199 @@
+#include "display/ui/picturegrafico.h"
+
+#include "records/registros.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QFont FonteTitulo()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Arial")});
+    f.setPixelSize(12);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+cRotuloEixo::cRotuloEixo(int angulo, QWidget* pai) : QWidget(pai), m_angulo(angulo)
+{
+    setFont(FonteTitulo());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void cRotuloEixo::DefineTexto(const QString& texto)
+{
+    if (texto == m_texto) return;
+    m_texto = texto;
+    resize(sizeHint());
+    update();
+}
+
+QSize cRotuloEixo::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QSize s(fm.horizontalAdvance(m_texto) + 4, fm.height() + 2);
+    return m_angulo == 0 ? s : s.transposed();
+}
+
+void cRotuloEixo::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.setFont(font());
+    const QSize s = m_angulo == 0 ? size() : size().transposed();
+    if (m_angulo == 90) {
+        p.translate(0, height());
+        p.rotate(-90);
+    } else if (m_angulo == 270) {
+        p.translate(width(), 0);
+        p.rotate(90);
+    }
+    p.drawText(QRect(QPoint(0, 0), s), Qt::AlignCenter, m_texto);
+}
+
+void cRotuloEixo::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton) emit Clicado();
+}
+
+cPictureGrafico::cPictureGrafico(const cRegistrosTeste& registros, QWidget* pai)
+    : cPictureBox(pai), Grafico(registros), m_registros(registros)
+{
+    setObjectName(QStringLiteral("picGrafico1"));
+    rlblYE = new cRotuloEixo(90, this);
+    rlblYE->setObjectName(QStringLiteral("rlblYE"));
+    rlblYD = new cRotuloEixo(270, this);
+    rlblYD->setObjectName(QStringLiteral("rlblYD"));
+    lblX = new cRotuloEixo(0, this);
+    lblX->setObjectName(QStringLiteral("lblX"));
+
+    popMNUY = new QMenu(this);
+    popMNUY->setObjectName(QStringLiteral("popMNUY"));
+    for (int i = 0; i < int(mnuV.size()); ++i) {
+        if (i != 0 && i < 21) continue;
+        mnuV[size_t(i)] = popMNUY->addAction(QString());
+        mnuV[size_t(i)]->setObjectName(QStringLiteral("mnuV_%1").arg(i));
+        connect(mnuV[size_t(i)], &QAction::triggered, this, [this, i] { EscolheVertical(i); });
+    }
+    popMNUX = new QMenu(this);
+    popMNUX->setObjectName(QStringLiteral("popMNUX"));
+    for (int i = 27; i <= 31; ++i) {
+        mnuvX[size_t(i)] = popMNUX->addAction(QString());
+        mnuvX[size_t(i)]->setObjectName(QStringLiteral("mnuvX_%1").arg(i));
+        connect(mnuvX[size_t(i)], &QAction::triggered, this, [this, i] { EscolheHorizontal(i); });
+    }
+    AtualizaMenus();
+
+    connect(rlblYE, &cRotuloEixo::Clicado, this, [this] {
+        m_menuEsquerdo = true;
+        popMNUY->popup(rlblYE->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(rlblYD, &cRotuloEixo::Clicado, this, [this] {
+        m_menuEsquerdo = false;
+        popMNUY->popup(rlblYD->mapToGlobal(QPoint(0, 0)));
+    });
+    connect(lblX, &cRotuloEixo::Clicado, this, [this] { popMNUX->popup(lblX->mapToGlobal(QPoint(0, 0))); });
+    AtualizaTitulos();
+}
+
+void cPictureGrafico::AtualizaMenus()
+{
+    mnuV[0]->setText(QStringLiteral("Nenhum"));
+    for (int i = 21; i <= 35; ++i) mnuV[size_t(i)]->setText(m_registros.NomesVariaveis[size_t(i)]);
+    for (int i = 27; i <= 31; ++i) mnuvX[size_t(i)]->setText(m_registros.NomesVariaveis[size_t(i)]);
+}
+
+void cPictureGrafico::AtualizaTitulos()
+{
+    rlblYE->DefineTexto(TituloEixo(m_registros, Grafico.VariavelYE));
+    rlblYD->DefineTexto(TituloEixo(m_registros, Grafico.VariavelYD));
+    lblX->DefineTexto(TituloEixo(m_registros, Grafico.VariavelX));
+    PosicionaTitulos();
+}
+
+bool cPictureGrafico::EixosIdentificados() const { return rlblYE->Texto() != QStringLiteral(" ()"); }
+
+void cPictureGrafico::PosicionaTitulos()
+{
+    const int w = width();
+    const int h = height();
+    rlblYE->move(0, int(h * 0.24));
+    rlblYD->move(w - rlblYD->width(), int(h * 0.24));
+    lblX->move(w / 2 - lblX->width() / 2, h - 20);
+}
+
+void cPictureGrafico::PlotaMatriz()
+{
+    AtualizaTitulos();
+    QImage& imagem = Imagem();
+    if (!imagem.isNull()) {
+        QPainter p(&imagem);
+        Grafico.PlotaMatriz(p, QRect(QPoint(0, 0), imagem.size()), 0);
+    }
+    update();
+}
+
+void cPictureGrafico::Exibe_dados_Cursor(int, int x, Qt::MouseButton botao)
+{
+    if (botao != Qt::LeftButton) return;
+    if (x == m_xCursor) return;
+    const QRect area = rect();
+    QRegion sujo;
+    if (m_xCursor >= 0) sujo += Grafico.RegiaoCursor(area, m_xCursor, this);
+    m_xCursor = std::max(0, x);
+    sujo += Grafico.RegiaoCursor(area, m_xCursor, this);
+    update(sujo);
+}
+
+void cPictureGrafico::paintEvent(QPaintEvent* e)
+{
+    cPictureBox::paintEvent(e);
+    if (m_xCursor < 0) return;
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    Grafico.DesenhaCursor(p, rect(), m_xCursor);
+}
+
+void cPictureGrafico::resizeEvent(QResizeEvent* e)
+{
+    cPictureBox::resizeEvent(e);
+    PlotaMatriz();
+}
+
+void cPictureGrafico::mousePressEvent(QMouseEvent* e)
+{
+    cPictureBox::mousePressEvent(e);
+    const QPoint pos = e->position().toPoint();
+    Exibe_dados_Cursor(pos.y(), pos.x(), e->button());
+}
+
+void cPictureGrafico::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    const QPoint pos = e->position().toPoint();
+    Exibe_dados_Cursor(pos.y(), pos.x(), Qt::LeftButton);
+}
+
+void cPictureGrafico::EscolheVertical(int indice)
+{
+    const quint8 codigo = quint8(indice == 0 ? VariavelNenhum : indice);
+    if (m_menuEsquerdo)
+        Grafico.VariavelYE = codigo;
+    else
+        Grafico.VariavelYD = codigo;
+    PlotaMatriz();
+    emit VariaveisMudaram(Grafico.VariavelX, Grafico.VariavelYE, Grafico.VariavelYD);
+}
+
+void cPictureGrafico::EscolheHorizontal(int indice)
+{
+    Grafico.VariavelX = quint8(indice);
+    PlotaMatriz();
+    emit VariaveisMudaram(Grafico.VariavelX, Grafico.VariavelYE, Grafico.VariavelYD);
+}
