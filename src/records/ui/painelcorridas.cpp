@@ -16,6 +16,7 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
     setObjectName(QStringLiteral("fraCorridas"));
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
+    setFont(QFont(QStringLiteral("Arial"), 8));
 
     auto* grade = new QGridLayout(this);
     grade->setContentsMargins(4, 3, 3, 3);

@@ -5,12 +5,14 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 
 namespace {
 
-// Where each caption and value sits: left column, right column, or a whole row below.
+// Where each caption and its value sit: rows 0..2 in a left (60 %) and a right column, the
+// longer values below on whole rows.
 struct Posicao {
     int legenda;
     int valor;
@@ -26,6 +28,7 @@ cPainelDadosEnsaio::cPainelDadosEnsaio(cCorridas& corridas, QWidget* pai)
     : QGroupBox(QStringLiteral("Dados do Ensaio"), pai), m_corridas(corridas)
 {
     setObjectName(QStringLiteral("fraDadosEnsaio"));
+    setFont(QFont(QStringLiteral("Arial"), 8));
     for (int k = 0; k < 10; ++k) {
         lblDadosNome[k] = new QLabel(this);
         lblDadosNome[k]->setObjectName(QStringLiteral("lblDadosNome_%1").arg(k));
@@ -45,31 +48,25 @@ cPainelDadosEnsaio::cPainelDadosEnsaio(cCorridas& corridas, QWidget* pai)
     Line2->setFrameShadow(QFrame::Sunken);
 
     auto* grade = new QGridLayout(this);
-    grade->setContentsMargins(6, 2, 6, 3);
-    grade->setHorizontalSpacing(4);
+    grade->setContentsMargins(6, 1, 6, 3);
+    grade->setHorizontalSpacing(6);
     grade->setVerticalSpacing(0);
     for (const Posicao& p : Posicoes) {
         QLabel* legenda = lblDadosNome[p.legenda];
-        QLabel* valor = lblDados[p.valor];
         legenda->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        if (p.coluna == 0) {
-            grade->addWidget(legenda, p.linha, 0);
-            grade->addWidget(valor, p.linha, 1);
-        } else if (p.coluna == 1) {
-            grade->addWidget(legenda, p.linha, 3);
-            grade->addWidget(valor, p.linha, 4);
-        } else {
-            // A caption and its value share one cell so the value starts right after it.
-            auto* linha = new QHBoxLayout;
-            linha->setSpacing(4);
-            linha->addWidget(legenda);
-            linha->addWidget(valor, 1);
-            grade->addLayout(linha, p.linha, 0, 1, 5);
-        }
+        // A value starts right after its caption and takes what is left of its cell.
+        auto* linha = new QHBoxLayout;
+        linha->setSpacing(4);
+        linha->addWidget(legenda);
+        linha->addWidget(lblDados[p.valor], 1);
+        if (p.coluna == 2)
+            grade->addLayout(linha, p.linha, 0, 1, 3);
+        else
+            grade->addLayout(linha, p.linha, p.coluna == 0 ? 0 : 2);
     }
-    grade->addWidget(Line2, 0, 2, 3, 1);
-    grade->setColumnStretch(1, 3);
-    grade->setColumnStretch(4, 2);
+    grade->addWidget(Line2, 0, 1, 3, 1);
+    grade->setColumnStretch(0, 3);
+    grade->setColumnStretch(2, 2);
 
     for (QWidget* w : {static_cast<QWidget*>(lblDados[7]), static_cast<QWidget*>(lblDadosNome[5])}) {
         w->setCursor(Qt::PointingHandCursor);
