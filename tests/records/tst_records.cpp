@@ -1489,6 +1489,15 @@ void TstRecords::navegadorPastas()
     QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios/Cabeçote"));
     QCOMPARE(criada.size(), 1);
 
+    // A place that cannot be read is refused and the lists stay where they were.
+    nav.drive1->addItem(QStringLiteral("Pendrive"), QStringLiteral("/media/nao-montado"));
+    nav.drive1->setCurrentIndex(nav.drive1->count() - 1);
+    nav.EscolheRaiz(nav.drive1->count() - 1);
+    QCOMPARE(m_avisos.mensagens, QStringList{QStringLiteral("O dispositivo selecionado não está pronto")});
+    QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios/Cabeçote"));
+    QCOMPARE(nav.drive1->currentData().toString(), SemSeparador(raiz));
+    m_avisos.Limpa();
+
     // Renaming the data root is refused; deleting the new empty folder returns to its parent.
     nav.DefinePasta(raiz);
     nav.cmdRenomeiaPasta->click();
