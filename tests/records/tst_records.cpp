@@ -1468,7 +1468,7 @@ void TstRecords::navegadorPastas()
 
     // A click opens the folder; the next test is saved there.
     Clica(nav.Dir1, Item(nav.Dir1, QStringLiteral("Ensaios")));
-    QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios"));
+    QTRY_COMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios"));
     QCOMPARE(Itens(nav.Dir1).last(), QStringLiteral("Motor"));
     QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Pasta], raiz + QStringLiteral("Ensaios/"));
     QCOMPARE(m_r->PastaInicialDialogo, raiz + QStringLiteral("Ensaios/"));

@@ -103,7 +103,11 @@ cNavegadorTestes::cNavegadorTestes(cCorridas& corridas, cAvisos& avisos, QWidget
     Dir1->setTextElideMode(Qt::ElideRight);
     Dir1->installEventFilter(this);
     Dir1->viewport()->installEventFilter(this);
-    connect(Dir1, &QListWidget::itemClicked, this, &cNavegadorTestes::AbreItemPasta);
+    // The list is rebuilt once the view has finished with the click, never inside it.
+    connect(Dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const QString pasta = item->data(PapelCaminho).toString();
+        QTimer::singleShot(0, this, [this, pasta] { AbrePasta(pasta); });
+    });
 
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
