@@ -1,15 +1,28 @@
-// Test record tables, the .stf test file, its numbering and the CSV export.
+// Test record tables, the .stf test file, its numbering and the CSV export; the comparison
+// slots, the test folders and the panels that show them.
 #include "base/avisos.h"
 #include "base/funcoes.h"
 #include "base/caminhos.h"
 #include "records/arquivoteste.h"
+#include "records/corridas.h"
+#include "records/pastas.h"
 #include "records/registros.h"
+#include "records/ui/navegadortestes.h"
+#include "records/ui/painelcorridas.h"
+#include "records/ui/paineldadosensaio.h"
+#include "records/ui/rotuloelidido.h"
+#include "settings/unidades.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -150,6 +163,37 @@ private slots:
     void caminhos_data();
     void caminhos();
 
+    // Comparison slots.
+    void corridasNoInicio();
+    void selecionaCorrida();
+    void abrirSempreMostraDialogo();
+    void duploClique_data();
+    void duploClique();
+    void empurraCorridas_data();
+    void empurraCorridas();
+    void apagaTesteEApagaTodos();
+    void capturaProtegeSlotZero_data();
+    void capturaProtegeSlotZero();
+    void notasSoEmTesteGravado_data();
+    void notasSoEmTesteGravado();
+    void textosDoResumo();
+
+    // Test folders.
+    void nomesDePasta_data();
+    void nomesDePasta();
+    void novaPasta_data();
+    void novaPasta();
+    void renomeiaPasta_data();
+    void renomeiaPasta();
+    void apagaPasta_data();
+    void apagaPasta();
+    void garantePastaConfig();
+
+    // Panels, offscreen.
+    void navegadorListaTestes();
+    void navegadorPastas();
+    void painelAposCarregar();
+
 private:
     QTemporaryDir m_raiz;
     std::unique_ptr<QTemporaryDir> m_pasta;
@@ -157,6 +201,11 @@ private:
     cAvisosRegistrados m_avisos;
 
     QString Pasta() const { return m_pasta->path() + QLatin1Char('/'); }
+    // The reference test written under a name in the test folder; its path.
+    QString GravaTeste(const QString& nome) const;
+    // Slots loaded with the reference under the names A.stf, B.stf, ... where marcas has "1";
+    // each slot's flow at row 1 is 10 × its slot number.
+    void PreencheCorridas(cCorridas& c, const QString& marcas);
 };
 
 void TstRecords::initTestCase()
@@ -693,5 +742,848 @@ void TstRecords::caminhos()
     QCOMPARE(RaizDoCaminho(caminho), raiz);
 }
 
-QTEST_GUILESS_MAIN(TstRecords)
+// ---- Comparison slots ---------------------------------------------------------------------------
+
+namespace {
+
+const QString SemNome = QStringLiteral("------");
+const QString AvisoCaptura = QStringLiteral(
+    "Um teste está sendo adquirido na primeira posição.\r\nAguarde o fim do teste para carregar outro arquivo nela.");
+
+QString Nome(int slot) { return QString(QChar(u'A' + slot)) + QStringLiteral(".stf"); }
+
+QString Marcas(const cCorridas& c, bool (cCorridas::*f)(int) const)
+{
+    QString s;
+    for (int i = 0; i < cCorridas::NumCorridas; ++i) s += (c.*f)(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+} // namespace
+
+QString TstRecords::GravaTeste(const QString& nome) const
+{
+    const QString caminho = Pasta() + nome;
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly)) f.write(Referencia());
+    return caminho;
+}
+
+void TstRecords::PreencheCorridas(cCorridas& c, const QString& marcas)
+{
+    for (int i = 0; i < marcas.size(); ++i) {
+        if (marcas.at(i) != QLatin1Char('1')) continue;
+        PreencheReferencia(*m_r, i, Pasta());
+        m_r->DadosTeste[i][C::NomeArquivo] = Nome(i);
+        m_r->PontosTeste[i][28][1] = 10 * i;
+        GravaTeste(Nome(i));
+    }
+    c.AtualizaNomesTestes(false);
+    m_avisos.Limpa();
+}
+
+void TstRecords::corridasNoInicio()
+{
+    cCorridas c(*m_r, m_avisos);
+    QCOMPARE(Marcas(c, &cCorridas::Visivel), QStringLiteral("10000"));
+    QCOMPARE(c.CorridaAtual(), 0);
+    for (int i = 0; i < 5; ++i) QCOMPARE(c.NomeExibido(i), SemNome);
+    const QColor esquerda[] = {{255, 0, 0}, {17, 170, 68}, {0, 0, 255}, {255, 68, 255}, {255, 128, 0}};
+    const QColor direita[] = {{255, 128, 128}, {9, 236, 66}, {128, 128, 255}, {255, 128, 255}, {255, 192, 128}};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(cCorridas::CorEsquerda(i), esquerda[i]);
+        QCOMPARE(cCorridas::CorDireita(i), direita[i]);
+    }
+    QVERIFY(!c.PodeEditarNotas());
+}
+
+void TstRecords::selecionaCorrida()
+{
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    PreencheCorridas(c, QStringLiteral("10100"));
+    const QString novo = GravaTeste(QStringLiteral("Novo.stf"));
+    const QString velho = GravaTeste(QStringLiteral("Velho.stf"));
+    QSignalSpy grafico(&c, &cCorridas::graficoPedido);
+    QSignalSpy tabela(&c, &cCorridas::tabelaPedida);
+
+    // A loaded slot becomes the one in use without a question.
+    QVERIFY(c.SelecionaCorrida(2));
+    QCOMPARE(c.CorridaAtual(), 2);
+    QVERIFY(m_avisos.dialogos.isEmpty());
+    QCOMPARE(grafico.size(), 1);
+    QCOMPARE(tabela.size(), 1);
+
+    // An empty slot asks for a file; cancelling restores the slot in use.
+    QVERIFY(!c.SelecionaCorrida(3));
+    QCOMPARE(m_avisos.dialogos, QStringList{QStringLiteral("stf")});
+    QCOMPARE(c.CorridaAtual(), 2);
+    QCOMPARE(c.NomeExibido(3), SemNome);
+
+    // A path some preview left pending never stands in for the dialog's answer.
+    m_r->ArquivoPendente = velho;
+    m_avisos.respostaDialogo = [&](const QString&, ModoDialogo, const QString&) { return novo; };
+    QVERIFY(c.SelecionaCorrida(4));
+    QCOMPARE(c.CorridaAtual(), 4);
+    QCOMPARE(m_r->DadosTeste[4][C::NomeArquivo], QStringLiteral("Novo.stf"));
+    QCOMPARE(c.NomeExibido(4), QStringLiteral("Novo.stf"));
+    QVERIFY(c.Visivel(4));
+    QVERIFY(m_r->ArquivoPendente.isEmpty());
+}
+
+void TstRecords::abrirSempreMostraDialogo()
+{
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    PreencheCorridas(c, QStringLiteral("11000"));
+    const QString novo = GravaTeste(QStringLiteral("Novo.stf"));
+    m_r->CorridaAtual = 1;
+
+    // Cancelled: the pending file is dropped, not loaded.
+    m_r->ArquivoPendente = GravaTeste(QStringLiteral("Velho.stf"));
+    QCOMPARE(c.Abre(), ResultadoArquivo::Cancelado);
+    QCOMPARE(m_avisos.dialogos, QStringList{QStringLiteral("stf")});
+    QCOMPARE(m_r->DadosTeste[1][C::NomeArquivo], Nome(1));
+    QVERIFY(m_r->ArquivoPendente.isEmpty());
+
+    // Answered: the dialog's file goes into the slot in use, which is shown again if hidden.
+    c.ClicaCaixa(1, false);
+    m_r->ArquivoPendente = Pasta() + QStringLiteral("Velho.stf");
+    m_avisos.respostaDialogo = [&](const QString&, ModoDialogo modo, const QString& pasta) {
+        return modo == ModoDialogo::Abrir && pasta == m_r->PastaInicialDialogo ? novo : QString();
+    };
+    QCOMPARE(c.Abre(), ResultadoArquivo::Concluido);
+    QCOMPARE(m_avisos.dialogos.size(), 2);
+    QCOMPARE(c.NomeExibido(1), QStringLiteral("Novo.stf"));
+    QVERIFY(c.Visivel(1));
+    QVERIFY(m_r->ArquivoPendente.isEmpty());
+
+    // A file click replaces the test of the slot in use; a vanished file is ignored silently.
+    QCOMPARE(c.SubstituiPorArquivo(Pasta() + QStringLiteral("Velho.stf")), ResultadoArquivo::Concluido);
+    QCOMPARE(c.NomeExibido(1), QStringLiteral("Velho.stf"));
+    QCOMPARE(c.SubstituiPorArquivo(Pasta() + QStringLiteral("Sumiu.stf")), ResultadoArquivo::Cancelado);
+    QCOMPARE(c.NomeExibido(1), QStringLiteral("Velho.stf"));
+    QVERIFY(m_avisos.avisos.isEmpty());
+}
+
+void TstRecords::duploClique_data()
+{
+    QTest::addColumn<QString>("carregadas");
+    QTest::addColumn<int>("atual");
+    QTest::addColumn<int>("esperado"); // -1: left to the single click
+    QTest::newRow("slot 0 vazio: clique simples") << QStringLiteral("00000") << 0 << -1;
+    QTest::newRow("atual 3, todos cheios") << QStringLiteral("11111") << 3 << 4;
+    QTest::newRow("atual 4, todos cheios: troca o 0") << QStringLiteral("11111") << 4 << 0;
+    QTest::newRow("atual 4, primeiro vazio a partir do 0") << QStringLiteral("11011") << 4 << 2;
+    QTest::newRow("atual 0, próximo vazio") << QStringLiteral("10011") << 0 << 1;
+    QTest::newRow("vazios abaixo não contam") << QStringLiteral("10110") << 2 << 4;
+    QTest::newRow("sem vazio acima: troca o seguinte") << QStringLiteral("10111") << 2 << 3;
+}
+
+void TstRecords::duploClique()
+{
+    QFETCH(QString, carregadas);
+    QFETCH(int, atual);
+    QFETCH(int, esperado);
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    PreencheCorridas(c, carregadas);
+    m_r->CorridaAtual = quint8(atual);
+    const QString novo = GravaTeste(QStringLiteral("Novo.stf"));
+
+    QCOMPARE(c.AcrescentaArquivo(novo), esperado >= 0);
+    QVERIFY(m_avisos.dialogos.isEmpty());
+    for (int i = 0; i < 5; ++i) {
+        if (i == esperado) continue;
+        QCOMPARE(c.NomeExibido(i), carregadas.at(i) == QLatin1Char('1') ? Nome(i) : SemNome);
+    }
+    if (esperado < 0) {
+        QCOMPARE(c.CorridaAtual(), atual);
+        return;
+    }
+    QCOMPARE(c.CorridaAtual(), esperado);
+    QCOMPARE(c.NomeExibido(esperado), QStringLiteral("Novo.stf"));
+    QCOMPARE(m_r->PontosTeste[esperado][28][1], 55.5);
+    QVERIFY(c.Visivel(esperado));
+}
+
+void TstRecords::empurraCorridas_data()
+{
+    QTest::addColumn<QString>("carregadas");
+    QTest::addColumn<QString>("visiveis");
+    QTest::addColumn<bool>("novosVisiveis");
+    QTest::addColumn<QString>("visiveisDepois");
+    QTest::addColumn<int>("linhasEmpurradas");
+    QTest::newRow("cheios") << QStringLiteral("11111") << QStringLiteral("11111") << true << QStringLiteral("11111") << 1;
+    // Boxes of empty slots move with their slots when the setting is on, and stay otherwise.
+    QTest::newRow("caixas vazias, ajuste ligado") << QStringLiteral("11000") << QStringLiteral("10011") << true
+                                                  << QStringLiteral("11100") << 1;
+    QTest::newRow("caixas vazias, ajuste desligado") << QStringLiteral("11000") << QStringLiteral("10011") << false
+                                                     << QStringLiteral("11111") << 1;
+    QTest::newRow("slot 0 vazio") << QStringLiteral("01000") << QStringLiteral("11000") << true
+                                  << QStringLiteral("10100") << 0;
+}
+
+void TstRecords::empurraCorridas()
+{
+    QFETCH(QString, carregadas);
+    QFETCH(QString, visiveis);
+    QFETCH(bool, novosVisiveis);
+    QFETCH(QString, visiveisDepois);
+    QFETCH(int, linhasEmpurradas);
+    cCorridas c(*m_r, m_avisos);
+    c.NovosEnsaiosVisiveis = novosVisiveis;
+    PreencheCorridas(c, carregadas);
+    for (int i = 0; i < 5; ++i) c.ClicaCaixa(i, visiveis.at(i) == QLatin1Char('1'));
+    m_r->DadosTeste[C::SlotNovoTeste][C::Pasta] = Pasta();
+    m_r->DadosTeste[C::SlotNovoTeste][C::NomeArquivo] = QStringLiteral("Proximo.stf");
+    const C antes = *m_r;
+    QSignalSpy linhas(&c, &cCorridas::linhasEmpurradas);
+    QSignalSpy empurradas(&c, &cCorridas::corridasEmpurradas);
+    QSignalSpy dados(&c, &cCorridas::dadosPedido);
+    QSignalSpy titulo(&c, &cCorridas::tituloMudou);
+
+    c.EmpurraCorridas();
+
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(m_r->UltimoPonto[i + 1], antes.UltimoPonto[i]);
+        QCOMPARE(m_r->PontosTeste[i + 1][28][1], antes.PontosTeste[i][28][1]);
+        QCOMPARE(m_r->PontosTeste[i + 1][33][2], antes.PontosTeste[i][33][2]);
+        for (int campo = 1; campo <= 19; ++campo) QCOMPARE(m_r->DadosTeste[i + 1][campo], antes.DadosTeste[i][campo]);
+    }
+    // Slot 0 keeps its points but no longer names a file.
+    QCOMPARE(m_r->UltimoPonto[0], antes.UltimoPonto[0]);
+    QVERIFY(m_r->DadosTeste[0][C::Pasta].isEmpty());
+    QVERIFY(m_r->DadosTeste[0][C::NomeArquivo].isEmpty());
+    QCOMPARE(c.NomeExibido(0), SemNome);
+    if (carregadas.at(0) == QLatin1Char('1')) QCOMPARE(c.NomeExibido(1), Nome(0));
+    QCOMPARE(Marcas(c, &cCorridas::Visivel), visiveisDepois);
+    QCOMPARE(linhas.size(), linhasEmpurradas);
+    QCOMPARE(empurradas.size(), 1);
+    QCOMPARE(dados.size(), 1);
+    QCOMPARE(titulo.last().at(0).toString(), QStringLiteral("Tavrino 1.52 - Ensaios ") + Pasta() + QStringLiteral("Proximo.stf"));
+}
+
+void TstRecords::apagaTesteEApagaTodos()
+{
+    cCorridas c(*m_r, m_avisos);
+    PreencheCorridas(c, QStringLiteral("11010"));
+    c.ClicaCaixa(0, false);
+    c.ClicaCaixa(3, false);
+    QCOMPARE(Marcas(c, &cCorridas::Visivel), QStringLiteral("01000"));
+    QVERIFY(!c.NomeHabilitado(3));
+
+    // Emptying the only visible slot leaves slot 0's box ticked; the tables stay.
+    c.ApagaTeste(1);
+    QCOMPARE(c.NomeExibido(1), SemNome);
+    QVERIFY(c.NomeHabilitado(1));
+    QCOMPARE(m_r->DadosTeste[1][C::NomeArquivo], Nome(1));
+    QCOMPARE(m_r->UltimoPonto[1], 0.0);
+    // The name refresh shows every loaded slot again.
+    QCOMPARE(Marcas(c, &cCorridas::Visivel), QStringLiteral("10010"));
+
+    m_r->CorridaAtual = 3;
+    QSignalSpy apagados(&c, &cCorridas::testesApagados);
+    QSignalSpy resumo(&c, &cCorridas::resumoPedido);
+    c.ApagaTodos();
+    QCOMPARE(c.CorridaAtual(), 0);
+    QCOMPARE(Marcas(c, &cCorridas::Visivel), QStringLiteral("10000"));
+    QCOMPARE(Marcas(c, &cCorridas::Carregada), QStringLiteral("00000"));
+    for (int i = 0; i < 5; ++i) QCOMPARE(c.NomeExibido(i), SemNome);
+    QCOMPARE(apagados.size(), 1);
+    QCOMPARE(resumo.size(), 1);
+    for (const QString& t : TextosResumo(*m_r, 0)) QVERIFY(t.isEmpty());
+}
+
+void TstRecords::capturaProtegeSlotZero_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<bool>("recusada");
+    QTest::newRow("Mudar Teste no slot 0") << QStringLiteral("mudar0") << true;
+    QTest::newRow("clique no arquivo com o slot 0 em uso") << QStringLiteral("clique") << true;
+    QTest::newRow("duplo clique que cai no slot 0") << QStringLiteral("duplo") << true;
+    QTest::newRow("Abrir com o slot 0 em uso") << QStringLiteral("abrir") << true;
+    QTest::newRow("clique no nome do slot 0 vazio") << QStringLiteral("nome0") << true;
+    QTest::newRow("Mudar Teste no slot 1") << QStringLiteral("mudar1") << false;
+}
+
+void TstRecords::capturaProtegeSlotZero()
+{
+    QFETCH(QString, operacao);
+    QFETCH(bool, recusada);
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    bool capturando = false;
+    c.CapturaEmAndamento = [&] { return capturando; };
+    PreencheCorridas(c, QStringLiteral("11111"));
+    c.EmpurraCorridas();
+    capturando = true;
+    m_r->UltimoPonto[0] = 2; // two points captured so far
+    const QString novo = GravaTeste(QStringLiteral("Novo.stf"));
+    m_avisos.respostaDialogo = [&](const QString&, ModoDialogo, const QString&) { return novo; };
+    m_avisos.Limpa();
+
+    if (operacao == QLatin1String("mudar0")) c.MudaTeste(0);
+    if (operacao == QLatin1String("mudar1")) c.MudaTeste(1);
+    if (operacao == QLatin1String("clique")) c.SubstituiPorArquivo(novo);
+    if (operacao == QLatin1String("abrir")) c.Abre();
+    if (operacao == QLatin1String("duplo")) {
+        c.AtualizaNomesTestes(false);
+        m_r->DadosTeste[0][C::NomeArquivo] = QStringLiteral("Capturando.stf");
+        c.AtualizaNomesTestes(false);
+        m_r->CorridaAtual = 4;
+        QCOMPARE(c.SlotParaAcrescentar(), 0);
+        QVERIFY(c.AcrescentaArquivo(novo));
+    }
+    if (operacao == QLatin1String("nome0")) {
+        m_r->UltimoPonto[0] = 0;
+        m_r->CorridaAtual = 3;
+        QVERIFY(!c.SelecionaCorrida(0));
+        QCOMPARE(c.CorridaAtual(), 3);
+    }
+
+    QVERIFY(m_r->ArquivoPendente.isEmpty());
+    if (recusada) {
+        QCOMPARE(m_avisos.avisos, QStringList{AvisoCaptura});
+        QVERIFY(m_avisos.dialogos.isEmpty());
+        QVERIFY(m_r->DadosTeste[0][C::NomeArquivo] != QLatin1String("Novo.stf"));
+        QVERIFY(m_r->UltimoPonto[0] != 3);
+    } else {
+        QVERIFY(m_avisos.avisos.isEmpty());
+        QCOMPARE(m_r->DadosTeste[1][C::NomeArquivo], QStringLiteral("Novo.stf"));
+        QCOMPARE(m_r->UltimoPonto[0], 2.0);
+    }
+}
+
+void TstRecords::notasSoEmTesteGravado_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("pode");
+    QTest::newRow("teste gravado") << QStringLiteral("gravado") << true;
+    QTest::newRow("sem pontos") << QStringLiteral("vazio") << false;
+    QTest::newRow("arquivo apagado do disco") << QStringLiteral("sem arquivo") << false;
+    QTest::newRow("novo teste preparado") << QStringLiteral("preparado") << false;
+    QTest::newRow("slot 0 depois de empurrar") << QStringLiteral("empurrado 0") << false;
+    QTest::newRow("slot 1 depois de empurrar") << QStringLiteral("empurrado 1") << true;
+}
+
+void TstRecords::notasSoEmTesteGravado()
+{
+    QFETCH(QString, caso);
+    QFETCH(bool, pode);
+    cCorridas c(*m_r, m_avisos);
+    bool preparado = false;
+    c.TesteEmAndamento = [&] { return preparado; };
+    PreencheCorridas(c, QStringLiteral("11000"));
+    if (caso == QLatin1String("vazio")) c.ApagaTeste(0);
+    if (caso == QLatin1String("sem arquivo")) QVERIFY(QFile::remove(Pasta() + Nome(0)));
+    if (caso == QLatin1String("preparado")) preparado = true;
+    if (caso.startsWith(QLatin1String("empurrado"))) {
+        c.EmpurraCorridas();
+        m_r->CorridaAtual = caso.endsWith(QLatin1Char('1')) ? 1 : 0;
+    }
+    QCOMPARE(c.PodeEditarNotas(), pode);
+}
+
+void TstRecords::textosDoResumo()
+{
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    m_r->CorridaAtual = 2;
+    QCOMPARE(c.SubstituiPorArquivo(GravaTeste(QStringLiteral("Ensaio.stf"))), ResultadoArquivo::Concluido);
+    const std::array<QString, 10> esperado{QStringLiteral("Ensaio.stf"),
+                                           QStringLiteral("Estático"),
+                                           QStringLiteral("13/12/2026 - 08:46:23"),
+                                           QStringLiteral("Admissão"),
+                                           QStringLiteral("3"),
+                                           QStringLiteral("44,500  /  7,000"),
+                                           QString(),
+                                           NotasReferencia,
+                                           QStringLiteral("15,553"),
+                                           QStringLiteral("1,00 | 0,98 | 1,02 | 1,00 | 1,10 | 0,97 |")};
+    QCOMPARE(TextosResumo(*m_r, 2), esperado);
+    QCOMPARE(c.TituloResumo(), QStringLiteral("Tavrino 1.52 - Gráficos ") + Pasta() + QStringLiteral("Ensaio.stf"));
+
+    // Inches: the diameters and the area convert, the captions name the units.
+    DefineUnidadeComprimento(2);
+    QCOMPARE(TextosResumo(*m_r, 2)[5], QStringLiteral("1,752  /  0,276"));
+    QCOMPARE(TextosResumo(*m_r, 2)[8], QStringLiteral("2,411"));
+    QCOMPARE(LegendasDadosEnsaio()[6], QStringLiteral("Diâm. Vávula / Haste (Pol):"));
+    QCOMPARE(LegendasDadosEnsaio()[8], QStringLiteral("Área Válvula(Pol²):"));
+    DefineUnidadeComprimento(0);
+
+    // The prepared test: its points from the sequence, an area that is no number shows "0".
+    m_r->DadosTeste[C::SlotNovoTeste][C::AreaValvula] = QStringLiteral("abc");
+    m_r->DadosTeste[C::SlotNovoTeste][C::NomeArquivo] = QStringLiteral("Teste_001.stf");
+    const std::array<QString, 10> dados = TextosDados(*m_r, 7);
+    QCOMPARE(dados[0], QStringLiteral("Teste_001.stf"));
+    QCOMPARE(dados[4], QStringLiteral("7"));
+    QCOMPARE(dados[8], QStringLiteral("0"));
+}
+
+// ---- Test folders -------------------------------------------------------------------------------
+
+namespace {
+
+QString NomeInvalido(const QString& nome)
+{
+    return QStringLiteral("O nome digitado <") + nome + QStringLiteral("> contém caracteres inválidos.");
+}
+
+QStringList Conteudo(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+void TstRecords::nomesDePasta_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("comum") << QStringLiteral("Testes 2026") << true;
+    QTest::newRow("acentos") << QStringLiteral("Cabeçote Ação") << true;
+    QTest::newRow("pontos no meio") << QStringLiteral("v1..2") << true;
+    QTest::newRow("e comercial") << QStringLiteral("a&b") << false;
+    QTest::newRow("barra") << QStringLiteral("a/b") << false;
+    QTest::newRow("contrabarra") << QStringLiteral("a\\b") << false;
+    QTest::newRow("porcento") << QStringLiteral("50%") << false;
+    QTest::newRow("ponto") << QStringLiteral(".") << false;
+    QTest::newRow("sobe") << QStringLiteral("..") << false;
+    QTest::newRow("oculta") << QStringLiteral(".config") << false;
+    QTest::newRow("tabulação") << QStringLiteral("a\tb") << false;
+    QTest::newRow("quebra") << QStringLiteral("a\nb") << false;
+}
+
+void TstRecords::nomesDePasta()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, valido);
+    QCOMPARE(NomePastaValido(nome), valido);
+}
+
+void TstRecords::novaPasta_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("criada");
+    QTest::addColumn<QString>("aviso");
+    QTest::newRow("válida") << QStringLiteral("Cabeçote 16V") << QStringLiteral("Cabeçote 16V") << QString();
+    QTest::newRow("espaços em volta") << QStringLiteral("  Nova  ") << QStringLiteral("Nova") << QString();
+    QTest::newRow("vazia") << QStringLiteral("   ") << QString() << QString();
+    QTest::newRow("e comercial") << QStringLiteral("a&b") << QString() << NomeInvalido(QStringLiteral("a&b"));
+    QTest::newRow("sobe") << QStringLiteral("..") << QString() << NomeInvalido(QStringLiteral(".."));
+    QTest::newRow("sobe e desce") << QStringLiteral("../fora") << QString() << NomeInvalido(QStringLiteral("../fora"));
+    QTest::newRow("oculta") << QStringLiteral(".oculta") << QString() << NomeInvalido(QStringLiteral(".oculta"));
+    QTest::newRow("já existe") << QStringLiteral("Existe") << QString()
+                               << QStringLiteral("Ocorreu um erro ao tentar criar a nova pasta.");
+}
+
+void TstRecords::novaPasta()
+{
+    QFETCH(QString, resposta);
+    QFETCH(QString, criada);
+    QFETCH(QString, aviso);
+    const QString base = Pasta() + QStringLiteral("Base");
+    QVERIFY(QDir().mkpath(base + QStringLiteral("/Existe")));
+    QStringList perguntas, padroes;
+    const CaixaTexto pede = [&](const QString& texto, const QString& padrao) {
+        perguntas << texto;
+        padroes << padrao;
+        return resposta;
+    };
+    m_r->PastaInicialDialogo = QStringLiteral("/antes/");
+
+    const QString nova = NovaPasta(base, pede, *m_r, m_avisos);
+
+    QCOMPARE(perguntas, QStringList{QStringLiteral("Informe o nome da NOVA pasta que será criada dentro da pasta:\r\n") +
+                                    base + QLatin1Char('/')});
+    QCOMPARE(padroes, QStringList{QString()});
+    QCOMPARE(m_avisos.avisos, aviso.isEmpty() ? QStringList() : QStringList{aviso});
+    QStringList esperado{QStringLiteral("Existe")};
+    if (!criada.isEmpty()) esperado << criada;
+    esperado.sort();
+    QCOMPARE(Conteudo(base), esperado);
+    QCOMPARE(Conteudo(Pasta()), QStringList{QStringLiteral("Base")});
+    QCOMPARE(nova, criada.isEmpty() ? QString() : base + QLatin1Char('/') + criada);
+    QCOMPARE(m_r->PastaInicialDialogo, criada.isEmpty() ? QStringLiteral("/antes/") : nova + QLatin1Char('/'));
+}
+
+void TstRecords::renomeiaPasta_data()
+{
+    QTest::addColumn<QString>("atual");
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QStringList>("depois");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QString>("mensagem");
+    const QStringList intacta{QStringLiteral("Irma"), QStringLiteral("Velha")};
+    QTest::newRow("válido") << QStringLiteral("Velha") << QStringLiteral(" Nova ")
+                            << QStringList{QStringLiteral("Irma"), QStringLiteral("Nova")} << QString() << QString();
+    QTest::newRow("nome de irmã") << QStringLiteral("Velha") << QStringLiteral("Irma") << intacta
+                                  << QStringLiteral("O nome digitado para nova pasta <Irma> já existe no disco.") << QString();
+    QTest::newRow("inválido") << QStringLiteral("Velha") << QStringLiteral("x|y") << intacta
+                              << NomeInvalido(QStringLiteral("x|y")) << QString();
+    QTest::newRow("sobe") << QStringLiteral("Velha") << QStringLiteral("..") << intacta << NomeInvalido(QStringLiteral(".."))
+                          << QString();
+    QTest::newRow("para fora") << QStringLiteral("Velha") << QStringLiteral("../Fora") << intacta
+                               << NomeInvalido(QStringLiteral("../Fora")) << QString();
+    QTest::newRow("vazio") << QStringLiteral("Velha") << QString() << intacta << QString() << QString();
+    QTest::newRow("mesmo nome") << QStringLiteral("Velha") << QStringLiteral("Velha") << intacta << QString() << QString();
+    QTest::newRow("raiz") << QString() << QStringLiteral("Outra") << intacta << QString()
+                          << QStringLiteral("A pasta raiz não pode ser renomeada");
+}
+
+void TstRecords::renomeiaPasta()
+{
+    QFETCH(QString, atual);
+    QFETCH(QString, resposta);
+    QFETCH(QStringList, depois);
+    QFETCH(QString, aviso);
+    QFETCH(QString, mensagem);
+    const QString base = m_pasta->path();
+    QVERIFY(QDir().mkpath(base + QStringLiteral("/Irma")));
+    QVERIFY(QDir().mkpath(base + QStringLiteral("/Velha")));
+    GravaBytes(base + QStringLiteral("/Velha/a.stf"), Referencia());
+    const QList<cRaizNavegacao> raizes{{base, QStringLiteral("Base")}};
+    QStringList perguntas, padroes;
+    const CaixaTexto pede = [&](const QString& texto, const QString& padrao) {
+        perguntas << texto;
+        padroes << padrao;
+        return resposta;
+    };
+    const QString pasta = atual.isEmpty() ? base : base + QLatin1Char('/') + atual;
+
+    const QString nova = RenomeiaPasta(pasta, raizes, pede, *m_r, m_avisos);
+
+    QCOMPARE(Conteudo(base), depois);
+    QCOMPARE(m_avisos.avisos, aviso.isEmpty() ? QStringList() : QStringList{aviso});
+    QCOMPARE(m_avisos.mensagens, mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    if (!mensagem.isEmpty()) {
+        QVERIFY(perguntas.isEmpty());
+        return;
+    }
+    QCOMPARE(perguntas, QStringList{QStringLiteral("Informe o novo nome para a pasta:\r\nVelha")});
+    QCOMPARE(padroes, QStringList{QStringLiteral("Velha")});
+    if (depois.contains(QStringLiteral("Nova"))) {
+        QCOMPARE(nova, base + QStringLiteral("/Nova"));
+        QVERIFY(QFileInfo::exists(base + QStringLiteral("/Nova/a.stf")));
+        QCOMPARE(m_r->PastaInicialDialogo, nova + QLatin1Char('/'));
+    } else {
+        QVERIFY(nova.isEmpty());
+    }
+}
+
+void TstRecords::apagaPasta_data()
+{
+    QTest::addColumn<QStringList>("conteudo"); // names inside the folder; a final "/" makes a folder
+    QTest::addColumn<bool>("resposta");
+    QTest::addColumn<bool>("apagada");
+    QTest::addColumn<QString>("complemento"); // what the question adds after "do disco ?"
+    QTest::addColumn<QStringList>("avisos");
+    const QStringList soVazias{QStringLiteral("Somente pastas vazias podem ser apagadas.")};
+    QTest::newRow("vazia, sim") << QStringList() << true << true << QString() << QStringList();
+    QTest::newRow("vazia, não") << QStringList() << false << false << QString() << QStringList();
+    QTest::newRow("um teste") << QStringList{QStringLiteral("a.stf")} << true << true
+                              << QStringLiteral("\r\n\r\nO arquivo de teste (.stf) que ela contém também será apagado.")
+                              << QStringList();
+    QTest::newRow("dois testes, não") << QStringList{QStringLiteral("a.stf"), QStringLiteral("B.STF")} << false << false
+                                      << QStringLiteral("\r\n\r\nOs 2 arquivos de teste (.stf) que ela contém também serão apagados.")
+                                      << QStringList();
+    QTest::newRow("dois testes, sim") << QStringList{QStringLiteral("a.stf"), QStringLiteral("B.STF")} << true << true
+                                      << QStringLiteral("\r\n\r\nOs 2 arquivos de teste (.stf) que ela contém também serão apagados.")
+                                      << QStringList();
+    QTest::newRow("outro arquivo") << QStringList{QStringLiteral("a.stf"), QStringLiteral("notas.txt")} << true << false
+                                   << QString() << soVazias;
+    QTest::newRow("arquivo oculto") << QStringList{QStringLiteral(".x")} << true << false << QString() << soVazias;
+    QTest::newRow("subpasta") << QStringList{QStringLiteral("sub/")} << true << false << QString() << soVazias;
+    QTest::newRow("inexistente") << QStringList{QStringLiteral("<ausente>")} << true << false << QString()
+                                 << QStringList{QStringLiteral("A pasta não existe!"), soVazias.first()};
+}
+
+void TstRecords::apagaPasta()
+{
+    QFETCH(QStringList, conteudo);
+    QFETCH(bool, resposta);
+    QFETCH(bool, apagada);
+    QFETCH(QString, complemento);
+    QFETCH(QStringList, avisos);
+    const QString base = m_pasta->path();
+    const QString alvo = base + QStringLiteral("/Alvo");
+    if (!conteudo.contains(QStringLiteral("<ausente>"))) QVERIFY(QDir().mkpath(alvo));
+    for (const QString& n : conteudo) {
+        if (n == QLatin1String("<ausente>")) continue;
+        if (n.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir().mkpath(alvo + QLatin1Char('/') + n));
+        else
+            GravaBytes(alvo + QLatin1Char('/') + n, Referencia());
+    }
+    m_avisos.resposta = resposta;
+    const QList<cRaizNavegacao> raizes{{base, QStringLiteral("Base")}};
+
+    const QString pai = ApagaPasta(alvo, raizes, *m_r, m_avisos);
+
+    QCOMPARE(m_avisos.avisos, avisos);
+    QCOMPARE(QFileInfo(alvo).isDir(), !apagada && !conteudo.contains(QStringLiteral("<ausente>")));
+    if (avisos.isEmpty())
+        QCOMPARE(m_avisos.perguntas,
+                 QStringList{QStringLiteral("Deseja realmente APAGAR a pasta:\r\n") + alvo + QStringLiteral("\r\ndo disco ?") + complemento});
+    else
+        QVERIFY(m_avisos.perguntas.isEmpty());
+    if (apagada) {
+        QCOMPARE(pai, base);
+        QCOMPARE(m_r->PastaInicialDialogo, base + QLatin1Char('/'));
+    } else {
+        QVERIFY(pai.isEmpty());
+        for (const QString& n : conteudo)
+            if (n != QLatin1String("<ausente>")) QVERIFY(QFileInfo::exists(alvo + QLatin1Char('/') + n));
+    }
+
+    // A root is never deleted, empty or not.
+    m_avisos.Limpa();
+    QVERIFY(ApagaPasta(base, raizes, *m_r, m_avisos).isEmpty());
+    QCOMPARE(m_avisos.mensagens, QStringList{QStringLiteral("A pasta raiz não pode ser excluída")});
+    QVERIFY(QFileInfo(base).isDir());
+}
+
+void TstRecords::garantePastaConfig()
+{
+    const QString raiz = m_pasta->path() + QStringLiteral("/Dados");
+    QVERIFY(!GarantePasta(raiz, QStringLiteral("Config"), false));
+    QVERIFY(!QFileInfo::exists(raiz));
+
+    QVERIFY(GarantePasta(raiz, QStringLiteral("Config"), true));
+    QVERIFY(QFileInfo(raiz + QStringLiteral("/Config")).isDir());
+    const QByteArray leiame = LeBytes(raiz + QStringLiteral("/Config/Leiame.txt"));
+    QCOMPARE(leiame, Linhas(LinhasLeiame()));
+    QCOMPARE(LinhasLeiame().size(), 8);
+    QVERIFY(leiame.contains(Cp1252(QStringLiteral("\r\n \r\nO TAVRINO USA ESTES DIRETÓRIOS PARA CONSULTAS, A SUA ALERAÇÃO "
+                                                  "TORNARÁ O PROGRAMA INSTÁVEL. \r\n \r\nQUALQUER ANOMALIA CONTATE O SUPORTE TÉCNICO.\r\n"))));
+    QCOMPARE(LeBytes(raiz + QStringLiteral("/.hidden")), QByteArray("Config\n"));
+    QVERIFY(SubpastasVisiveis(raiz).isEmpty());
+
+    // A read-me already there stays; a missing one comes back; the hidden mark is not repeated.
+    GravaBytes(raiz + QStringLiteral("/Config/Leiame.txt"), "meu");
+    QVERIFY(GarantePasta(raiz, QStringLiteral("Config/"), true));
+    QCOMPARE(LeBytes(raiz + QStringLiteral("/Config/Leiame.txt")), QByteArray("meu"));
+    QVERIFY(QFile::remove(raiz + QStringLiteral("/Config/Leiame.txt")));
+    QVERIFY(GarantePasta(raiz, QStringLiteral("Config"), true));
+    QCOMPARE(LeBytes(raiz + QStringLiteral("/Config/Leiame.txt")), Linhas(LinhasLeiame()));
+    QCOMPARE(LeBytes(raiz + QStringLiteral("/.hidden")), QByteArray("Config\n"));
+
+    // The data root's settings folder is left out of the folder list even without the mark.
+    QVERIFY(QDir().mkpath(RaizDados() + QStringLiteral("Config")));
+    QVERIFY(QDir().mkpath(RaizDados() + QStringLiteral("Ensaios")));
+    QCOMPARE(SubpastasVisiveis(RaizDados()), QStringList{QStringLiteral("Ensaios")});
+}
+
+// ---- Panels -------------------------------------------------------------------------------------
+
+namespace {
+
+QStringList Itens(const QListWidget* lista)
+{
+    QStringList t;
+    for (int i = 0; i < lista->count(); ++i) t << lista->item(i)->text();
+    return t;
+}
+
+QListWidgetItem* Item(const QListWidget* lista, const QString& texto)
+{
+    const QList<QListWidgetItem*> achados = lista->findItems(texto, Qt::MatchExactly);
+    return achados.isEmpty() ? nullptr : achados.first();
+}
+
+void Clica(QListWidget* lista, QListWidgetItem* item, Qt::MouseButton botao = Qt::LeftButton)
+{
+    QVERIFY(item);
+    const QPoint centro = lista->visualItemRect(item).center();
+    QTest::mouseClick(lista->viewport(), botao, {}, centro);
+}
+
+} // namespace
+
+void TstRecords::navegadorListaTestes()
+{
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    cNavegadorTestes nav(c, m_avisos);
+    for (const char* n : {"b.stf", "A.STF", "c.txt", ".oculto.stf", "stf", "x.stf.bak"}) GravaBytes(Pasta() + QLatin1String(n), Referencia());
+    QVERIFY(QDir().mkpath(Pasta() + QStringLiteral("sub/d.stf")));
+
+    QVERIFY(nav.DefinePasta(Pasta()));
+    QCOMPARE(Itens(nav.File1), (QStringList{QStringLiteral("A.STF"), QStringLiteral("b.stf")}));
+    QCOMPARE(m_r->PastaInicialDialogo, Pasta());
+    QCOMPARE(nav.Dir1->item(nav.Dir1->count() - 1)->text(), QStringLiteral("sub"));
+    QCOMPARE(nav.Dir1->currentItem()->text(), QFileInfo(m_pasta->path()).fileName());
+    QCOMPARE(nav.drive1->currentData().toString(), QStringLiteral("/"));
+    QVERIFY(!nav.DefinePasta(Pasta() + QStringLiteral("nada")));
+
+    // A click on a file loads it into the slot in use once no double click follows.
+    nav.resize(200, 400);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    m_r->CorridaAtual = 1;
+    Clica(nav.File1, Item(nav.File1, QStringLiteral("b.stf")));
+    QTRY_COMPARE(c.NomeExibido(1), QStringLiteral("b.stf"));
+    QCOMPARE(c.CorridaAtual(), 1);
+
+    // Slot 0 is empty: the double click leaves the work to the single click.
+    QVERIFY(!nav.DuploCliqueArquivo(QStringLiteral("A.STF")));
+    m_r->CorridaAtual = 0;
+    nav.ClicaArquivo(QStringLiteral("A.STF"));
+    QVERIFY(nav.DuploCliqueArquivo(QStringLiteral("b.stf")));
+    QCOMPARE(c.CorridaAtual(), 2);
+    QCOMPARE(c.NomeExibido(0), QStringLiteral("A.STF"));
+    QCOMPARE(c.NomeExibido(2), QStringLiteral("b.stf"));
+
+    // cmdExplorer hands the folder to the platform as a file URL; cmdOpen asks for a file.
+    QList<QUrl> abertas;
+    nav.AbreUrl = [&](const QUrl& url) {
+        abertas << url;
+        return true;
+    };
+    nav.cmdExplorer->click();
+    QCOMPARE(abertas, QList<QUrl>{QUrl::fromLocalFile(m_pasta->path())});
+    nav.cmdOpen->click();
+    QCOMPARE(m_avisos.dialogos, QStringList{QStringLiteral("stf")});
+}
+
+void TstRecords::navegadorPastas()
+{
+    const QString raiz = RaizDados();
+    QVERIFY(GaranteRaizDados());
+    QVERIFY(QDir().mkpath(raiz + QStringLiteral("Ensaios/Motor")));
+    cCorridas c(*m_r, m_avisos);
+    cNavegadorTestes nav(c, m_avisos);
+    QSignalSpy titulo(&nav, &cNavegadorTestes::tituloMudou);
+    QSignalSpy criada(&nav, &cNavegadorTestes::pastaCriada);
+    nav.resize(200, 400);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+
+    QVERIFY(nav.DefinePasta(raiz));
+    QCOMPARE(nav.drive1->currentData().toString(), SemSeparador(raiz));
+    QCOMPARE(nav.drive1->currentText(), QFileInfo(SemSeparador(raiz)).fileName());
+    // The settings folder stays hidden.
+    QCOMPARE(Itens(nav.Dir1), (QStringList{QFileInfo(SemSeparador(raiz)).fileName(), QStringLiteral("Ensaios")}));
+
+    // A click opens the folder; the next test is saved there.
+    Clica(nav.Dir1, Item(nav.Dir1, QStringLiteral("Ensaios")));
+    QTRY_COMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios"));
+    QCOMPARE(Itens(nav.Dir1).last(), QStringLiteral("Motor"));
+    QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Pasta], raiz + QStringLiteral("Ensaios/"));
+    QCOMPARE(m_r->PastaInicialDialogo, raiz + QStringLiteral("Ensaios/"));
+    QCOMPARE(titulo.last().at(0).toString(), QStringLiteral("Tavrino 1.52 - Ensaios ") + raiz + QStringLiteral("Ensaios/"));
+
+    // The folder menu opens only over the open folder's entry.
+    Clica(nav.Dir1, Item(nav.Dir1, QStringLiteral("Motor")), Qt::RightButton);
+    QVERIFY(!nav.popMNU->isVisible());
+    QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios"));
+    Clica(nav.Dir1, Item(nav.Dir1, QStringLiteral("Ensaios")), Qt::RightButton);
+    QVERIFY(nav.popMNU->isVisible());
+    nav.popMNU->hide();
+
+    // "N" on the folder list makes a folder and moves into it.
+    nav.PedeNome = [](const QString&, const QString&) { return QStringLiteral("Cabeçote"); };
+    nav.Dir1->setFocus();
+    QTest::keyClick(nav.Dir1, Qt::Key_N);
+    QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios/Cabeçote"));
+    QCOMPARE(criada.size(), 1);
+
+    // A place that cannot be read is refused and the lists stay where they were.
+    nav.drive1->addItem(QStringLiteral("Pendrive"), QStringLiteral("/media/nao-montado"));
+    nav.drive1->setCurrentIndex(nav.drive1->count() - 1);
+    nav.EscolheRaiz(nav.drive1->count() - 1);
+    QCOMPARE(m_avisos.mensagens, QStringList{QStringLiteral("O dispositivo selecionado não está pronto")});
+    QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios/Cabeçote"));
+    QCOMPARE(nav.drive1->currentData().toString(), SemSeparador(raiz));
+    m_avisos.Limpa();
+
+    // Renaming the data root is refused; deleting the new empty folder returns to its parent.
+    nav.DefinePasta(raiz);
+    nav.cmdRenomeiaPasta->click();
+    QCOMPARE(m_avisos.mensagens, QStringList{QStringLiteral("A pasta raiz não pode ser renomeada")});
+    nav.DefinePasta(raiz + QStringLiteral("Ensaios/Cabeçote"));
+    m_avisos.resposta = true;
+    nav.mnuDelPasta->trigger();
+    QCOMPARE(nav.Pasta(), raiz + QStringLiteral("Ensaios"));
+    QVERIFY(!QFileInfo::exists(raiz + QStringLiteral("Ensaios/Cabeçote")));
+}
+
+void TstRecords::painelAposCarregar()
+{
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    QWidget janela;
+    auto* painel = new cPainelCorridas(c, &janela);
+    auto* dados = new cPainelDadosEnsaio(c, &janela);
+    painel->setGeometry(0, 0, 220, painel->minimumSizeHint().height());
+    dados->setGeometry(230, 0, 385, dados->minimumSizeHint().height());
+    janela.resize(640, 140);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+
+    m_r->CorridaAtual = 2;
+    QCOMPARE(c.SubstituiPorArquivo(GravaTeste(QStringLiteral("Ensaio.stf"))), ResultadoArquivo::Concluido);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(painel->lblCorridaS[i]->text(), i == 2 ? QStringLiteral("Ensaio.stf") : SemNome);
+        QCOMPARE(painel->lblCorridaS[i]->font().bold(), i == 2);
+        QCOMPARE(painel->chkCorrida[i]->isChecked(), i == 0 || i == 2);
+        QCOMPARE(painel->shpCorrida[i]->Cor(), cCorridas::CorEsquerda(i));
+        QCOMPARE(painel->shpCorridaD[i]->Cor(), cCorridas::CorDireita(i));
+    }
+    QCOMPARE(painel->lblCorridaS[2]->TextoVisivel(), QStringLiteral("Ensaio.stf"));
+    const QStringList legendas{QStringLiteral("Arquivo:"), QStringLiteral("Modo: "), QStringLiteral("Data:"),
+                               QStringLiteral("Tipo:"), QStringLiteral("Número de Pontos:"), QStringLiteral("Notas:"),
+                               QStringLiteral("Diâm. Vávula / Haste (mm):"), QString(),
+                               QStringLiteral("Área Válvula(cm²):"), QStringLiteral("Fator Correção Teste:")};
+    const std::array<QString, 10> valores = TextosResumo(*m_r, 2);
+    for (int k = 0; k < 10; ++k) {
+        QCOMPARE(dados->lblDadosNome[k]->text(), legendas[k]);
+        QCOMPARE(dados->lblDados[k]->text(), valores[k]);
+    }
+    QCOMPARE(dados->lblDados[0]->text(), QStringLiteral("Ensaio.stf"));
+    QCOMPARE(dados->lblDados[4]->text(), QStringLiteral("3"));
+    // At the smallest window the short values are shown whole.
+    for (int k : {0, 1, 2, 3, 4, 5, 8}) QCOMPARE(dados->lblDados[k]->TextoVisivel(), valores[k]);
+
+    // The notes open only for the stored test in use.
+    QSignalSpy notas(dados, &cPainelDadosEnsaio::notasPedidas);
+    QTest::mouseClick(dados->lblDados[7], Qt::LeftButton);
+    QCOMPARE(notas.size(), 1);
+    bool preparado = true;
+    c.TesteEmAndamento = [&] { return preparado; };
+    QTest::mouseClick(dados->lblDadosNome[5], Qt::LeftButton);
+    QCOMPARE(notas.size(), 1);
+
+    // A right click on a name opens its menu and selects nothing.
+    QTest::mouseClick(painel->lblCorridaS[0], Qt::RightButton);
+    QVERIFY(painel->popMNU4->isVisible());
+    QCOMPARE(painel->MenuCorrida(), 0);
+    QCOMPARE(c.CorridaAtual(), 2);
+    QVERIFY(m_avisos.dialogos.isEmpty());
+    painel->popMNU4->hide();
+
+    // A left click on an empty name asks for a file; cancelled, the slot in use stays.
+    QTest::mouseClick(painel->lblCorridaS[4], Qt::LeftButton);
+    QCOMPARE(m_avisos.dialogos.size(), 1);
+    QCOMPARE(c.CorridaAtual(), 2);
+
+    // Unticking greys the name; "Apagar Teste" empties the slot and ticks slot 0 again.
+    QTest::mouseClick(painel->chkCorrida[0], Qt::LeftButton);
+    QVERIFY(!painel->chkCorrida[0]->isChecked());
+    QTest::mouseClick(painel->chkCorrida[2], Qt::LeftButton);
+    QVERIFY(!painel->lblCorridaS[2]->isEnabled());
+    painel->AbreMenu(2);
+    painel->menuApagarCurvaCorridasS->trigger();
+    QCOMPARE(painel->lblCorridaS[2]->text(), SemNome);
+    QVERIFY(painel->lblCorridaS[2]->isEnabled());
+    QVERIFY(painel->chkCorrida[0]->isChecked());
+
+    // cmdX: the summary shows the empty slot 0.
+    painel->cmdX->click();
+    QCOMPARE(c.CorridaAtual(), 0);
+    for (int k = 0; k < 10; ++k) QVERIFY(dados->lblDados[k]->text().isEmpty());
+}
+
+QTEST_MAIN(TstRecords)
 #include "tst_records.moc"

@@ -1,0 +1,49 @@
+// The slot panel of the main window (fraCorridas): per comparison slot a visibility box, the
+// two curve colours and the test's name; the name's menu and the clear button.
+#pragma once
+
+#include <QFrame>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QToolButton;
+class cCorridas;
+class cMarcaCor;
+class cRotuloElidido;
+
+class cPainelCorridas : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit cPainelCorridas(cCorridas& corridas, QWidget* pai = nullptr);
+
+    std::array<QCheckBox*, 5> chkCorrida{};
+    std::array<cMarcaCor*, 5> shpCorrida{};
+    std::array<cMarcaCor*, 5> shpCorridaD{};
+    std::array<cRotuloElidido*, 5> lblCorridaS{};
+    // The name's menu and its entries; they act on MenuCorrida().
+    QMenu* popMNU4 = nullptr;
+    QAction* menuNovaCurvaCorridasS = nullptr;
+    QAction* menuApagarCurvaCorridasS = nullptr;
+    QAction* menuApagarTdCurvasCorridasS = nullptr;
+    QToolButton* cmdX = nullptr;
+
+    // The slot whose name was right-clicked last.
+    int MenuCorrida() const { return m_menuCorrida; }
+    // Opens the name's menu for slot i (what a right-button release on the name does).
+    void AbreMenu(int slot);
+    // Names, boldness, greying and boxes from the slots.
+    void Atualiza();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    cCorridas& m_corridas;
+    int m_menuCorrida = 0;
+};
