@@ -2,6 +2,7 @@
 
 #include "base/funcoes.h"
 #include "base/registro.h"
+#include "records/pastas.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -30,6 +31,7 @@ bool EhArquivoDeTeste(const QString& texto)
 
 cSistema::cSistema(cAvisos* avisos, QObject* pai)
     : QObject(pai), m_avisos(avisos), Enlace(m_avisos), Conexao(Enlace, m_avisos), Variaveis(Enlace, m_avisos),
+      Corridas(Registros, m_avisos),
       Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
       Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
       Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos)
@@ -60,6 +62,15 @@ void cSistema::LigaComponentes()
     connect(&Conexao, &cConexao::desconectado, &Controle, &cControlePressao::BancoPerdido);
     connect(&Conexao, &cConexao::aguardandoBanco, &FlagTeste,
             [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
+    // The comparison slots ask the rest of the program through these.
+    Corridas.Entradas = [this] { return EntradasArquivo(); };
+    Corridas.CapturaEmAndamento = [this] { return FlagTeste.TesteEmAndamento && Sequencia.PontoAtual > 0; };
+    Corridas.TesteEmAndamento = [this] { return FlagTeste.TesteEmAndamento; };
+    Corridas.NumPontos = [this] { return Sequencia.NumPontos; };
+    // A test's first capture pushes the older tests down; its end names the new file.
+    connect(&Sequencia, &cSequenciaTeste::inicioTeste, &Corridas, &cCorridas::EmpurraCorridas);
+    connect(&Sequencia, &cSequenciaTeste::fimTeste, &Corridas, [this] { Corridas.AtualizaNomesTestes(false); });
+    connect(&Corridas, &cCorridas::testesApagados, &Sequencia, &cSequenciaTeste::AbandonaTeste);
     // The status timer arms the next capture; a capture restarts it.
     connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));
@@ -111,6 +122,8 @@ void cSistema::CarregaInicio()
     Variaveis.CarregaDescritores();
     CarregaConfiguracao();
     CarregaConfiguracaoControlador();
+    GaranteRaizDados();
+    Corridas.NovosEnsaiosVisiveis = Config.NovosEnsaiosVisiveis;
     Controle.TextoSetPoint = Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : Config.TextoSetPoint;
     Disco.Reinicia();
 }
@@ -143,8 +156,11 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
         Registros.PastaInicialDialogo = PastaInicialDialogo + QLatin1Char('/');
         Registros.CorridaAtual = 0;
         CarregaArquivoTeste(Registros, EntradasArquivo(), m_avisos);
+        Corridas.AtualizaNomesTestes(false);
     } else {
         ArquivoPendente.clear();
+        // A test cut short by a crash or a power cut is offered back before anything else.
+        Sequencia.OfereceRecuperacao();
         if (!Conexao.AbrePorta(false, false)) Conexao.LocalizaBanco(true);
     }
 }
@@ -234,6 +250,14 @@ void cSistema::SequenciaPosConexao()
         IndiceConstante(1, Registros.ProximoTesteExaustao(), Enlace.BancoComExaustaoSeparada()))];
     m_posConexaoPendente = false;
     emit conectado();
+}
+
+void cSistema::RecalculaFluxoAlvo()
+{
+    if (FlagTeste.TesteEmAndamento && Controle.FluxoLigado) return;
+    for (int s = 0; s < cCorridas::NumCorridas; ++s)
+        if (Registros.UltimoPonto[size_t(s)] > 0)
+            CalculaFluxoAlvo(Registros.PontosTeste[size_t(s)], Registros.Pontos(s), Config.PressaoTesteAlvo);
 }
 
 void cSistema::DefineTipoProximoTeste(const QString& tipo)

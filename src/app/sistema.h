@@ -12,6 +12,7 @@
 #include "link/conexao.h"
 #include "link/enlace.h"
 #include "records/arquivoteste.h"
+#include "records/corridas.h"
 #include "records/registros.h"
 #include "settings/config.h"
 #include "vars/variaveis.h"
@@ -47,6 +48,7 @@ public:
     cEnlace Enlace;
     cConexao Conexao;
     cVariaveis Variaveis;
+    cCorridas Corridas;
     cFlagTeste FlagTeste;
     cMedicao Medicao;
     cControlePressao Controle;
@@ -82,6 +84,9 @@ public:
     EntradasArquivoTeste EntradasArquivo() const;
     // CSV export of the test shown (slot CorridaAtual).
     void ExportaCsv();
+    // "Fluxo Alvo" of every loaded slot at today's target pressure, so visible curves compare at
+    // one target (not while a test is running: its points carry their own).
+    void RecalculaFluxoAlvo();
     // Choose intake or exhaust for the next test (the flow constant follows).
     void DefineTipoProximoTeste(const QString& tipo);
 

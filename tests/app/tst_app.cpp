@@ -3,6 +3,8 @@
 #include "flow/ui/frmdebug.h"
 #include "app/ui/frmgauges.h"
 #include "app/ui/frmmsgbox.h"
+#include "app/ui/painelcomparacao.h"
+#include "display/ui/picturegrafico.h"
 #include "app/ui/painelstatus.h"
 #include "display/ui/painelgauges.h"
 #include "flow/ui/painelcontrole.h"
@@ -369,7 +371,9 @@ void TstApp::inicioNavegacaoNaoAbrePorta()
     QCOMPARE(janela.Sistema().PastaInicialDialogo, dados.path());
     QVERIFY(!janela.Sistema().Enlace.Serial.PortOpen());
     QVERIFY(avisos.textos.isEmpty());
-    QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Tavrino 1.52 - Ensaios")));
+    // Browsing opens on the screen where stored tests are shown.
+    QVERIFY(janela.Comparacao().TelaVisualizacao);
+    QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Tavrino 1.52 - ")));
     QCOMPARE(janela.Status().lblFlag[0]->text(), QStringLiteral("Desconectado"));
     QVERIFY(janela.Sistema().TimerUpdate.isActive());
     QVERIFY(janela.Sistema().Enlace.LeituraHabilitada);
@@ -470,6 +474,14 @@ void TstApp::navegacaoCarregaTesteEExportaCsv()
     QVERIFY(!janela.Sistema().Enlace.Serial.PortOpen());
     QVERIFY2(avisos.avisos.isEmpty(), qPrintable(avisos.avisos.join('|')));
     QCOMPARE(r.UltimoPonto[0], 3.0);
+    // Loaded into slot 0 and drawn in its colour on the visualisation screen.
+    QVERIFY(janela.Comparacao().TelaVisualizacao);
+    const QImage grafico = janela.Comparacao().picGrafico1->grab().toImage();
+    int vermelhos = 0;
+    for (int y = 0; y < grafico.height(); ++y)
+        for (int x = 0; x < grafico.width(); ++x)
+            if (grafico.pixelColor(x, y) == QColor(255, 0, 0)) ++vermelhos;
+    QVERIFY2(vermelhos > 20, qPrintable(QString::number(vermelhos)));
     QCOMPARE(r.DadosTeste[0][cRegistrosTeste::Serie], QStringLiteral("000000000012345"));
 
     const QString csv = saida.filePath(QStringLiteral("exportado.csv"));

@@ -1,6 +1,12 @@
 #include "app/ui/frmgauges.h"
 
+#include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
+#include "display/ui/graderesultados.h"
+#include "display/ui/picturegrafico.h"
+#include "records/ui/navegadortestes.h"
+#include "records/ui/painelcorridas.h"
+#include "records/ui/paineldadosensaio.h"
 #include "base/aguarda.h"
 #include "base/caminhos.h"
 #include "base/funcoes.h"
@@ -27,6 +33,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -81,6 +88,8 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_aoVivo = new cPainelAoVivo(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     m_controles = new cPainelControle(s.Controle, s.Disco, s.Medicao, centro);
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
+    m_comparacao = new cPainelComparacao(s, centro);
+    m_comparacao->Dispoe = [this] { Dispoe(); };
     CriaMenus();
     LigaJanela();
     // The window's own keys come before a focused button's (Space must not press "O").
@@ -139,6 +148,12 @@ void frmGauges::CriaMenus()
     connect(menu_PID, &QAction::triggered, this,
             [this] { AbreFechaPID(!m_controles->lblFundoConfPID->isVisible()); });
 
+    menu_TeladeGraficos = exibir->addAction(QStringLiteral("Tela de Visualização"));
+    menu_TeladeGraficos->setObjectName(QStringLiteral("menu_TeladeGraficos"));
+    menu_TeladeGraficos->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(menu_TeladeGraficos, &QAction::triggered, this,
+            [this] { m_comparacao->MostraVisualizacao(!m_comparacao->TelaVisualizacao); });
+
     QMenu* ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
     QAction* manual = ajuda->addAction(QStringLiteral("Manual"));
     manual->setObjectName(QStringLiteral("menuManual"));
@@ -156,6 +171,11 @@ void frmGauges::LigaJanela()
     connect(&s, &cSistema::medicoesAtualizadas, this, &frmGauges::AtualizaMostradores);
     connect(&s.Timer_StatusCondicoes, &QTimer::timeout, m_aoVivo, &cPainelAoVivo::CoresAlarmes);
     connect(m_controles, &cPainelControle::fechaPIDPedido, this, [this] { AbreFechaPID(false); });
+    connect(m_comparacao, &cPainelComparacao::telaMudou, this, [this](bool vis) {
+        menu_TeladeGraficos->setText(vis ? QStringLiteral("Tela de Aquisição") : QStringLiteral("Tela de Visualização"));
+    });
+    // A click on the state text asks for a capture, as Space does.
+    m_status->lblFlagTeste->installEventFilter(this);
 }
 
 void frmGauges::AtualizaMostradores()
@@ -204,6 +224,9 @@ void frmGauges::Carrega()
     LayoutPronto = true;
     m_gauges->Pronto = true;
     Dispoe();
+    // A stored test named on the command line is shown where stored tests are browsed.
+    if (s.ModoNavegacao) m_comparacao->MostraVisualizacao(true);
+    m_comparacao->Redesenha();
     s.Disco.SteperOrificio(1);
 }
 
@@ -232,6 +255,10 @@ void frmGauges::Encerra()
 
 bool frmGauges::eventFilter(QObject* alvo, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress && m_status && alvo == m_status->lblFlagTeste) {
+        TeclaEspaco();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
         auto* w = qobject_cast<QWidget*>(alvo);
         // Only keys aimed at this window's own buttons; text boxes and other windows keep theirs.
@@ -252,8 +279,8 @@ void frmGauges::keyPressEvent(QKeyEvent* e)
     QMainWindow::keyPressEvent(e);
 }
 
-// Space asks for a capture; until a test can run there is nothing to capture.
-void frmGauges::TeclaEspaco() {}
+// Space asks for a capture (the sequence ignores it unless a stable point can be taken).
+void frmGauges::TeclaEspaco() { m_sistema->Sequencia.SolicitaCaptura(); }
 
 void frmGauges::closeEvent(QCloseEvent* e)
 {
@@ -300,7 +327,7 @@ void frmGauges::AbreFechaPID(bool abrir)
 // never shows them unplaced, not even behind the first messages of start-up).
 void frmGauges::Dispoe()
 {
-    if (isMinimized()) return;
+    if (isMinimized() || !m_comparacao) return;
     const QWidget* c = centralWidget();
     const int sw = c->width(), sh = c->height();
     cPainelGauges& g = *m_gauges;
@@ -340,6 +367,44 @@ void frmGauges::Dispoe()
     // PID panel at its own size, right of the live panel and just above the control row.
     const QSize pid = k.lblFundoConfPID->sizeHint().expandedTo(k.lblFundoConfPID->minimumSizeHint());
     k.lblFundoConfPID->setGeometry(aoVivo.right() + 10, topoControles - 6 - pid.height(), pid.width(), pid.height());
+
+    // Comparison region. Top band: the screen toggles, the slot panel and the test data panel.
+    cPainelComparacao& cp = *m_comparacao;
+    cp.tbtnVariaveisW->move(130, 4);
+    cp.tbtnGraficoW->move(180, 4);
+    const int xGrafico = int(sw * 0.17 + 20);
+    const QSize corridas = cp.fraCorridas->sizeHint();
+    cp.fraCorridas->setGeometry(xGrafico, 4, qMin(corridas.width(), int(sw * 0.32) - xGrafico + 10), 132);
+    const int xDados = int(sw * 0.61);
+    cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
+    const int topoFaixa = 140;
+    // The graph never reaches into the control row.
+    const int fundoUtil = topoControles - 6;
+    const bool vis = cp.TelaVisualizacao;
+    for (QWidget* w : {static_cast<QWidget*>(m_aoVivo->fraRT), static_cast<QWidget*>(g.picGauget),
+                       static_cast<QWidget*>(g.picGauge2), static_cast<QWidget*>(g.picVertical)}) {
+        w->setVisible(!vis);
+        w->setEnabled(!vis);
+    }
+    if (vis) {
+        int xDivisor = int(sw * cp.RazaoDivisor);
+        xDivisor = qBound(10, xDivisor, sw - 300);
+        cp.lblCO->setGeometry(xDivisor, topoFaixa, 6, qMax(50, fundoUtil - topoFaixa));
+        const int altura = qMax(120, fundoUtil - topoFaixa);
+        const QRect grafico(xDivisor + 10, topoFaixa, (sw - xDivisor) / 2 + 20, altura);
+        cp.picGrafico1->setGeometry(grafico);
+        const int xTabela = grafico.right() + 12;
+        cp.Grid1->setGeometry(xTabela, topoFaixa, qMax(100, sw - xTabela - 6), qMax(80, altura - 45));
+        // Dragged to the far left the browser keeps its previous width.
+        if (xDivisor > 10) cp.Navegador->setGeometry(4, topoFaixa, xDivisor - 10, altura);
+        cp.lblCO->raise();
+    } else {
+        const int SH = sh + 40;
+        const int topo = int(SH * 0.47) - 40;
+        const int altura = qMax(100, qMin(int(SH * 0.57 - 95), fundoUtil - topo));
+        cp.picGrafico1->setGeometry(xGrafico, topo, int(sw * 0.42), altura);
+        cp.Grid1->setGeometry(xGrafico, topoFaixa, int(sw * 0.42), qMax(60, topo - topoFaixa - 4));
+    }
 }
 
 frmConfigPC* frmGauges::JanelaPorta()

@@ -17,6 +17,7 @@ class cPainelStatus;
 class cPainelAoVivo;
 class cPainelControle;
 class cPainelGauges;
+class cPainelComparacao;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -55,6 +56,7 @@ public:
     cPainelAoVivo& AoVivo() { return *m_aoVivo; }
     cPainelControle& Controles() { return *m_controles; }
     cPainelGauges& Gauges() { return *m_gauges; }
+    cPainelComparacao& Comparacao() { return *m_comparacao; }
 
     QAction* menuRestaurar = nullptr;
     QAction* menuSair = nullptr;
@@ -63,6 +65,7 @@ public:
     QAction* menu_PID = nullptr;
     QAction* menuVerificarAtualizacao = nullptr;
     QAction* menuExpotar = nullptr;
+    QAction* menu_TeladeGraficos = nullptr;
     frmDEBUG* JanelaDepuracao() const { return m_debug; }
     frmConfigPC* JanelaPorta();
     frmInf* JanelaInformacoes();
@@ -100,6 +103,7 @@ private:
     cPainelAoVivo* m_aoVivo = nullptr;
     cPainelControle* m_controles = nullptr;
     cPainelGauges* m_gauges = nullptr;
+    cPainelComparacao* m_comparacao = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

@@ -1,0 +1,148 @@
+#include "app/ui/painelcomparacao.h"
+
+#include "app/sistema.h"
+#include "base/caminhos.h"
+#include "display/tabelaresultados.h"
+#include "display/ui/graderesultados.h"
+#include "display/ui/picturegrafico.h"
+#include "records/ui/navegadortestes.h"
+#include "records/ui/painelcorridas.h"
+#include "records/ui/paineldadosensaio.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QToolButton>
+
+cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObject(centro), m_sistema(sistema)
+{
+    cSistema& s = m_sistema;
+    picGrafico1 = new cPictureGrafico(s.Registros, centro);
+    picGrafico1->setObjectName(QStringLiteral("picGrafico1"));
+    Tabela = new cTabelaResultados(s.Registros, this);
+    Grid1 = new cGradeResultados(Tabela, centro);
+    fraCorridas = new cPainelCorridas(s.Corridas, centro);
+    fraDadosEnsaio = new cPainelDadosEnsaio(s.Corridas, centro);
+    Navegador = new cNavegadorTestes(s.Corridas, s.Avisos(), centro);
+    Navegador->hide();
+
+    lblCO = new QFrame(centro);
+    lblCO->setObjectName(QStringLiteral("lblCO_0"));
+    lblCO->setFrameShape(QFrame::VLine);
+    lblCO->setFrameShadow(QFrame::Raised);
+    lblCO->setCursor(Qt::SizeHorCursor);
+    lblCO->resize(6, 100);
+    lblCO->installEventFilter(this);
+    lblCO->hide();
+
+    const QString fig = PastaPrograma() + QStringLiteral("fig/");
+    tbtnVariaveisW = new QToolButton(centro);
+    tbtnVariaveisW->setObjectName(QStringLiteral("tbtnVariaveisW"));
+    tbtnVariaveisW->setToolTip(QStringLiteral("Tela de Aquisição"));
+    tbtnGraficoW = new QToolButton(centro);
+    tbtnGraficoW->setObjectName(QStringLiteral("tbtnGraficoW"));
+    tbtnGraficoW->setToolTip(QStringLiteral("Tela de Visualização"));
+    for (QToolButton* b : {tbtnVariaveisW, tbtnGraficoW}) {
+        b->setIconSize(QSize(40, 24));
+        b->resize(48, 30);
+    }
+    // Text stands in when a picture is missing.
+    tbtnVariaveisW->setText(QStringLiteral("Aquisição"));
+    tbtnGraficoW->setText(QStringLiteral("Gráficos"));
+    connect(tbtnVariaveisW, &QToolButton::clicked, this, [this] { MostraVisualizacao(false); });
+    connect(tbtnGraficoW, &QToolButton::clicked, this, [this] { MostraVisualizacao(true); });
+
+    // The graph follows the slots, the settings and the captured points.
+    cCorridas& c = s.Corridas;
+    connect(&c, &cCorridas::visibilidadeMudou, this, [this] { Redesenha(); });
+    connect(&c, &cCorridas::graficoPedido, this, [this] { Redesenha(); });
+    connect(&c, &cCorridas::tabelaPedida, this, [this] { Redesenha(); });
+    connect(&c, &cCorridas::testesApagados, this, [this] {
+        Tabela->Limpa();
+        Redesenha();
+    });
+    connect(&c, &cCorridas::tituloMudou, centro->window(), &QWidget::setWindowTitle);
+    connect(Navegador, &cNavegadorTestes::tituloMudou, centro->window(), &QWidget::setWindowTitle);
+    connect(&s.Sequencia, &cSequenciaTeste::pontoCapturado, this, [this] { Redesenha(); });
+    connect(&s.Sequencia, &cSequenciaTeste::fimTeste, this, [this] {
+        Navegador->AtualizaArquivos();
+        Redesenha();
+    });
+    connect(picGrafico1, &cPictureGrafico::VariaveisMudaram, this, [this](int x, int ye, int yd) {
+        m_sistema.Config.EixoHorizontal = x;
+        m_sistema.Config.EixoEsquerdo = ye;
+        m_sistema.Config.EixoDireito = yd;
+        Redesenha();
+    });
+    const cConfig& cfg = s.Config;
+    picGrafico1->Grafico.VariavelX = quint8(cfg.EixoHorizontal);
+    picGrafico1->Grafico.VariavelYE = quint8(cfg.EixoEsquerdo);
+    picGrafico1->Grafico.VariavelYD = quint8(cfg.EixoDireito);
+    Tabela->MontaTabela();
+}
+
+void cPainelComparacao::Redesenha()
+{
+    cSistema& s = m_sistema;
+    s.RecalculaFluxoAlvo();
+    const cConfig& cfg = s.Config;
+    cGrafico& g = picGrafico1->Grafico;
+    for (int i = 0; i < cCorridas::NumCorridas; ++i) {
+        const bool visivel = s.Corridas.Visivel(i);
+        g.Aparencia.CheckCurva[size_t(i)] = visivel;
+        g.Aparencia.CorCurva[size_t(i)] = cCorridas::CorEsquerda(i);
+        g.Aparencia.CorCurvaD[size_t(i)] = cCorridas::CorDireita(i);
+        Tabela->CheckCorrida[size_t(i)] = visivel;
+        Tabela->CorCorrida[size_t(i)] = cCorridas::CorEsquerda(i);
+    }
+    g.Aparencia.EspessuraTraco = qMax(1, cfg.EspessuraTraco);
+    g.Aparencia.Grade = cfg.GradeGrafico;
+    Tabela->TelaVisualizacao = TelaVisualizacao;
+    Tabela->FluxoLigado = s.Controle.FluxoLigado;
+    Tabela->PressaoTesteAlvo = cfg.PressaoTesteAlvo;
+    picGrafico1->PlotaMatriz();
+    Tabela->AtualizaTabela();
+}
+
+void cPainelComparacao::MostraVisualizacao(bool visualizacao)
+{
+    TelaVisualizacao = visualizacao;
+    const QString fig = PastaPrograma() + QStringLiteral("fig/");
+    tbtnGraficoW->setIcon(QIcon(fig + (visualizacao ? QStringLiteral("gradeDw.bmp") : QStringLiteral("gradeUp.bmp"))));
+    tbtnVariaveisW->setIcon(QIcon(fig + (visualizacao ? QStringLiteral("gaugeUp.bmp") : QStringLiteral("gaugeDw.bmp"))));
+    tbtnGraficoW->setDown(visualizacao);
+    tbtnVariaveisW->setDown(!visualizacao);
+    Navegador->setVisible(visualizacao);
+    lblCO->setVisible(visualizacao);
+    // A test prepared and not started is given up on the visualisation screen.
+    if (visualizacao && m_sistema.FlagTeste.TesteEmAndamento && m_sistema.Sequencia.PontoAtual == 0)
+        m_sistema.Sequencia.AbandonaTeste();
+    emit telaMudou(visualizacao);
+    if (Dispoe) Dispoe();
+    Redesenha();
+}
+
+bool cPainelComparacao::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (alvo != lblCO) return QObject::eventFilter(alvo, e);
+    if (e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton) m_xPressao = int(m->position().x());
+        return true;
+    }
+    if (e->type() == QEvent::MouseMove && m_xPressao >= 0) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!(m->buttons() & Qt::LeftButton)) return true;
+        const int largura = lblCO->parentWidget()->width();
+        const int x = qBound(0, lblCO->x() + int(m->position().x()) - m_xPressao, largura - 200);
+        RazaoDivisor = largura > 0 ? double(x) / largura : 0.17;
+        if (Dispoe) Dispoe();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        m_xPressao = -1;
+        return true;
+    }
+    return QObject::eventFilter(alvo, e);
+}

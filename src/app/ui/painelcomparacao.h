@@ -1,0 +1,57 @@
+// The comparison region of the main window: the graph, the results table, the slot panel, the
+// test data panel, the test browser with its divider, and the two screens' toggle.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QToolButton;
+class QWidget;
+class cGradeResultados;
+class cNavegadorTestes;
+class cPainelCorridas;
+class cPainelDadosEnsaio;
+class cPictureGrafico;
+class cSistema;
+class cTabelaResultados;
+
+class cPainelComparacao : public QObject
+{
+    Q_OBJECT
+public:
+    cPainelComparacao(cSistema& sistema, QWidget* centro);
+
+    cPictureGrafico* picGrafico1 = nullptr;
+    cTabelaResultados* Tabela = nullptr;
+    cGradeResultados* Grid1 = nullptr;
+    cPainelCorridas* fraCorridas = nullptr;
+    cPainelDadosEnsaio* fraDadosEnsaio = nullptr;
+    cNavegadorTestes* Navegador = nullptr;
+    QFrame* lblCO = nullptr;
+    QToolButton* tbtnVariaveisW = nullptr;
+    QToolButton* tbtnGraficoW = nullptr;
+
+    bool TelaVisualizacao = false;
+    // Divider position as a fraction of the client width.
+    double RazaoDivisor = 0.17;
+    // Runs the window's layout (the divider and the screen switch need it).
+    std::function<void()> Dispoe;
+
+    // The two screens.
+    void MostraVisualizacao(bool visualizacao);
+    // Visible slots, colours and variables to the graph and the table, then both redrawn.
+    void Redesenha();
+
+signals:
+    // The screen changed (the menu caption and the live displays follow).
+    void telaMudou(bool visualizacao);
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    cSistema& m_sistema;
+    int m_xPressao = -1;
+};
