@@ -147,6 +147,7 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
         emit Conexao.statusConexaoMudou();
     }
 
+    Corridas.AtualizaDados();
     ArquivoPendente = LimpaLinhaComando(linhaComando);
     ModoNavegacao = EhArquivoDeTeste(ArquivoPendente);
     if (ModoNavegacao) {

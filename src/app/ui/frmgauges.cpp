@@ -370,11 +370,13 @@ void frmGauges::Dispoe()
 
     // Comparison region. Top band: the screen toggles, the slot panel and the test data panel.
     cPainelComparacao& cp = *m_comparacao;
-    cp.tbtnVariaveisW->move(130, 4);
-    cp.tbtnGraficoW->move(180, 4);
     const int xGrafico = int(sw * 0.17 + 20);
+    // The screen toggles follow the intake/exhaust buttons; the slot panel comes after them.
+    cp.tbtnVariaveisW->setGeometry(126, 4, 48, 30);
+    cp.tbtnGraficoW->setGeometry(176, 4, 48, 30);
+    const int xCorridas = qMax(xGrafico, 230);
     const QSize corridas = cp.fraCorridas->sizeHint();
-    cp.fraCorridas->setGeometry(xGrafico, 4, qMin(corridas.width(), int(sw * 0.32) - xGrafico + 10), 132);
+    cp.fraCorridas->setGeometry(xCorridas, 4, qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10), 132);
     const int xDados = int(sw * 0.61);
     cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
     const int topoFaixa = 140;

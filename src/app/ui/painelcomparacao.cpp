@@ -47,9 +47,6 @@ cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObje
         b->setIconSize(QSize(40, 24));
         b->resize(48, 30);
     }
-    // Text stands in when a picture is missing.
-    tbtnVariaveisW->setText(QStringLiteral("Aquisição"));
-    tbtnGraficoW->setText(QStringLiteral("Gráficos"));
     connect(tbtnVariaveisW, &QToolButton::clicked, this, [this] { MostraVisualizacao(false); });
     connect(tbtnGraficoW, &QToolButton::clicked, this, [this] { MostraVisualizacao(true); });
 
@@ -80,6 +77,7 @@ cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObje
     picGrafico1->Grafico.VariavelYE = quint8(cfg.EixoEsquerdo);
     picGrafico1->Grafico.VariavelYD = quint8(cfg.EixoDireito);
     Tabela->MontaTabela();
+    MostraVisualizacao(false);
 }
 
 void cPainelComparacao::Redesenha()
@@ -120,7 +118,7 @@ void cPainelComparacao::MostraVisualizacao(bool visualizacao)
         m_sistema.Sequencia.AbandonaTeste();
     emit telaMudou(visualizacao);
     if (Dispoe) Dispoe();
-    Redesenha();
+    if (Dispoe) Redesenha();
 }
 
 bool cPainelComparacao::eventFilter(QObject* alvo, QEvent* e)
