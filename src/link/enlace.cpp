@@ -204,7 +204,12 @@ void cEnlace::RecepcaoSerial()
                 RegistraEvento(QStringLiteral("Apos o comando<") + ComandoPendente + QStringLiteral("> foram recebidos ") +
                                NumeroComEspaco(m_resposta.Excesso()) + QStringLiteral(" bytes sem destino especifico."));
                 ComandoPendente.clear();
-                LimpaSerial();
+                {
+                    // Stray bytes are most often the head of a late reply as long as the last
+                    // one: its tail is drained too, so it never starts the next reply.
+                    const int resto = m_resposta.Tamanho() - m_resposta.Excesso();
+                    LimpaSerial(qMax(0, resto), resto > 0);
+                }
                 EnviaSemResposta(QByteArray(22, 'j'));
                 continue;
             case cMontagemResposta::Estado::Completa: Decodifica(ComandoPendente, m_resposta.Resposta()); break;

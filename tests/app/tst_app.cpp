@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include "settings/unidades.h"
 #include <QtTest>
+#include <cmath>
 
 class TstApp : public QObject
 {
@@ -77,6 +78,7 @@ private slots:
     void controlesDoPainel();
     void espacoEExportacaoSemEnsaio();
     void valoresDoControladorValemAteOBancoResponder();
+    void fluxoAlvoDeTodosOsTestesCarregados();
 
     // The main window's layout and live displays.
     void janelaDispostaAntesDaPrimeiraMensagem();
@@ -927,6 +929,24 @@ void TstApp::valoresDoControladorValemAteOBancoResponder()
     // Nothing live yet: the displays know it.
     QVERIFY(!s.Medicao.DadosValidos());
     s.Encerra();
+}
+
+void TstApp::fluxoAlvoDeTodosOsTestesCarregados()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.Registros.Inicializa();
+    for (int slot : {0, 2}) {
+        auto& p = s.Registros.PontosTeste[size_t(slot)];
+        p[27][1] = 25;
+        p[28][1] = 100 + slot;
+        s.Registros.UltimoPonto[size_t(slot)] = 1;
+    }
+    s.Config.PressaoTesteAlvo = 10;
+    s.RecalculaFluxoAlvo();
+    // Every loaded slot at the one target, not only the current one.
+    QCOMPARE(s.Registros.PontosTeste[0][33][1], std::sqrt(10.0 / 25.0) * 100);
+    QCOMPARE(s.Registros.PontosTeste[2][33][1], std::sqrt(10.0 / 25.0) * 102);
 }
 
 QTEST_MAIN(TstApp)

@@ -9,12 +9,16 @@
 #include "records/arquivoteste.h"
 #include "settings/unidades.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -77,6 +81,7 @@ private slots:
     void leiturasPorSegundoContaBlocos();
     void testeEstaticoCompleto();
     void testeDinamicoRetomaNoPontoSeguinte();
+    void testeInterrompidoEhOferecidoDeNovo();
     void decodificaBloco();
     void setPointEPassos_data();
     void setPointEPassos();
@@ -708,5 +713,93 @@ void TstFlow::testeDinamicoRetomaNoPontoSeguinte()
     QVERIFY(qAbs(s.Registros.PontosTeste[0][27][2] - 12) < 0.5);
 }
 
-QTEST_GUILESS_MAIN(TstFlow)
+namespace {
+
+// The child of the recovery test: a headless program that captures three points of a five-point
+// test, says so, and waits to be killed.
+int FilhoRecuperacao(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SeparadorDecimal = 1;
+    UnidadeFluxo = QStringLiteral("Cfm");
+    UnidadePressaoTeste = QStringLiteral("PolH2O");
+    cBancoConectado b;
+    if (!b.ok || !b.DiscoParado()) return 2;
+    cSistema& s = b.s;
+    PreparaProximo(s, QString::fromLocal8Bit(qgetenv("TAVRINO_RAIZ")), QStringLiteral("Estático"));
+    cDefinicaoTeste d;
+    d.NumPontos = 5;
+    d.AreaValvula = 6.786;
+    d.ListaLD = {0.05, 0.1, 0.15, 0.2, 0.25};
+    d.ListaLevantesMM = {1.5, 3, 4.5, 6, 7.5};
+    d.ListaPressoes = {10};
+    s.Sequencia.ArmaTeste(d);
+    b.DiscoParado();
+    s.Disco.SteperOrificio(4);
+    Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000);
+    b.DiscoParado();
+    s.Timer_StatusCondicoes.start();
+    if (!s.Controle.LigaDesligaFluxo(false)) return 3;
+    for (int p = 1; p <= 3; ++p)
+        if (!Captura(s, p)) return 4;
+    std::printf("tres\n");
+    std::fflush(stdout);
+    AguardaProcessando(600000);
+    return 0;
+}
+
+} // namespace
+
+void TstFlow::testeInterrompidoEhOferecidoDeNovo()
+{
+    cBancoSimulado sim;
+    QTemporaryDir raiz;
+    QProcess filho;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TAVRINO_RAIZ"), raiz.path());
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filho-recuperacao")});
+    QVERIFY(filho.waitForStarted());
+    bool tres = false;
+    QVERIFY(Espera([&] {
+        tres = tres || filho.readAllStandardOutput().contains("tres");
+        return tres || filho.state() == QProcess::NotRunning;
+    }, 120000));
+    QVERIFY2(tres, qPrintable(QString::number(filho.exitCode())));
+    // Killed as a crash or a power cut would: no shutdown step runs.
+    ::kill(pid_t(filho.processId()), SIGKILL);
+    filho.waitForFinished();
+
+    qputenv("TAVRINO_RAIZ", raiz.path().toLocal8Bit());
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cAvisosRegistrados avisos;
+    avisos.resposta = true;
+    cSistema s(&avisos);
+    s.PreparaInicio(QString());
+    s.CarregaInicio();
+    s.IniciaLeitura(QStringLiteral("nada"));
+    QVERIFY(avisos.perguntas.join('|').contains(QStringLiteral("(3 ponto(s))")));
+    QVERIFY(!QFile::exists(cSequenciaTeste::CaminhoRecuperacao()));
+    QStringList guardados = QDir(raiz.path()).entryList({QStringLiteral("Teste_Recuperado*.stf")});
+    QCOMPARE(guardados.size(), 1);
+    auto lido = std::make_unique<cRegistrosTeste>();
+    lido->Inicializa();
+    lido->ArquivoPendente = raiz.filePath(guardados.first());
+    cAvisosRegistrados silencio;
+    QCOMPARE(CarregaArquivoTeste(*lido, {}, silencio), ResultadoArquivo::Concluido);
+    QCOMPARE(lido->UltimoPonto[0], 3.0);
+    QCOMPARE(lido->PontosTeste[0][29][3], 4.5);
+    s.Encerra();
+    qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit());
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--filho-recuperacao") return FilhoRecuperacao(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstFlow teste;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&teste, argc, argv);
+}
 #include "tst_flow.moc"

@@ -90,6 +90,8 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     m_comparacao = new cPainelComparacao(s, centro);
     m_comparacao->Dispoe = [this] { Dispoe(); };
+    // "I" with a dynamic test armed runs its pressure sweep.
+    m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
     CriaMenus();
     LigaJanela();
     // The window's own keys come before a focused button's (Space must not press "O").

@@ -65,7 +65,10 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
         optLigaDesliga[i]->setStyleSheet(QStringLiteral("QPushButton{color:%1;} QPushButton:checked{background:%2;color:white;}")
                                              .arg(Cor(coresFan[i]), Cor(coresFan[i])));
         optLigaDesliga[i]->resize(34, 34);
-        connect(optLigaDesliga[i], &QPushButton::clicked, this, [this, i] { m_controle.LigaDesligaFluxo(i == 1); });
+        connect(optLigaDesliga[i], &QPushButton::clicked, this, [this, i] {
+            if (i == 0 && AntesDeLigar && AntesDeLigar()) return;
+            m_controle.LigaDesligaFluxo(i == 1);
+        });
     }
     optLigaDesliga[1]->setChecked(true);
 

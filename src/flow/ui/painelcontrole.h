@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
 
 class QFrame;
 class QGroupBox;
@@ -36,6 +37,10 @@ public:
     std::array<QLineEdit*, 3> txtPID{};
     std::array<QPushButton*, 6> cmdPID{};
     QPushButton* cmdFechaPID = nullptr;
+
+    // Asked before "I" switches the fan on; true when it took the press itself (a dynamic test's
+    // pressure sweep starts with it).
+    std::function<bool()> AntesDeLigar;
 
     // Power bar with the fan power in percent; empty, with a dashed grey text, while the live
     // values are not live.
