@@ -324,7 +324,10 @@ void frmAtualizaFirmware::LerFlash()
     const bool entrou = Atualizacao.LeFlash(linhas) || !linhas.isEmpty();
     m_ocupada = false;
     if (entrou) {
-        const QString erro = GravaLinhasTexto(nome, linhas);
+        // A dump line holds 16 bytes per text line.
+        QStringList saida;
+        for (const QString& l : linhas) saida << l.split(QLatin1Char('\n'));
+        const QString erro = GravaLinhasTexto(nome, saida);
         if (!erro.isEmpty()) m_avisos.Mensagem(erro);
     }
     FimDeAcao();
