@@ -64,6 +64,9 @@ QString cAtualizacaoFirmware::TextoEstadoFlash() const
 {
     switch (Flash) {
     case EstadoFlash::Original: return QStringLiteral("O firmware anterior continua gravado na eletrônica.");
+    case EstadoFlash::Desconhecida:
+        return QStringLiteral("Nada foi apagado, mas a eletrônica não estava funcionando quando a janela foi aberta; se ela não "
+                              "voltar a funcionar, execute novamente a atualização.");
     case EstadoFlash::Apagada:
         return QStringLiteral("A eletrônica está sem firmware válido (memória apagada ou gravada só em parte) e precisa "
                               "ser programada novamente antes de funcionar.");
@@ -90,8 +93,13 @@ bool cAtualizacaoFirmware::AssumePorta()
 
 void cAtualizacaoFirmware::DevolvePorta()
 {
-    if (m_noMonitor) return;
+    if (m_noMonitor || !m_enlace.PortaBrutaAtiva()) return;
     m_enlace.DevolvePortaBruta();
+    m_conexao.PassoConexao = 0;
+    if (!m_conexao.Connect_Check.isActive()) {
+        m_conexao.Connect_Check.setInterval(200);
+        m_conexao.Connect_Check.start();
+    }
 }
 
 bool cAtualizacaoFirmware::Executa(cProtocoloMonitor& p, bool interrompivel)
@@ -265,6 +273,8 @@ bool cAtualizacaoFirmware::ProgramaFirmware()
     QString revisao = MonitorLerRevMonitor();
     if (revisao.trimmed().toInt() == 0) revisao = MonitorLerRevMonitor();
     const int versao = revisao.trimmed().toInt();
+    // A read cut short by closing the window proves nothing about the controller.
+    if (ForceClose) return false;
     if (versao == 0 || versao > 1) {
         m_avisos.Mensagem(QStringLiteral("O software do PC não é capaz de atualizar essa versão da Eletrônica. Atualize o "
                                          "software do PC!!"));
@@ -276,6 +286,7 @@ bool cAtualizacaoFirmware::ProgramaFirmware()
     SerieControlador = MonitorLerSerial();
     RevHardControlador = MonitorLerRevHardware();
     emit identidadeLida();
+    if (ForceClose) return false;
     const bool hardwareOk = VerificaVersaodeHardwareS19(ImagemFirmware, RevHardControlador);
     if (codigo.isEmpty()) {
         m_avisos.Mensagem(QStringLiteral("Não foi possível ler o código do produto. Atualização não permitida."));
@@ -314,10 +325,10 @@ bool cAtualizacaoFirmware::ProgramaFirmware()
         DefineStatus(QStringLiteral("Atualização finalizada."));
         // The new firmware starts now; discovery finds it while the operator reads the message.
         SaiModoMonitor();
-        DevolvePorta();
         m_conexao.PassoConexao = 0;
         m_conexao.Connect_Check.setInterval(50);
         m_conexao.Connect_Check.start();
+        DevolvePorta();
         m_avisos.Mensagem(QStringLiteral("Firmware Atualizado com Sucesso!!"));
     } else {
         if (m_falhaRelatada.isEmpty()) m_falhaRelatada = ErroAtualizacao + QStringLiteral("\n\n");

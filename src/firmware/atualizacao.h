@@ -19,8 +19,9 @@ class cAtualizacaoFirmware : public QObject
 {
     Q_OBJECT
 public:
-    // What the controller's flash holds, as far as this program can tell.
-    enum class EstadoFlash { Original, Apagada, Atualizada };
+    // What the controller's flash holds, as far as this program can tell: Original when its
+    // application was seen running, Desconhecida when it was not.
+    enum class EstadoFlash { Original, Desconhecida, Apagada, Atualizada };
 
     cAtualizacaoFirmware(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, QObject* pai = nullptr);
     ~cAtualizacaoFirmware() override;
@@ -45,7 +46,7 @@ public:
 
     int monitor_ok = 0;
     int ForceClose = 0;
-    EstadoFlash Flash = EstadoFlash::Original;
+    EstadoFlash Flash = EstadoFlash::Desconhecida;
     // The controller was brought into its monitor and has not been told to leave it.
     bool NoMonitor() const { return m_noMonitor; }
     // Erase, programming or verification running.
@@ -73,10 +74,13 @@ public:
     void SaiModoMonitor();
     // The engineering dump: every request and reply line of a whole flash read.
     bool LeFlash(QStringList& linhas);
-    // Gives the port back to the link unless the controller is held in its monitor.
+    // Gives the port back to the link unless the controller is held in its monitor; the
+    // connection check then looks for whatever answers.
     void DevolvePorta();
     // The window closed: loops stop, the monitor is left, the port is given back.
     void FinalizarForm();
+
+    const cCanalMonitor& Canal() const { return m_canal; }
 
     // Sentence telling the operator what the flash holds now.
     QString TextoEstadoFlash() const;

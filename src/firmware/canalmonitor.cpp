@@ -57,12 +57,14 @@ void cCanalMonitor::Proximo()
         p->PortaPerdida();
         return;
     }
+    BytesEnviados += quint64(pedido.Bytes.size());
     m_aguardando = true;
     m_limite.start(pedido.LimiteMs);
 }
 
 void cCanalMonitor::AoReceber(const QByteArray& bytes)
 {
+    BytesRecebidos += quint64(bytes.size());
     // Bytes nobody waits for (the tail of a reply that came too late) are dropped.
     if (!m_aguardando) return;
     m_recebido += bytes;

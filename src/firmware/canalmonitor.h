@@ -26,6 +26,9 @@ public:
     std::function<void(int)> AoProgresso;
     // When set, every request and reply line also goes here (the flash dump).
     QStringList* Captura = nullptr;
+    // Bytes that went out and came in through this channel (figures for the benchmark).
+    quint64 BytesEnviados = 0;
+    quint64 BytesRecebidos = 0;
 
 private:
     void Proximo();

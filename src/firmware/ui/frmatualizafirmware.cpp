@@ -61,6 +61,10 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
     }
     gi->setColumnStretch(1, 1);
     gi->setColumnStretch(3, 1);
+    // Room for a whole serial number and product code, however narrow the window gets.
+    const int digito = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    txtSerial->setMinimumWidth(17 * digito + 16);
+    txtCodigo->setMinimumWidth(12 * digito + 16);
     // A click on the frame reads the identity again.
     fraIdentidade->installEventFilter(this);
 
@@ -85,6 +89,8 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
     ga->addWidget(cmdSelecionar, 3, 1, 1, 3);
     ga->setColumnStretch(1, 1);
     ga->setColumnStretch(3, 1);
+    txtCodigoAt->setMinimumWidth(12 * digito + 16);
+    txtRevHardAt->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Incompatível")) + 24);
 
     emer = new QLabel(this);
     emer->setObjectName(QStringLiteral("emer"));
@@ -227,6 +233,11 @@ void frmAtualizaFirmware::Ativa()
     } else {
         DefineFlag(0, QStringLiteral("Conectado"), CorVerde);
     }
+    // Whether the old firmware is known to run decides what a failure leaves behind.
+    if (Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Apagada &&
+        Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Atualizada)
+        Atualizacao.Flash = m_enlace.BancoDesconectado ? cAtualizacaoFirmware::EstadoFlash::Desconhecida
+                                                       : cAtualizacaoFirmware::EstadoFlash::Original;
     emer->clear();
     lblFlag[1]->clear();
     Atualizacao.monitor_ok = 0;
