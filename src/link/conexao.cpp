@@ -183,6 +183,8 @@ bool cConexao::LocalizaBanco(bool mostrarMensagens)
 
 void cConexao::TickConnectCheck()
 {
+    // The firmware screen owns the port.
+    if (m_enlace.ModoFirmware == 1) return;
     if (PassoConexao == 0) {
         // A waiting transaction owns the line; try at the next tick.
         if (m_enlace.LinhaOcupada()) return;

@@ -72,6 +72,8 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
 {
     if (!Serial.PortOpen()) return false;
     if (limpar && BancoDesconectado) return false;
+    // The controller may be in its monitor: no application command may reach it.
+    if (ModoFirmware == 1) return false;
     ComandoPendente = nome;
     // Bytes the previous reply still owes: a late reply is drained whole, never split.
     const int devidos = m_resposta.Faltando();
@@ -157,7 +159,37 @@ void cEnlace::AbandonaTransacao()
 
 void cEnlace::EnviaSemResposta(const QByteArray& bytes)
 {
-    if (Serial.PortOpen()) Serial.Output(bytes);
+    if (Serial.PortOpen() && ModoFirmware != 1) Serial.Output(bytes);
+}
+
+bool cEnlace::AssumePortaBruta()
+{
+    if (m_portaBruta) return true;
+    if (m_linhaOcupada) {
+        RegistraEvento(QStringLiteral("Linha ocupada por outra transacao; porta nao cedida"));
+        return false;
+    }
+    m_linhaOcupada = true;
+    m_portaBruta = true;
+    ModoFirmware = 1;
+    LeituraHabilitada = false;
+    AbandonaTransacao();
+    return true;
+}
+
+void cEnlace::DevolvePortaBruta()
+{
+    if (!m_portaBruta) return;
+    // What the monitor still sends must not be taken for the reply of the next command.
+    if (Serial.PortOpen()) Serial.Descarta();
+    m_portaBruta = false;
+    ModoFirmware = 0;
+    LiberaLinha();
+}
+
+bool cEnlace::EnviaBruto(const QByteArray& bytes)
+{
+    return m_portaBruta && Serial.PortOpen() && Serial.Output(bytes);
 }
 
 void cEnlace::ECU_Ler_outpc()
@@ -191,9 +223,16 @@ int cEnlace::LeAtrito()
 
 void cEnlace::RecepcaoSerial()
 {
-    // While draining, the flush discards what arrives; the port scan and the firmware screen
-    // read the port themselves.
-    if (m_drenando || ModoFirmware == 1 || ProcurandoBanco) return;
+    // While draining, the flush discards what arrives; the port scan reads the port itself; the
+    // firmware screen gets the raw bytes.
+    if (m_drenando || ProcurandoBanco) return;
+    if (ModoFirmware == 1) {
+        if (m_portaBruta) {
+            const QByteArray b = Serial.Input();
+            if (!b.isEmpty()) emit bytesBrutos(b);
+        }
+        return;
+    }
     bool recebeu = false;
     try {
         while (Serial.InBufferCount() > 0) {

@@ -72,6 +72,17 @@ public:
     void LiberaLinha();
     bool LinhaOcupada() const { return m_linhaOcupada; }
 
+    // ---- Raw port (firmware update) --------------------------------------------------------
+    // Takes the port for raw bytes: ModoFirmware 1, the line reserved, the pending transaction
+    // dropped and polling off; what arrives comes out through bytesBrutos. False when a waiting
+    // transaction holds the line.
+    bool AssumePortaBruta();
+    // Gives the port back to the transactions (ModoFirmware 0), stray input discarded.
+    void DevolvePortaBruta();
+    bool PortaBrutaAtiva() const { return m_portaBruta; }
+    // Sends raw bytes while the port is taken; false otherwise or when the port is closed.
+    bool EnviaBruto(const QByteArray& bytes);
+
     // ---- Reply stores ----------------------------------------------------------------------
     std::array<int, 51> BlocoTempoReal{};
     std::vector<int> BufferLeitura = std::vector<int>(4001, -100);
@@ -110,6 +121,8 @@ signals:
     void adaptadorVoltou();
     // A reservation of the line ended.
     void linhaLiberada();
+    // Bytes received while the port is taken raw.
+    void bytesBrutos(const QByteArray& bytes);
 
 private:
     void RecepcaoSerial();
@@ -125,5 +138,6 @@ private:
     bool m_recuperandoUSB = false;
     bool m_drenando = false;
     bool m_linhaOcupada = false;
+    bool m_portaBruta = false;
     QTimer m_timerUSB;
 };

@@ -17,10 +17,9 @@ namespace {
 
 constexpr auto TempoLimiteComando = 100ms; // a command left incomplete this long is dropped
 constexpr auto TempoReinicio = 50ms;       // controller restart after leaving the monitor
+constexpr auto JanelaPartida = 1000ms;     // power-on: the monitor listens for "!!!" this long
 constexpr char ByteSobra = char(0xAA);
 const QByteArray Descricao = "Banco de Fluxo Tavrino - emulador";
-const QByteArray RevisaoFirmware = "154";
-const QByteArray RevisaoHardware = "03";
 constexpr int NivelFirmware = 60;
 
 int palavra(const QByteArray &b, int offset)
@@ -82,7 +81,7 @@ QString erroIdentidade(const QString &valor, int tamanho, const char *nome)
 
 Emulador::Emulador(const Opcoes &opcoes)
     : op_(opcoes), partida_(Relogio::now()), modelo_(opcoes.semente),
-      geradorLixo_(opcoes.semente ^ 0x5bd1e995u), ajustes_(ajustesIniciais()),
+      monitor_(opcoes.codigo, opcoes.serie, opcoes.revHardware, opcoes.palavras), geradorLixo_(opcoes.semente ^ 0x5bd1e995u), ajustes_(ajustesIniciais()),
       modo_(opcoes.monitor ? Modo::Monitor : Modo::Normal)
 {
     transmissor_.definirRitmo(op_.ritmo);
@@ -205,8 +204,21 @@ void Emulador::atualizarModo(Relogio::time_point t)
 {
     if (reiniciando_ && t >= fimReinicio_) {
         reiniciando_ = false;
-        modo_ = Modo::Normal;
+        monitor_.reiniciar();
+        // Without a programmed application only the monitor can run.
+        modo_ = ficarNoMonitor_ || !monitor_.aplicacaoValida() ? Modo::Monitor : Modo::Normal;
+        ficarNoMonitor_ = false;
+        exclamacoes_ = 0;
     }
+}
+
+void Emulador::reiniciar(Relogio::time_point ate)
+{
+    reiniciando_ = true;
+    fimReinicio_ = ate;
+    ficarNoMonitor_ = false;
+    exclamacoes_ = 0;
+    pendente_.clear();
 }
 
 void Emulador::receber(uint8_t byte, Relogio::time_point t)
@@ -215,25 +227,35 @@ void Emulador::receber(uint8_t byte, Relogio::time_point t)
         pendente_.clear();
     ultimoByte_ = t;
     atualizarModo(t);
+    // The monitor is timed at the line speed both ways: a command is whole only once its last
+    // byte would have crossed the line, so programming takes as long as on a real bench.
+    const bool monitor = modo_ == Modo::Monitor && !reiniciando_;
+    chegada_ = monitor && op_.ritmo ? std::max(t, chegada_) + Transmissor::tempoByte : t;
     pendente_.append(char(byte));
     if (pendente_.size() < tamanhoComando(pendente_))
         return;
     const QByteArray cmd = std::exchange(pendente_, QByteArray());
-    // While restarting the controller hears nothing.
+    // While restarting the controller hears only a "!!!" asking it to stay in its monitor.
+    if (reiniciando_) {
+        if (byte == '!' && ++exclamacoes_ >= 3)
+            ficarNoMonitor_ = true;
+    }
     const Resposta r = reiniciando_ ? Resposta{"?", {}}
-                       : modo_ == Modo::Monitor ? executarMonitor(cmd, t)
-                                                : executarNormal(cmd, t);
+                       : monitor    ? executarMonitor(cmd, chegada_)
+                                    : executarNormal(cmd, t);
     transcrever(r.nome, cmd, t);
     ++comandos_;
     if (r.responde)
-        responder(r.bytes, t);
+        responder(r.bytes, (monitor ? chegada_ : t) + r.atraso);
 }
 
 // Bytes the command starting in `cmd` needs in all.
 int Emulador::tamanhoComando(const QByteArray &cmd) const
 {
-    if (reiniciando_ || modo_ == Modo::Monitor)
-        return 1; // monitor commands with operands get their sizes here
+    if (reiniciando_)
+        return 1;
+    if (modo_ == Modo::Monitor)
+        return monitor_.tamanhoComando(cmd);
     switch (uint8_t(cmd[0])) {
     case 'r':
         return 5;
@@ -246,15 +268,26 @@ int Emulador::tamanhoComando(const QByteArray &cmd) const
 
 Emulador::Resposta Emulador::executarNormal(const QByteArray &cmd, Relogio::time_point t)
 {
+    if (travado_)
+        return {"?", {}};
+    // The application answers "!!!" by restarting into the monitor.
+    if (cmd[0] != '!')
+        exclamacoes_ = 0;
     switch (uint8_t(cmd[0])) {
+    case '!':
+        if (++exclamacoes_ >= 3) {
+            reiniciar(t + TempoReinicio);
+            ficarNoMonitor_ = true;
+        }
+        return {"!", {}};
     case 'P':
         return {"P", op_.codigo + ' ' + op_.serie, true};
     case 'N':
         return {"N", QByteArray(20, ' ') + Descricao.leftJustified(50, ' ', true), true};
     case 'F':
-        return {"F", RevisaoFirmware, true};
+        return {"F", monitor_.revisaoFirmware(), true};
     case 'H':
-        return {"H", RevisaoHardware, true};
+        return {"H", monitor_.revHardware(), true};
     case 'l':
         return {"l", tabelaConstantes(), true};
     case 13:
@@ -284,15 +317,12 @@ Emulador::Resposta Emulador::executarNormal(const QByteArray &cmd, Relogio::time
     }
 }
 
-// The resident monitor: for now it only answers its probe status to every byte.
 Emulador::Resposta Emulador::executarMonitor(const QByteArray &cmd, Relogio::time_point t)
 {
-    if (uint8_t(cmd[0]) == 0xB4) {
-        reiniciando_ = true;
-        fimReinicio_ = t + TempoReinicio;
-        return {"RESET", {}};
-    }
-    return {"MON", QByteArray("\xE1\x00\x3E", 3), true};
+    const MonitorResidente::Resultado r = monitor_.executar(cmd);
+    if (r.sair)
+        reiniciar(t + TempoReinicio);
+    return {r.nome, r.resposta, r.responde, r.atraso};
 }
 
 void Emulador::responder(QByteArray bytes, Relogio::time_point t)
@@ -451,12 +481,41 @@ QStringList Emulador::controlar(const QString &linha)
         modo_ = Modo::Monitor;
         reiniciando_ = false;
         pendente_.clear();
+    } else if (c == QLatin1String("chave")) {
+        // The operator turns the key off and on: the controller starts again.
+        reiniciar(Relogio::now() + JanelaPartida);
+    } else if (c == QLatin1String("travado")) {
+        if (!umInteiro(0, 1))
+            return errado();
+        travado_ = n;
+    } else if (c == QLatin1String("defeito")) {
+        bool ok = false;
+        const int endereco = p.size() == 2 ? p[1].toInt(&ok, 0) : 0;
+        if (!ok || endereco < -1 || endereco > 0xFFFF)
+            return errado();
+        monitor_.definirDefeito(endereco);
+    } else if (c == QLatin1String("falhagravacao")) {
+        if (!umInteiro(0, INT_MAX))
+            return errado();
+        monitor_.falharGravacao(int(n));
+    } else if (c == QLatin1String("revhard")) {
+        const QString erro = erroIdentidade(resto, 2, "revhard");
+        if (!erro.isEmpty())
+            return {QStringLiteral("erro ") + erro};
+        monitor_.definirRevHardware(resto.toLatin1());
+    } else if (c == QLatin1String("despejo")) {
+        // The flash program area, raw, into a file the controlling test names.
+        QFile f(resto);
+        if (resto.isEmpty() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || f.write(monitor_.flash()) != monitor_.flash().size())
+            return {QStringLiteral("erro despejo: ") + f.errorString()};
     } else if (c == QLatin1String("codigo") || c == QLatin1String("serie")) {
         const bool codigo = c == QLatin1String("codigo");
         const QString erro = erroIdentidade(resto, codigo ? 11 : 15, codigo ? "codigo" : "serie");
         if (!erro.isEmpty())
             return {QStringLiteral("erro ") + erro};
         (codigo ? op_.codigo : op_.serie) = resto.toLatin1();
+        monitor_.definirIdentidade(op_.codigo, op_.serie);
     } else if (c == QLatin1String("levante") || c == QLatin1String("placa")) {
         double v = 0;
         if (p.size() != 2 || !lerReal(p[1], 0, c == QLatin1String("placa") ? 1000 : 50, &v))
@@ -468,11 +527,13 @@ QStringList Emulador::controlar(const QString &linha)
             modelo_.definirLevante(v);
     } else if (c == QLatin1String("estado")) {
         atualizarModo(Relogio::now());
-        return {QStringLiteral("estado modo=%1 mudo=%2 bloco=%3 comandos=%4")
-                    .arg(QLatin1String(modo_ == Modo::Monitor ? "monitor" : "normal"))
+        return {QStringLiteral("estado modo=%1 mudo=%2 bloco=%3 comandos=%4 aplicacao=%5 revisao=%6")
+                    .arg(QLatin1String(reiniciando_ ? "reiniciando" : modo_ == Modo::Monitor ? "monitor" : "normal"))
                     .arg(mudo_ ? 1 : 0)
                     .arg(QString::fromLatin1(ajustes_.toHex().toUpper()))
-                    .arg(comandos_),
+                    .arg(comandos_)
+                    .arg(QLatin1String(monitor_.aplicacaoValida() ? "valida" : "ausente"))
+                    .arg(QString::fromLatin1(monitor_.revisaoFirmware().toHex().toUpper())),
                 ok};
     } else if (c == QLatin1String("sair")) {
         sair_ = true;

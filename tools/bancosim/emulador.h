@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelo.h"
+#include "monitor.h"
 #include "transmissor.h"
 
 #include <QByteArray>
@@ -24,6 +25,8 @@ public:
         int porta = 1;
         QByteArray codigo = "017.302.093";
         QByteArray serie = "000000000012345";
+        QByteArray revHardware = "03";
+        MonitorResidente::Palavras palavras;
         bool monitor = false;
         bool ritmo = true;
         QString transcricao;
@@ -48,6 +51,7 @@ private:
         const char *nome;
         QByteArray bytes;
         bool responde = false;
+        std::chrono::milliseconds atraso{0};
     };
 
     bool plugar(QString *erro);
@@ -60,6 +64,8 @@ private:
     void responder(QByteArray bytes, Relogio::time_point t);
     void transcrever(const char *nome, const QByteArray &cmd, Relogio::time_point t);
     void atualizarModo(Relogio::time_point t);
+    // The controller restarts; it runs again at `ate`.
+    void reiniciar(Relogio::time_point ate);
     double segundos(Relogio::time_point t) const;
     QByteArray blocoTempoReal(Relogio::time_point t);
     QByteArray tabelaConstantes() const;
@@ -68,6 +74,7 @@ private:
     QString link_;
     Relogio::time_point partida_;
     Modelo modelo_;
+    MonitorResidente monitor_;
     Transmissor transmissor_;
     std::mt19937 geradorLixo_;
 
@@ -80,6 +87,11 @@ private:
     Modo modo_ = Modo::Normal;
     bool reiniciando_ = false;
     Relogio::time_point fimReinicio_{};
+    // A "!!!" heard while starting (or by the application) keeps the controller in its monitor.
+    bool ficarNoMonitor_ = false;
+    int exclamacoes_ = 0;
+    // When the last received byte would have finished crossing the line (monitor mode).
+    Relogio::time_point chegada_{};
     QByteArray pendente_;
     Relogio::time_point ultimoByte_{};
     long comandos_ = 0;
@@ -87,6 +99,7 @@ private:
 
     // Faults
     bool mudo_ = false;
+    bool travado_ = false; // the application hears nothing at all
     long respostas_ = 0;
     int sobra_ = 0, curto_ = 0;
     int intervaloPecasMs_ = 10;

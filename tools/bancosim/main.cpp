@@ -1,9 +1,11 @@
 // bancosim: plays the bench controller on a pseudo-terminal linked as <pasta>/COM<n>.
 
 #include "emulador.h"
+#include "firmware/padroesfabricante.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -27,6 +29,33 @@ void imprimir(const QString &linha)
 {
     std::fputs(linha.toUtf8().append('\n').constData(), stdout);
     std::fflush(stdout);
+}
+
+// The arming words of the maker's file (its first three lines); a missing or faulty line keeps
+// the default, as the program does.
+MonitorResidente::Palavras palavrasDoArquivo(const QString &caminho)
+{
+    MonitorResidente::Palavras p{PadraoFabricante::PalavraApagamento, PadraoFabricante::PalavraEscrita,
+                                 PadraoFabricante::PalavraProtecao};
+    if (caminho.isEmpty())
+        return p;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return p;
+    const QList<QByteArray> linhas = f.read(64 * 1024).split('\n');
+    const auto valida = [](const QByteArray &w) {
+        if (w.size() != 4)
+            return false;
+        for (char c : w)
+            if (uint8_t(c) < 0x21 || uint8_t(c) > 0x7E)
+                return false;
+        return true;
+    };
+    QByteArray *destino[] = {&p.apagamento, &p.escrita, &p.protecao};
+    for (int i = 0; i < 3 && i < linhas.size(); ++i)
+        if (valida(linhas[i].trimmed()))
+            *destino[i] = linhas[i].trimmed();
+    return p;
 }
 
 [[noreturn]] void falhar(const QString &mensagem)
@@ -70,8 +99,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption atraso(QStringLiteral("atraso"), QStringLiteral("Atraso antes de cada resposta, ms."), QStringLiteral("MS"));
     const QCommandLineOption dividir(QStringLiteral("dividir"), QStringLiteral("Envia cada resposta em K pedacos."), QStringLiteral("K"));
     const QCommandLineOption semente(QStringLiteral("semente"), QStringLiteral("Semente do modelo fisico."), QStringLiteral("N"));
+    const QCommandLineOption revhard(QStringLiteral("revhard"), QStringLiteral("Revisao do hardware, 2 caracteres (03)."), QStringLiteral("R"));
+    const QCommandLineOption fabricante(QStringLiteral("fabricante"), QStringLiteral("Palavras de armacao do monitor tiradas deste Fabricante.ini."), QStringLiteral("FILE"));
     parser.addOptions({pasta, porta, codigo, serie, monitor, semRitmo, transcricao, controle,
-                       descartar, atraso, dividir, semente});
+                       descartar, atraso, dividir, semente, revhard, fabricante});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -92,6 +123,12 @@ int main(int argc, char *argv[])
             falhar(erro);
         op.serie = parser.value(serie).toLatin1();
     }
+    if (parser.isSet(revhard)) {
+        if (const QString erro = erroIdentidade(parser.value(revhard), 2, "--revhard"); !erro.isEmpty())
+            falhar(erro);
+        op.revHardware = parser.value(revhard).toLatin1();
+    }
+    op.palavras = palavrasDoArquivo(parser.value(fabricante));
     op.monitor = parser.isSet(monitor);
     op.ritmo = !parser.isSet(semRitmo);
     op.transcricao = parser.value(transcricao);

@@ -14,6 +14,7 @@
 #include "base/ui/icone.h"
 #include "display/ui/painelgauges.h"
 #include "display/ui/picturebox.h"
+#include "firmware/ui/frmatualizafirmware.h"
 #include "flow/ui/frmdebug.h"
 #include "flow/ui/painelaovivo.h"
 #include "flow/ui/painelcontrole.h"
@@ -424,13 +425,10 @@ frmInf* frmGauges::JanelaInformacoes()
         m_inf = new frmInf(m_sistema->Enlace, m_sistema->Conexao, Avisos(),
                            [&flag] { return flag.TextoFlagTeste == QLatin1String("Aguardando Novo Teste"); }, this);
         m_inf->AbreFirmware = [this] {
-            // The firmware screen owns the port while open; it is filled in with the update feature.
-            QDialog firmware(this);
-            firmware.setObjectName(QStringLiteral("frmAtualizaFirmware"));
-            firmware.setWindowTitle(TituloPrograma + QStringLiteral(" - Atualização de Firmware"));
-            AplicaIcone(&firmware);
-            firmware.resize(480, 320);
+            frmAtualizaFirmware firmware(m_sistema->Enlace, m_sistema->Conexao, Avisos(), m_sistema->ModoDepuracao,
+                                         m_sistema->Registros.PastaInicialDialogo, this);
             firmware.exec();
+            firmware.FinalizarForm();
         };
     }
     return m_inf;

@@ -1,0 +1,87 @@
+// Firmware update window: the controller's identity, the image file, and the update itself.
+// Modal; while it works in the monitor it owns the serial port.
+#pragma once
+
+#include "firmware/atualizacao.h"
+
+#include <QDialog>
+#include <array>
+
+class cAvisos;
+class cConexao;
+class cEnlace;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmAtualizaFirmware : public QDialog
+{
+    Q_OBJECT
+public:
+    // pastaInicial: where the file dialog opens (the current test folder); modoDepuracao shows
+    // "Ler Flash".
+    frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, bool modoDepuracao,
+                        const QString& pastaInicial, QWidget* pai = nullptr);
+    ~frmAtualizaFirmware() override;
+
+    // Called by the opener when the modal window has returned.
+    void FinalizarForm();
+
+    cAtualizacaoFirmware Atualizacao;
+
+    QGroupBox* fraIdentidade;
+    QGroupBox* fraAtualizacao;
+    QLineEdit* txtCodigo;
+    QLineEdit* txtRevSoft;
+    QLineEdit* txtRevHard;
+    QLineEdit* txtSerial;
+    QLineEdit* txtCodigoAt;
+    QLineEdit* txtRevSoftAt;
+    QLineEdit* txtRevHardAt;
+    QLineEdit* txtArquivo;
+    QLabel* emer;
+    std::array<QLabel*, 2> lblFlag{};
+    QPushButton* cmdLer;
+    QPushButton* cmdAtualizar;
+    QPushButton* cmdFechar;
+    QPushButton* cmdAjuda;
+    QPushButton* cmdSelecionar;
+    QPushButton* cmdLerFlash;
+
+    // The buttons' actions.
+    void LerDoBanco();
+    void SelecionaArquivo();
+    void Atualizar();
+    void LerFlash();
+    // An action (monitor entry, update, dump) is running.
+    bool Ocupada() const { return m_ocupada; }
+
+public slots:
+    // Esc and the close box: as "Fechar", but a running programming is stopped only when the
+    // operator confirms, and a running action ends before the window goes.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
+private:
+    void Ativa();
+    void ResetaCamposAtualizacao();
+    void MostraIdentidade();
+    void HabilitaIdentidade(bool sim);
+    void HabilitaBotoes(bool sim);
+    void DefineFlag(int i, const QString& texto, quint32 cor);
+    void Fecha();
+    void FimDeAcao();
+
+    cEnlace& m_enlace;
+    cAvisos& m_avisos;
+    QString m_pasta;
+    bool m_ocupada = false;
+    bool m_fecharPedido = false;
+    bool m_lendo = false;
+    std::vector<QWidget*> m_rotulosIdentidade;
+};
