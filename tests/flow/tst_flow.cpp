@@ -688,25 +688,41 @@ void TstFlow::testeDinamicoRetomaNoPontoSeguinte()
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
     s.Timer_StatusCondicoes.start();
-    // The sweep runs inside the "I" press; the captures happen while it waits.
-    bool primeira = false, segunda = false;
-    QTimer::singleShot(0, &s, [&] {
-        primeira = Captura(s, 1);
-        QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("8"));
+    // The sweep runs inside the "I" press; the operator, played by a timer, captures while it
+    // waits. A watchdog ends a sweep that would otherwise wait for ever.
+    QString pressaoNaCaptura;
+    bool pararDepois = true;
+    QTimer operador;
+    operador.setInterval(100);
+    operador.callOnTimeout(&s, [&] {
+        if (s.Sequencia.Capturando() || !s.Controle.FluxoLigado || s.Sequencia.PontoDinamico == 0) return;
+        if (s.Controle.Estabilizacao < 10 || !s.Sequencia.CapturaLiberada) return;
+        operador.stop();
+        pressaoNaCaptura = s.Controle.TextoSetPoint;
+        s.Sequencia.SolicitaCaptura();
         // "O" after the first point: the sweep ends, the test stays.
+        if (pararDepois) s.Controle.LigaDesligaFluxo(true);
+    });
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    vigia.callOnTimeout(&s, [&] {
+        s.Sequencia.AbandonaTeste();
         s.Controle.LigaDesligaFluxo(true);
     });
+    operador.start();
+    vigia.start(120000);
     QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
-    QVERIFY(primeira);
+    QVERIFY(vigia.isActive());
+    QCOMPARE(pressaoNaCaptura, QStringLiteral("8"));
     QVERIFY(s.FlagTeste.TesteEmAndamento);
     QCOMPARE(s.Sequencia.PontoAtual, 1);
     // "I" again: the sweep goes on at the second pressure, not back at the first.
-    QTimer::singleShot(0, &s, [&] {
-        QVERIFY(Espera([&] { return s.Controle.TextoSetPoint == QLatin1String("12"); }, 20000));
-        segunda = Captura(s, 2);
-    });
+    pararDepois = false;
+    operador.start();
+    vigia.start(120000);
     QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
-    QVERIFY(segunda);
+    QVERIFY(vigia.isActive());
+    QCOMPARE(pressaoNaCaptura, QStringLiteral("12"));
     QVERIFY(!s.FlagTeste.TesteEmAndamento);
     QVERIFY(QFile::exists(pasta.filePath(QStringLiteral("Cabecote_001.stf"))));
     QCOMPARE(s.Registros.PontosTeste[0][29][2], 8.0);
