@@ -179,3 +179,35 @@ void RestauraNovoTeste(cRegistrosTeste& r)
     s[C::Notas] = QStringLiteral("Sem notas");
     s[C::NomeArquivo] = QStringLiteral("Teste_001.stf");
 }
+
+bool PodeEditarNotas(const cRegistrosTeste& r)
+{
+    const int slot = r.CorridaAtual;
+    if (slot < 0 || slot >= C::NumSlotsTeste || r.UltimoPonto[size_t(slot)] < 1) return false;
+    const auto& c = r.DadosTeste[size_t(slot)];
+    if (c[C::NomeArquivo].trimmed().isEmpty()) return false;
+    QString pasta = c[C::Pasta];
+    if (!pasta.isEmpty() && !EhSeparador(pasta.back())) pasta += QLatin1Char('/');
+    return QFileInfo(pasta + c[C::NomeArquivo]).isFile();
+}
+
+ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
+                            const EntradasArquivoTeste& entradas, cAvisos& avisos)
+{
+    if (!PodeEditarNotas(r)) return ResultadoArquivo::Cancelado;
+    auto& c = r.DadosTeste[r.CorridaAtual];
+    const QString notasAntes = c[C::Notas], dataAntes = c[C::DataModificacao];
+    c[C::Notas] = notas;
+    c[C::DataModificacao] = DataHoraRegistro(agora);
+    // The test file, never the CSV export.
+    const bool csv = r.ExportandoCsv;
+    r.ExportandoCsv = false;
+    const ResultadoArquivo resultado = GravaArquivoTeste(r, true, true, entradas, avisos);
+    r.ExportandoCsv = csv;
+    // What is shown stays what the file holds.
+    if (resultado != ResultadoArquivo::Concluido) {
+        c[C::Notas] = notasAntes;
+        c[C::DataModificacao] = dataAntes;
+    }
+    return resultado;
+}

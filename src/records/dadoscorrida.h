@@ -2,6 +2,7 @@
 // valve area, the rows a test is built from and the next-test slot.
 #pragma once
 
+#include "records/arquivoteste.h"
 #include "records/registros.h"
 
 #include <QDateTime>
@@ -93,3 +94,11 @@ void RestauraNovoTeste(cRegistrosTeste& r);
 
 // Short date, " - ", long time, as the test records write them.
 QString DataHoraRegistro(const QDateTime& quando);
+
+// The notes editor works only on a stored test: slot CorridaAtual is a test slot with at least
+// one point whose file is on disk (a test still running has no file to rewrite).
+bool PodeEditarNotas(const cRegistrosTeste& r);
+// New notes for slot CorridaAtual: modification date set and the file rewritten in place with
+// the slot's own serial number and factors.
+ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
+                            const EntradasArquivoTeste& entradas, cAvisos& avisos);

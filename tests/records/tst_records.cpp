@@ -6,6 +6,7 @@
 #include "records/arquivoteste.h"
 #include "records/dadoscorrida.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/ui/frmnotas.h"
 #include "flow/sequencia.h"
 #include "settings/config.h"
 #include "records/registros.h"
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -176,6 +178,8 @@ private slots:
     void formularioSalvaDefinicao();
     void formularioRecusaNomeEPontos();
     void formularioModeloEArquivos();
+    void notasSoDeTesteGuardado();
+    void editorDeNotas();
 
 private:
     QTemporaryDir m_raiz;
@@ -1114,6 +1118,75 @@ void TstRecords::formularioModeloEArquivos()
     QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Teste_001.stf"));
     QCOMPARE(f.txtNotas->toPlainText(), QStringLiteral("Sem notas"));
     QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::NomeArquivo], QStringLiteral("Teste_001.stf"));
+}
+
+void TstRecords::notasSoDeTesteGuardado()
+{
+    PreencheReferencia(*m_r, 2, Pasta());
+    m_r->UltimoPonto[2] = 3;
+    m_r->CorridaAtual = 2;
+    // Not on disk yet: nothing to rewrite.
+    QVERIFY(!PodeEditarNotas(*m_r));
+    QCOMPARE(GravaNotas(*m_r, QStringLiteral("x"), QDateTime::currentDateTime(), Entradas(), m_avisos),
+             ResultadoArquivo::Cancelado);
+    QCOMPARE(m_r->DadosTeste[2][C::Notas], NotasReferencia);
+    GravaBytes(Pasta() + QStringLiteral("Teste.stf"), Referencia());
+    QVERIFY(PodeEditarNotas(*m_r));
+    m_r->UltimoPonto[2] = 0;
+    QVERIFY(!PodeEditarNotas(*m_r));
+    m_r->UltimoPonto[2] = 3;
+    m_r->CorridaAtual = C::SlotNovoTeste;
+    QVERIFY(!PodeEditarNotas(*m_r));
+    m_r->CorridaAtual = 2;
+
+    // Rewritten in place with the slot's own serial, even while a CSV export is flagged.
+    m_r->ExportandoCsv = true;
+    QCOMPARE(GravaNotas(*m_r, QStringLiteral("nova\r\nnota"), QDateTime(QDate(2026, 12, 14), QTime(8, 0)), Entradas(),
+                        m_avisos),
+             ResultadoArquivo::Concluido);
+    QVERIFY(m_r->ExportandoCsv);
+    QCOMPARE(QDir(Pasta()).entryList(QDir::Files), QStringList{QStringLiteral("Teste.stf")});
+    auto lido = std::make_unique<C>();
+    lido->ArquivoPendente = Pasta() + QStringLiteral("Teste.stf");
+    QCOMPARE(CarregaArquivoTeste(*lido, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(lido->DadosTeste[0][C::Notas], QStringLiteral("nova\r\nnota"));
+    QCOMPARE(lido->DadosTeste[0][C::Serie].trimmed(), QStringLiteral("000000000000042"));
+    QCOMPARE(lido->DadosTeste[0][C::DataModificacao].trimmed(), m_r->DadosTeste[2][C::DataModificacao]);
+}
+
+void TstRecords::editorDeNotas()
+{
+    PreencheReferencia(*m_r, 1, Pasta());
+    m_r->UltimoPonto[1] = 3;
+    m_r->CorridaAtual = 1;
+    GravaBytes(Pasta() + QStringLiteral("Teste.stf"), Referencia());
+    {
+        // Esc closes without saving.
+        frmNotas f(*m_r, Entradas(), m_avisos);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.txtN->toPlainText(), QStringLiteral("Cabeçote 16V, preparação\nsegunda linha: válvula nova"));
+        f.txtN->setPlainText(QStringLiteral("descartada"));
+        QTest::keyClick(f.txtN, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(LeBytes(Pasta() + QStringLiteral("Teste.stf")), Referencia());
+        QCOMPARE(m_r->DadosTeste[1][C::Notas], NotasReferencia);
+    }
+    frmNotas f(*m_r, Entradas(), m_avisos);
+    QSignalSpy gravadas(&f, &frmNotas::notasGravadas);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.txtN->setFocus();
+    f.txtN->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.txtN, QStringLiteral(" ok"));
+    // Enter saves and closes; it does not break the line.
+    QTest::keyClick(f.txtN, Qt::Key_Return);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    const QString esperado = NotasReferencia + QStringLiteral(" ok");
+    QCOMPARE(m_r->DadosTeste[1][C::Notas], esperado);
+    QCOMPARE(gravadas.size(), 1);
+    QVERIFY(LeBytes(Pasta() + QStringLiteral("Teste.stf")).contains(Cp1252(EscapaQuebras(esperado))));
 }
 
 QTEST_MAIN(TstRecords)
