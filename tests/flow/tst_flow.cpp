@@ -6,9 +6,13 @@
 #include "bancosimulado.h"
 #include "flow/calibracao.h"
 #include "flow/fluxo.h"
+#include "flow/ui/botoescalibracao.h"
 #include "settings/unidades.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QWidget>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -87,6 +91,7 @@ private slots:
     void zeraSensores();
     void calibracaoNoBanco();
     void desligarCancelaACalibracao();
+    void botoesDeCalibracao();
 };
 
 void TstFlow::fluxoDaPressao_data()
@@ -719,6 +724,8 @@ void TstFlow::calibracaoNoBanco()
     cCalibracaoNoSistema cal(b.s, b.avisos);
     b.s.Disco.SteperOrificio(3);
     QVERIFY(b.DiscoParado());
+    // Live blocks first: a fan start on a block not yet read looks like old firmware.
+    QVERIFY(Espera([&] { return b.s.Medicao.DadosValidos() && !b.s.Medicao.FirmwareDesatualizado; }, 3000));
     cal.c.PassosCalibracao = 40;
     b.avisos.Limpa();
     // Cancel on the plate question changes nothing.
@@ -727,7 +734,7 @@ void TstFlow::calibracaoNoBanco()
     QVERIFY(!b.s.Controle.FluxoLigado);
     QCOMPARE(b.s.FlagTeste.ContadorCalibracao, 0);
     b.avisos.resposta = true;
-    QVERIFY(cal.c.IniciaCalibracao());
+    QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
     QCOMPARE(b.avisos.perguntas.last(), QStringLiteral("Posicione a placa de 100 Cfm / 10PolH2o no Banco. Após clique em OK."));
     QVERIFY(b.s.Controle.FluxoLigado);
     QCOMPARE(b.s.Controle.TextoSetPoint, QStringLiteral("10"));
@@ -751,9 +758,11 @@ void TstFlow::desligarCancelaACalibracao()
     cCalibracaoNoSistema cal(b.s, b.avisos);
     b.s.Disco.SteperOrificio(3);
     QVERIFY(b.DiscoParado());
+    // Live blocks first: a fan start on a block not yet read looks like old firmware.
+    QVERIFY(Espera([&] { return b.s.Medicao.DadosValidos() && !b.s.Medicao.FirmwareDesatualizado; }, 3000));
     b.s.Config.FatorOrificio[3] = 1.1;
     b.avisos.resposta = true;
-    QVERIFY(cal.c.IniciaCalibracao());
+    QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
     QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Calibrando"); }, 2000));
     // "O" before the end.
     QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
@@ -781,5 +790,35 @@ void TstFlow::desligarCancelaACalibracao()
     QVERIFY2(qAbs(b.s.Medicao.Medicoes.Calibrado[0]) < 0.05, qPrintable(QString::number(b.s.Medicao.Medicoes.Calibrado[0])));
 }
 
-QTEST_GUILESS_MAIN(TstFlow)
+void TstFlow::botoesDeCalibracao()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    cCalibracaoNoSistema cal(s, avisos);
+    QWidget janela;
+    cBotoesCalibracao botoes(cal.c, s.Config, s.Disco, &janela);
+    janela.resize(300, 100);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QCOMPARE(botoes.cmdCal->toolTip(), QStringLiteral("Calibrar Banco"));
+    QCOMPARE(botoes.cmdZerar->toolTip(), QStringLiteral("Zera Sensores"));
+    QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,000"));
+    // Cancel on the plate question: nothing starts.
+    QTest::mouseClick(botoes.cmdCal, Qt::LeftButton);
+    QCOMPARE(avisos.perguntas.size(), 1);
+    QVERIFY(!cal.c.Calibrando());
+    // The button refuses zeroing with the fan running, as the key does.
+    s.Controle.FluxoLigado = true;
+    QTest::mouseClick(botoes.cmdZerar, Qt::LeftButton);
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Desligue o ventilador antes de zerar os sensores.")});
+    // The display follows the selected orifice and a new factor.
+    s.Config.FatorOrificio[2] = 1.0526;
+    emit s.Disco.orificioSelecionado(2);
+    QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,000"));
+    s.Disco.OrificioAtual = 2;
+    emit s.Disco.orificioSelecionado(2);
+    QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,053"));
+}
+
+QTEST_MAIN(TstFlow)
 #include "tst_flow.moc"
