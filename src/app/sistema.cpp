@@ -34,7 +34,8 @@ cSistema::cSistema(cAvisos* avisos, QObject* pai)
       Corridas(Registros, m_avisos),
       Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
       Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
-      Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos)
+      Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos),
+      Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos)
 {
     m_relogio.start();
     TimerUpdate.setInterval(60);
@@ -71,6 +72,10 @@ void cSistema::LigaComponentes()
     connect(&Sequencia, &cSequenciaTeste::inicioTeste, &Corridas, &cCorridas::EmpurraCorridas);
     connect(&Sequencia, &cSequenciaTeste::fimTeste, &Corridas, [this] { Corridas.AtualizaNomesTestes(false); });
     connect(&Corridas, &cCorridas::testesApagados, &Sequencia, &cSequenciaTeste::AbandonaTeste);
+    // Saved calibration factors are offered when the bench has just connected; new factors and
+    // offsets are written at once.
+    connect(this, &cSistema::iniciandoBanco, &Calibracao, &cCalibracao::PerguntaFatoresSalvos);
+    connect(&Calibracao, &cCalibracao::configuracaoMudou, this, &cSistema::GravaConfiguracao);
     // The status timer arms the next capture; a capture restarts it.
     connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));
@@ -207,7 +212,10 @@ void cSistema::TickAtualizacao()
         emit tickAtualizacao();
         Enlace.LeituraEmAndamento = false;
         // A calibration in progress owns this step; otherwise protect the orifice.
-        if (FlagTeste.ContadorCalibracao == 0) Disco.VerificaOverflow();
+        if (FlagTeste.ContadorCalibracao == 0)
+            Disco.VerificaOverflow();
+        else
+            Calibracao.PassoCalibracao();
     }
     if (Enlace.BancoDesconectado) return;
     if (FlagTeste.TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando)

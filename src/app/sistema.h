@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/avisos.h"
+#include "flow/calibracao.h"
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/flagteste.h"
@@ -54,6 +55,7 @@ public:
     cControlePressao Controle;
     cDiscoOrificios Disco;
     cSequenciaTeste Sequencia;
+    cCalibracao Calibracao;
 
     // ---- Main timers -----------------------------------------------------------------------
     QTimer TimerUpdate;

@@ -257,7 +257,8 @@ void cSequenciaTeste::SequenciaDinamica()
         // The operator captures the point as usual; "O" ends the sweep (the test stays).
         const bool seguiu = AguardaCondicao(
             [this] { return PontoCapturado || !m_controle.FluxoLigado || !m_flag.TesteEmAndamento; }, -1);
-        if (!seguiu || !PontoCapturado) break;
+        // A fan switched off ends the sweep, even right after a capture.
+        if (!seguiu || !PontoCapturado || !m_controle.FluxoLigado) break;
     }
     PontoDinamico = 0;
     if (m_controle.FluxoLigado && !m_flag.TesteEmAndamento) m_controle.LigaDesligaFluxo(true);

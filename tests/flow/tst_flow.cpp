@@ -4,6 +4,7 @@
 #include "base/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
+#include "flow/calibracao.h"
 #include "flow/fluxo.h"
 #include "flow/sequencia.h"
 #include "records/arquivoteste.h"
@@ -15,6 +16,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "flow/ui/botoescalibracao.h"
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <QApplication>
 #include <QtTest>
 #include <cmath>
 #include <csignal>
@@ -90,6 +96,15 @@ private slots:
     void ventiladorSegueOSetPointDePressao();
     void trocaDeOrificioMoveODisco();
     void transbordamentoDesligaETrocaOrificio();
+
+    void fimDaCalibracao_data();
+    void fimDaCalibracao();
+    void fatoresSalvosNaConexao_data();
+    void fatoresSalvosNaConexao();
+    void zeraSensores();
+    void calibracaoNoBanco();
+    void desligarCancelaACalibracao();
+    void botoesDeCalibracao();
 };
 
 void TstFlow::fluxoDaPressao_data()
@@ -581,6 +596,245 @@ void TstFlow::leiturasPorSegundoContaBlocos()
 }
 
 namespace {
+struct cCalibracaoNoSistema {
+    cCalibracao c;
+    explicit cCalibracaoNoSistema(cSistema& s, cAvisos& avisos)
+        : c(s.Config, s.Medicao, s.Controle, s.Disco, s.FlagTeste, avisos)
+    {
+        QObject::connect(&s, &cSistema::tickAtualizacao, &c, &cCalibracao::PassoCalibracao);
+    }
+};
+} // namespace
+
+void TstFlow::fimDaCalibracao_data()
+{
+    QTest::addColumn<double>("medido");
+    QTest::addColumn<double>("fator");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("95 de 100 Cfm: 1,053") << 95.0 << 100.0 / 95 << true;
+    QTest::newRow("no limite 2") << 50.0 << 2.0 << true;
+    QTest::newRow("acima de 2") << 40.0 << 1.2 << false;
+    QTest::newRow("sem fluxo") << 0.0 << 1.2 << false;
+}
+
+void TstFlow::fimDaCalibracao()
+{
+    QFETCH(double, medido);
+    QFETCH(double, fator);
+    QFETCH(bool, aceito);
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    cCalibracaoNoSistema cal(s, avisos);
+    s.Disco.OrificioAtual = 3; // 100 Cfm
+    s.Config.FatorOrificio[3] = 1.2;
+    QSignalSpy fatores(&cal.c, &cCalibracao::fatorMudou);
+    QSignalSpy gravar(&cal.c, &cCalibracao::configuracaoMudou);
+    cal.c.PassosCalibracao = 3;
+    s.FlagTeste.ContadorCalibracao = 1;
+    s.Controle.Estabilizacao = 11;
+    s.Medicao.Medicoes.FluxoOrificio = medido;
+    cal.c.PassoCalibracao();
+    QCOMPARE(s.FlagTeste.TextoFlagTeste, QStringLiteral("Calibrando"));
+    // Unstable ticks do not count.
+    s.Controle.Estabilizacao = 10;
+    cal.c.PassoCalibracao();
+    QCOMPARE(s.FlagTeste.ContadorCalibracao, 2);
+    s.Controle.Estabilizacao = 11;
+    cal.c.PassoCalibracao();
+    QCOMPARE(s.FlagTeste.ContadorCalibracao, 0);
+    QVERIFY(qAbs(s.Config.FatorOrificio[3] - fator) < 1e-12);
+    QCOMPARE(s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
+    QCOMPARE(avisos.avisos.size(), 1);
+    QCOMPARE(avisos.avisos.first().contains(QStringLiteral("efetuada com sucesso")), aceito);
+    if (aceito) {
+        QCOMPARE(avisos.avisos.first(), QStringLiteral("Calibração do orifício 100Cfm efetuada com sucesso!!"));
+        QCOMPARE(fatores.size(), 1);
+        QCOMPARE(cCalibracao::TextoFator(fatores.first().first().toDouble()), FormataNumero(fator, 3));
+        QCOMPARE(gravar.size(), 1);
+    } else {
+        QVERIFY(avisos.avisos.first().startsWith(QStringLiteral("Falha na calibração do orifício 100Cfm")));
+        QCOMPARE(fatores.size(), 0);
+        QCOMPARE(gravar.size(), 0);
+    }
+}
+
+void TstFlow::fatoresSalvosNaConexao_data()
+{
+    QTest::addColumn<int>("orificio");
+    QTest::addColumn<double>("fator");
+    QTest::addColumn<bool>("resposta");
+    QTest::addColumn<bool>("pergunta");
+    QTest::addColumn<double>("depois");
+    QTest::newRow("todos 1") << 3 << 1.0 << false << false << 1.0;
+    QTest::newRow("um diferente, Nao") << 3 << 1.02 << false << true << 1.0;
+    QTest::newRow("um diferente, Sim") << 3 << 1.02 << true << true << 1.02;
+    QTest::newRow("so o ultimo, Nao") << 6 << 1.01 << false << true << 1.0;
+}
+
+void TstFlow::fatoresSalvosNaConexao()
+{
+    QFETCH(int, orificio);
+    QFETCH(double, fator);
+    QFETCH(bool, resposta);
+    QFETCH(bool, pergunta);
+    QFETCH(double, depois);
+    cAvisosRegistrados avisos;
+    avisos.resposta = resposta;
+    cSistema s(&avisos);
+    cCalibracaoNoSistema cal(s, avisos);
+    QSignalSpy fatores(&cal.c, &cCalibracao::fatorMudou);
+    s.Config.FatorOrificio[size_t(orificio)] = fator;
+    cal.c.PerguntaFatoresSalvos();
+    QCOMPARE(avisos.perguntas.size(), pergunta ? 1 : 0);
+    if (pergunta) {
+        const QString texto = avisos.perguntas.first();
+        QVERIFY(texto.startsWith(QStringLiteral("Usar Fatores de Calibração Salvos:\r\n25Cfm = 1,000\r\n")));
+        QVERIFY(texto.contains(QStringLiteral("%1Cfm = %2\r\n").arg(s.Disco.FluxoNominalOrificio[size_t(orificio)]).arg(FormataNumero(fator, 3))));
+        QCOMPARE(texto.count(QStringLiteral("Cfm = ")), 6);
+    }
+    QCOMPARE(s.Config.FatorOrificio[size_t(orificio)], depois);
+    QCOMPARE(fatores.size(), pergunta && !resposta ? 1 : 0);
+}
+
+void TstFlow::zeraSensores()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    cCalibracaoNoSistema cal(s, avisos);
+    s.Config.GanhoEntrada = {2, 0.5, 1.5, 1, 1, 1};
+    s.Config.OffsetEntrada = {0.1, 0.2, 0.3, 0, 0, 0};
+    s.Medicao.Medicoes.PressaoTesteBruta = 0.4;
+    s.Medicao.Medicoes.PressaoFluxoBruta = -0.2;
+    s.Medicao.Medicoes.PressaoAuxBruta = 0.05;
+    s.Medicao.DefineDadosValidos(true);
+    // Refused while the fan runs (the button goes the same way as the key).
+    s.Controle.FluxoLigado = true;
+    QVERIFY(!cal.c.ZeraSensores());
+    QCOMPARE(s.Config.OffsetEntrada[0], 0.1);
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Desligue o ventilador antes de zerar os sensores.")});
+    s.Controle.FluxoLigado = false;
+    QSignalSpy gravar(&cal.c, &cCalibracao::configuracaoMudou);
+    QVERIFY(cal.c.ZeraSensores());
+    const auto& m = s.Medicao.Medicoes;
+    const double bruto[3] = {m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta};
+    for (size_t k = 0; k < 3; ++k) QCOMPARE(s.Config.GanhoEntrada[k] * bruto[k] + s.Config.OffsetEntrada[k], 0.0);
+    QCOMPARE(s.Config.GanhoEntrada[0], 2.0);
+    QCOMPARE(gravar.size(), 1);
+    // Stale readings are not a zero.
+    s.Medicao.DefineDadosValidos(false);
+    s.Medicao.Medicoes.PressaoTesteBruta = 3;
+    QVERIFY(!cal.c.ZeraSensores());
+    QCOMPARE(s.Config.OffsetEntrada[0], -0.8);
+}
+
+void TstFlow::calibracaoNoBanco()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("placa 100")));
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    cCalibracaoNoSistema cal(b.s, b.avisos);
+    b.s.Disco.SteperOrificio(3);
+    QVERIFY(b.DiscoParado());
+    // Live blocks first: a fan start on a block not yet read looks like old firmware.
+    QVERIFY(Espera([&] { return b.s.Medicao.DadosValidos() && !b.s.Medicao.FirmwareDesatualizado; }, 3000));
+    cal.c.PassosCalibracao = 40;
+    b.avisos.Limpa();
+    // Cancel on the plate question changes nothing.
+    b.avisos.resposta = false;
+    QVERIFY(!cal.c.IniciaCalibracao());
+    QVERIFY(!b.s.Controle.FluxoLigado);
+    QCOMPARE(b.s.FlagTeste.ContadorCalibracao, 0);
+    b.avisos.resposta = true;
+    QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
+    QCOMPARE(b.avisos.perguntas.last(), QStringLiteral("Posicione a placa de 100 Cfm / 10PolH2o no Banco. Após clique em OK."));
+    QVERIFY(b.s.Controle.FluxoLigado);
+    QCOMPARE(b.s.Controle.TextoSetPoint, QStringLiteral("10"));
+    QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Calibrando"); }, 2000));
+    QVERIFY(Espera([&] { return !cal.c.Calibrando(); }, 30000));
+    QVERIFY(!b.s.Controle.FluxoLigado);
+    QCOMPARE(b.avisos.avisos.last(), QStringLiteral("Calibração do orifício 100Cfm efetuada com sucesso!!"));
+    const double fator = b.s.Config.FatorOrificio[3];
+    QVERIFY2(fator > 0.8 && fator < 1.2, qPrintable(QString::number(fator)));
+    QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
+    QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
+}
+
+void TstFlow::desligarCancelaACalibracao()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Comando(QStringLiteral("placa 100")));
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    QVERIFY(b.DiscoParado());
+    cCalibracaoNoSistema cal(b.s, b.avisos);
+    b.s.Disco.SteperOrificio(3);
+    QVERIFY(b.DiscoParado());
+    // Live blocks first: a fan start on a block not yet read looks like old firmware.
+    QVERIFY(Espera([&] { return b.s.Medicao.DadosValidos() && !b.s.Medicao.FirmwareDesatualizado; }, 3000));
+    b.s.Config.FatorOrificio[3] = 1.1;
+    b.avisos.resposta = true;
+    QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
+    QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Calibrando"); }, 2000));
+    // "O" before the end.
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    QCOMPARE(b.s.FlagTeste.ContadorCalibracao, 0);
+    AguardaProcessando(500);
+    QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
+    QCOMPARE(b.s.Config.FatorOrificio[3], 1.1);
+    QVERIFY(!b.avisos.avisos.filter(QStringLiteral("efetuada com sucesso")).size());
+    // Zeroing is refused while the fan runs, done once it is off: the reading goes to 0.
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(!cal.c.ZeraSensores());
+    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    // Once the pressure has settled at rest.
+    double anterior = 1e9;
+    QVERIFY(Espera([&] {
+        AguardaProcessando(500);
+        const double agora = b.s.Medicao.Medicoes.PressaoTesteBruta;
+        const bool parado = qAbs(agora - anterior) < 0.005;
+        anterior = agora;
+        return parado;
+    }, 20000));
+    b.s.Config.GanhoEntrada[0] = 1.5;
+    QVERIFY(cal.c.ZeraSensores());
+    AguardaProcessando(300);
+    QVERIFY2(qAbs(b.s.Medicao.Medicoes.Calibrado[0]) < 0.05, qPrintable(QString::number(b.s.Medicao.Medicoes.Calibrado[0])));
+}
+
+void TstFlow::botoesDeCalibracao()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    cCalibracaoNoSistema cal(s, avisos);
+    QWidget janela;
+    cBotoesCalibracao botoes(cal.c, s.Config, s.Disco, &janela);
+    janela.resize(300, 100);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QCOMPARE(botoes.cmdCal->toolTip(), QStringLiteral("Calibrar Banco"));
+    QCOMPARE(botoes.cmdZerar->toolTip(), QStringLiteral("Zera Sensores"));
+    QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,000"));
+    // Cancel on the plate question: nothing starts.
+    QTest::mouseClick(botoes.cmdCal, Qt::LeftButton);
+    QCOMPARE(avisos.perguntas.size(), 1);
+    QVERIFY(!cal.c.Calibrando());
+    // The button refuses zeroing with the fan running, as the key does.
+    s.Controle.FluxoLigado = true;
+    QTest::mouseClick(botoes.cmdZerar, Qt::LeftButton);
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Desligue o ventilador antes de zerar os sensores.")});
+    // The display follows the selected orifice and a new factor.
+    s.Config.FatorOrificio[2] = 1.0526;
+    emit s.Disco.orificioSelecionado(2);
+    QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,000"));
+    s.Disco.OrificioAtual = 2;
+    emit s.Disco.orificioSelecionado(2);
+    QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,053"));
+}
+
+
+namespace {
 
 // Prepares the next test in a folder of its own, as the test data form does.
 void PreparaProximo(cSistema& s, const QString& pasta, const QString& modo)
@@ -813,7 +1067,7 @@ void TstFlow::testeInterrompidoEhOferecidoDeNovo()
 int main(int argc, char** argv)
 {
     if (argc > 1 && QByteArray(argv[1]) == "--filho-recuperacao") return FilhoRecuperacao(argc, argv);
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TstFlow teste;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&teste, argc, argv);

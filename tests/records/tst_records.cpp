@@ -3,9 +3,15 @@
 #include "base/avisos.h"
 #include "base/funcoes.h"
 #include "base/caminhos.h"
+#include "settings/unidades.h"
 #include "records/arquivoteste.h"
 #include "records/corridas.h"
 #include "records/pastas.h"
+#include "records/dadoscorrida.h"
+#include "records/ui/frmdadoscorrida.h"
+#include "records/ui/frmnotas.h"
+#include "flow/sequencia.h"
+#include "settings/config.h"
 #include "records/registros.h"
 #include "records/ui/navegadortestes.h"
 #include "records/ui/painelcorridas.h"
@@ -23,6 +29,15 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QFrame>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -193,6 +208,21 @@ private slots:
     void navegadorListaTestes();
     void navegadorPastas();
     void painelAposCarregar();
+    void nomeDoTeste_data();
+    void nomeDoTeste();
+    void nomeLivrePassaOsExistentes();
+    void areaDasValvulas_data();
+    void areaDasValvulas();
+    void calculoEstatico_data();
+    void calculoEstatico();
+    void listasDasLinhasAceitas();
+    void testeDinamico();
+    void preencheNovoTeste();
+    void formularioSalvaDefinicao();
+    void formularioRecusaNomeEPontos();
+    void formularioModeloEArquivos();
+    void notasSoDeTesteGuardado();
+    void editorDeNotas();
 
 private:
     QTemporaryDir m_raiz;
@@ -1583,6 +1613,471 @@ void TstRecords::painelAposCarregar()
     painel->cmdX->click();
     QCOMPARE(c.CorridaAtual(), 0);
     for (int k = 0; k < 10; ++k) QVERIFY(dados->lblDados[k]->text().isEmpty());
+}
+
+void TstRecords::nomeDoTeste_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<QString>("nome");
+    const int ok = int(ResultadoNome::Valido), ruim = int(ResultadoNome::Invalido), vazio = int(ResultadoNome::Vazio);
+    QTest::newRow("sem numero") << QStringLiteral("Teste") << ok << QStringLiteral("Teste_001.stf");
+    QTest::newRow("ja numerado") << QStringLiteral("Teste_007.stf") << ok << QStringLiteral("Teste_007.stf");
+    QTest::newRow("extensao maiuscula") << QStringLiteral("Teste.STF") << ok << QStringLiteral("Teste_001.stf");
+    QTest::newRow("numerado sem extensao") << QStringLiteral("Cab_012") << ok << QStringLiteral("Cab_012.stf");
+    QTest::newRow("curto") << QStringLiteral("A") << ok << QStringLiteral("A_001.stf");
+    QTest::newRow("espacos em volta") << QStringLiteral("  Teste  ") << ok << QStringLiteral("Teste_001.stf");
+    QTest::newRow("barra") << QStringLiteral("../Teste") << ruim << QString();
+    QTest::newRow("contrabarra") << QStringLiteral("a\\b") << ruim << QString();
+    QTest::newRow("porcento") << QStringLiteral("Teste%1") << ruim << QString();
+    QTest::newRow("vazio") << QString() << vazio << QStringLiteral("???.stf");
+    QTest::newRow("so extensao") << QStringLiteral(".stf") << vazio << QStringLiteral("???.stf");
+    QTest::newRow("so pontos") << QStringLiteral("..") << vazio << QStringLiteral("???.stf");
+}
+
+void TstRecords::nomeDoTeste()
+{
+    QFETCH(QString, digitado);
+    QFETCH(int, resultado);
+    QFETCH(QString, nome);
+    QString obtido;
+    QCOMPARE(int(NormalizaNomeTeste(digitado, obtido)), resultado);
+    QCOMPARE(obtido, nome);
+}
+
+void TstRecords::nomeLivrePassaOsExistentes()
+{
+    QCOMPARE(NomeLivre(Pasta(), QStringLiteral("Teste_001.stf")), QStringLiteral("Teste_001.stf"));
+    GravaBytes(Pasta() + QStringLiteral("Teste_001.stf"), "x");
+    GravaBytes(Pasta() + QStringLiteral("Teste_002.stf"), "x");
+    QCOMPARE(NomeLivre(Pasta(), QStringLiteral("Teste_001.stf")), QStringLiteral("Teste_003.stf"));
+    QCOMPARE(NomeLivre(Pasta(), QStringLiteral("Outro_001.stf")), QStringLiteral("Outro_001.stf"));
+}
+
+void TstRecords::areaDasValvulas_data()
+{
+    QTest::addColumn<QString>("unidade");
+    QTest::addColumn<QString>("d");
+    QTest::addColumn<QString>("haste");
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("area");
+    QTest::newRow("30/6/1 mm") << QStringLiteral("mm") << QStringLiteral("30") << QStringLiteral("6") << QStringLiteral("1")
+                               << QStringLiteral("6,786");
+    QTest::newRow("duas valvulas") << QStringLiteral("mm") << QStringLiteral("30") << QStringLiteral("6")
+                                   << QStringLiteral("2") << QStringLiteral("13,572");
+    QTest::newRow("em cm, 4 casas") << QStringLiteral("cm") << QStringLiteral("3") << QStringLiteral("0,6")
+                                    << QStringLiteral("1") << QStringLiteral("6,7858");
+    QTest::newRow("em Pol, 4 casas") << QStringLiteral("Pol") << QStringLiteral("1,5") << QStringLiteral("0,25")
+                                     << QStringLiteral("1") << QStringLiteral("1,7181");
+}
+
+void TstRecords::areaDasValvulas()
+{
+    QFETCH(QString, unidade);
+    QFETCH(QString, d);
+    QFETCH(QString, haste);
+    QFETCH(QString, n);
+    QFETCH(QString, area);
+    DefineUnidadeComprimento(int(ListaUnidadesComprimento().indexOf(unidade)));
+    cEntradaDadosCorrida e;
+    e.DiametroValvula = d, e.DiametroHaste = haste, e.QuantidadeValvulas = n, e.Tipo = QStringLiteral(" Admissão");
+    e.PressaoTeste = QStringLiteral("10");
+    e.Levantes[0] = QStringLiteral("0,1");
+    e.LevantesMarcados[0] = true;
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    DefineUnidadeComprimento(0);
+    QCOMPARE(c.Area, area);
+    QVERIFY(c.Valido);
+}
+
+void TstRecords::calculoEstatico_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("pressao");
+    QTest::addColumn<bool>("marcada");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<QString>("tipoOutro");
+    const QString adm = QStringLiteral(" Admissão");
+    QTest::newRow("valido") << QStringLiteral("1") << adm << QStringLiteral("10") << true << true << QString();
+    QTest::newRow("zero valvulas") << QStringLiteral("0") << adm << QStringLiteral("10") << true << false << QString();
+    QTest::newRow("valvulas nao numero") << QStringLiteral("x") << adm << QStringLiteral("10") << true << false << QString();
+    QTest::newRow("sem ponto, admissao") << QStringLiteral("1") << adm << QStringLiteral("10") << false << false << QString();
+    // A typed type no longer lets a test without points through.
+    QTest::newRow("sem ponto, tipo digitado") << QStringLiteral("1") << QStringLiteral("Escape 2T")
+                                              << QStringLiteral("10") << false << false << QStringLiteral("Escape 2T");
+    QTest::newRow("tipo outro com ponto") << QStringLiteral("1") << QStringLiteral(" Outro") << QStringLiteral("10")
+                                          << true << true << QStringLiteral(" Outro");
+    QTest::newRow("pressao de teste invalida") << QStringLiteral("1") << adm << QStringLiteral("abc") << true << false
+                                               << QString();
+}
+
+void TstRecords::calculoEstatico()
+{
+    QFETCH(QString, n);
+    QFETCH(QString, tipo);
+    QFETCH(QString, pressao);
+    QFETCH(bool, marcada);
+    QFETCH(bool, valido);
+    QFETCH(QString, tipoOutro);
+    cEntradaDadosCorrida e;
+    e.DiametroValvula = QStringLiteral("30"), e.DiametroHaste = QStringLiteral("6"), e.QuantidadeValvulas = n;
+    e.Tipo = tipo;
+    e.PressaoTeste = pressao;
+    e.Levantes[1] = QStringLiteral("0,1");
+    e.LevantesMarcados[1] = marcada;
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    QCOMPARE(c.Valido, valido);
+    QCOMPARE(c.Valido, c.Motivo.isEmpty());
+    QCOMPARE(c.TipoOutro ? c.TextoTipoOutro : QString(), tipoOutro);
+    // The lift column is filled only for a form that can be saved.
+    QCOMPARE(c.LevantesMM[1], valido ? QStringLiteral("3") : QString());
+    QCOMPARE(MontaListasTeste(e, c).NumPontos, valido ? 1 : 0);
+}
+
+void TstRecords::listasDasLinhasAceitas()
+{
+    // Rows 1..4 ticked, row 2 empty: the points are rows 1, 3, 4 and each keeps its own L/D.
+    cEntradaDadosCorrida e;
+    e.DiametroValvula = QStringLiteral("40"), e.DiametroHaste = QStringLiteral("7"), e.QuantidadeValvulas = QStringLiteral("1");
+    e.Tipo = QStringLiteral(" Exaustão");
+    e.PressaoTeste = QStringLiteral("28");
+    e.Levantes = {QStringLiteral("0,05"), QString(), QStringLiteral("0,1"), QStringLiteral("0,15"), QStringLiteral("0,2")};
+    e.LevantesMarcados = {true, true, true, true, false};
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    QVERIFY(c.Valido);
+    QCOMPARE(c.LinhasAceitas, (std::vector<int>{0, 2, 3}));
+    const cListasTeste l = MontaListasTeste(e, c);
+    QCOMPARE(l.NumPontos, 3);
+    QCOMPARE(l.ListaLD, (std::vector<double>{0.05, 0.1, 0.15}));
+    QCOMPARE(l.ListaLevantesMM.size(), size_t(3));
+    for (size_t i = 0; i < 3; ++i) QVERIFY(qAbs(l.ListaLevantesMM[i] - 40 * l.ListaLD[i]) < 1e-12);
+    QCOMPARE(l.ListaPressoes, (std::vector<double>{28, 28, 28}));
+    QVERIFY(qAbs(l.AreaValvula - (40.0 * 40 - 49) * M_PI / 400) < 1e-9);
+
+    // Lifts typed in inches reach the test in mm; degrees stay degrees.
+    DefineUnidadeComprimento(2);
+    e.Levante = TipoLevante::Levante;
+    e.DiametroValvula = QStringLiteral("1,5"), e.DiametroHaste = QStringLiteral("0,25");
+    const cListasTeste pol = MontaListasTeste(e, CalculaDadosCorrida(e));
+    e.Levante = TipoLevante::Graus;
+    const cListasTeste graus = MontaListasTeste(e, CalculaDadosCorrida(e));
+    DefineUnidadeComprimento(0);
+    QVERIFY(qAbs(pol.ListaLevantesMM[0] - 1.27) < 1e-6);
+    QVERIFY(qAbs(pol.AreaValvula - (1.5 * 1.5 - 0.0625) * M_PI / 4 * 6.4516) < 1e-9);
+    QCOMPARE(graus.ListaLevantesMM[0], 0.05);
+}
+
+void TstRecords::testeDinamico()
+{
+    cEntradaDadosCorrida e;
+    e.Dinamico = true;
+    e.DiametroValvula = QStringLiteral("30"), e.DiametroHaste = QStringLiteral("6"), e.QuantidadeValvulas = QStringLiteral("1");
+    e.Tipo = QStringLiteral(" Admissão");
+    e.Pressoes = {QStringLiteral("5"), QStringLiteral("x"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("12")};
+    e.PressoesMarcadas = {true, true, true, true, false};
+    e.Abertura = QStringLiteral("0,4");
+    DefineUnidadeComprimento(2);
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    const cListasTeste l = MontaListasTeste(e, c);
+    DefineUnidadeComprimento(0);
+    QVERIFY(c.Valido);
+    QCOMPARE(l.NumPontos, 2);
+    QCOMPARE(l.ListaPressoes, (std::vector<double>{5, 8}));
+    // The opening is typed in the length unit and kept in mm.
+    QCOMPARE(l.ListaLevantesMM.size(), size_t(2));
+    QVERIFY(qAbs(l.ListaLevantesMM[0] - 10.16) < 1e-6);
+    QVERIFY(l.ListaLD.empty());
+
+    e.Abertura = QStringLiteral("abc");
+    QVERIFY(!CalculaDadosCorrida(e).Valido);
+    e.Abertura = QStringLiteral("0");
+    e.PressoesMarcadas = {false, true, false, true, false};
+    QVERIFY(!CalculaDadosCorrida(e).Valido);
+}
+
+void TstRecords::preencheNovoTeste()
+{
+    GravaBytes(Pasta() + QStringLiteral("Cab_001.stf"), "x");
+    cEntradaDadosCorrida e;
+    e.DiametroValvula = QStringLiteral("30,5"), e.DiametroHaste = QStringLiteral("6"), e.QuantidadeValvulas = QStringLiteral(" 2 ");
+    e.Tipo = QStringLiteral("Escape 2T");
+    e.PressaoTeste = QStringLiteral("10");
+    e.Levantes[0] = QStringLiteral("0,1");
+    e.LevantesMarcados[0] = true;
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    QVERIFY(c.Valido);
+    PreencheNovoTeste(*m_r, e, c, Pasta(), QStringLiteral("Cab_001.stf"), QStringLiteral("notas"),
+                      QDateTime(QDate(2026, 12, 13), QTime(9, 10, 5)));
+    const auto& s = m_r->DadosTeste[C::SlotNovoTeste];
+    QCOMPARE(s[C::NomeArquivo], QStringLiteral("Cab_002.stf"));
+    QCOMPARE(s[C::Pasta], Pasta());
+    QCOMPARE(s[C::Tipo], QStringLiteral("Escape 2T"));
+    QCOMPARE(s[C::Modo], QStringLiteral("Estático"));
+    QCOMPARE(s[C::Notas], QStringLiteral("notas"));
+    QCOMPARE(s[C::DiametroValvula], QStringLiteral("30,5"));
+    QCOMPARE(s[C::DiametroHaste], QStringLiteral("6"));
+    QCOMPARE(s[C::QuantidadeValvulas], QStringLiteral("2"));
+    QVERIFY(qAbs(LeNumero(s[C::AreaValvula]) - 2 * (30.5 * 30.5 - 36) * M_PI / 400) < 1e-9);
+    QVERIFY(s[C::DataModificacao].contains(QStringLiteral(" - ")));
+
+    RestauraNovoTeste(*m_r);
+    QCOMPARE(s[C::NomeArquivo], QStringLiteral("Teste_001.stf"));
+    QCOMPARE(s[C::Notas], QStringLiteral("Sem notas"));
+}
+
+namespace {
+// Writes a small stored test whose header the form reads as a template.
+void GravaTesteModelo(const QString& pasta, const QString& nome, const QString& notas)
+{
+    auto r = std::make_unique<C>();
+    PreencheReferencia(*r, 0, pasta);
+    r->DadosTeste[0][C::NomeArquivo] = nome;
+    r->DadosTeste[0][C::Notas] = notas;
+    cAvisosRegistrados a;
+    EntradasArquivoTeste e;
+    e.NumeroSerie = SerieBanco;
+    QCOMPARE(GravaArquivoTeste(*r, true, true, e, a), ResultadoArquivo::Concluido);
+}
+} // namespace
+
+void TstRecords::formularioSalvaDefinicao()
+{
+    cConfig config;
+    GravaTesteModelo(Pasta(), QStringLiteral("Cab_001.stf"), QStringLiteral("nota antiga"));
+    std::vector<cDefinicaoTeste> recebidas;
+    frmDadosCorrida f(*m_r, config, m_avisos, [&](const cDefinicaoTeste& d) { recebidas.push_back(d); });
+    f.DefinePasta(Pasta());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.PastaAtual(), Pasta());
+    QVERIFY(!f.cmdSalvar->isEnabled());
+    // Opening with a template: the name box offers the last test's name.
+    QTest::mouseClick(f.File11->viewport(), Qt::LeftButton, {}, f.File11->visualItemRect(f.File11->item(0)).center());
+    QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Cab_001.stf"));
+    QCOMPARE(f.txtNotas->toPlainText(), QStringLiteral("nota antiga"));
+
+    QTest::mouseClick(static_cast<QWidget*>(f.lblTab[1]), Qt::LeftButton);
+    QCOMPARE(f.Frame3[1]->isVisible(), true);
+    f.txtDados[1]->setText(QStringLiteral("30"));
+    f.txtDados[3]->setText(QStringLiteral("6"));
+    f.txtDados[5]->setText(QStringLiteral("1"));
+    // Rows 2, 4, 6 ticked, plus row 3 ticked but empty.
+    for (int r = 1; r <= 15; ++r) f.chkLevantes[size_t(r)]->setChecked(r == 2 || r == 3 || r == 4 || r == 6);
+    f.txtLevante[3]->clear();
+    f.txtDepressU->setText(QStringLiteral("25"));
+    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
+    QCOMPARE(f.txtArea->text(), QStringLiteral("6,786"));
+    QCOMPARE(f.txtNumMedidas->text(), QStringLiteral("3"));
+    QCOMPARE(f.txtLevanteMM[2]->text(), QStringLiteral("1,5"));
+    QCOMPARE(f.txtLevanteMM[3]->text(), QString());
+    QVERIFY(f.cmdSalvar->isEnabled());
+    f.txtNotas->setPlainText(QStringLiteral("linha 1\nlinha 2"));
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+
+    QCOMPARE(recebidas.size(), size_t(1));
+    const cDefinicaoTeste& d = recebidas.front();
+    QVERIFY(!d.Dinamico);
+    QCOMPARE(d.NumPontos, 3);
+    QCOMPARE(d.ListaLD, (std::vector<double>{0.05, 0.1, 0.15}));
+    QCOMPARE(d.ListaLevantesMM, (std::vector<double>{1.5, 3, 4.5}));
+    QCOMPARE(d.ListaPressoes, (std::vector<double>{25, 25, 25}));
+    QVERIFY(qAbs(d.AreaValvula - 6.7858) < 1e-4);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    const auto& s = m_r->DadosTeste[C::SlotNovoTeste];
+    // Renumbered past the file that is already there.
+    QCOMPARE(s[C::NomeArquivo], QStringLiteral("Cab_002.stf"));
+    QCOMPARE(s[C::Pasta], Pasta());
+    QCOMPARE(s[C::Modo], QStringLiteral("Estático"));
+    QCOMPARE(s[C::Tipo], QStringLiteral("Admissão"));
+    QCOMPARE(s[C::Notas], QStringLiteral("linha 1\r\nlinha 2"));
+    QCOMPARE(s[C::DiametroValvula], QStringLiteral("30"));
+    QCOMPARE(s[C::AreaValvula].left(5), QStringLiteral("6,785"));
+    QVERIFY(m_avisos.avisos.isEmpty());
+
+    // A dynamic test: the opening typed in inches reaches the test in mm.
+    DefineUnidadeComprimento(2);
+    recebidas.clear();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.cmbModo->setCurrentIndex(1);
+    QVERIFY(f.fraW1[1]->isVisibleTo(&f) && !f.fraW1[0]->isVisibleTo(&f));
+    f.txtDados[1]->setText(QStringLiteral("1,2"));
+    f.txtDados[3]->setText(QStringLiteral("0,25"));
+    f.txtAberturaU->setText(QStringLiteral("0,5"));
+    for (int r = 0; r < 10; ++r) f.chkPressPad[size_t(r)]->setChecked(r < 2);
+    QTest::mouseClick(f.cmcCalcular2, Qt::LeftButton);
+    QCOMPARE(f.txtArea->text(), QStringLiteral("1,0819"));
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+    DefineUnidadeComprimento(0);
+    QCOMPARE(recebidas.size(), size_t(1));
+    QVERIFY(recebidas.front().Dinamico);
+    QCOMPARE(recebidas.front().ListaPressoes, (std::vector<double>{5, 10}));
+    QCOMPARE(recebidas.front().ListaLevantesMM.size(), size_t(2));
+    QVERIFY(qAbs(recebidas.front().ListaLevantesMM[0] - 12.7) < 1e-6);
+    QCOMPARE(s[C::Modo], QStringLiteral("Dinâmico"));
+}
+
+void TstRecords::formularioRecusaNomeEPontos()
+{
+    cConfig config;
+    int salvos = 0;
+    frmDadosCorrida f(*m_r, config, m_avisos, [&](const cDefinicaoTeste&) { ++salvos; });
+    f.DefinePasta(Pasta());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.txtDados[1]->setText(QStringLiteral("30"));
+    f.txtDados[3]->setText(QStringLiteral("6"));
+    f.txtDados[5]->setText(QStringLiteral("1"));
+    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
+    QVERIFY(f.cmdSalvar->isEnabled());
+    const QString invalido = QStringLiteral("O nome do arquivo contém caracteres inválidos.");
+    f.txtDados[0]->setText(QStringLiteral("../fora"));
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+    QCOMPARE(m_avisos.avisos, QStringList{invalido});
+    f.txtDados[0]->setText(QString());
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+    QCOMPARE(f.txtDados[0]->text(), QStringLiteral("???.stf"));
+    QCOMPARE(m_avisos.avisos.size(), 2);
+    QCOMPARE(salvos, 0);
+    QVERIFY(f.isVisible());
+    QVERIFY(m_r->DadosTeste[C::SlotNovoTeste][C::Modo].isEmpty());
+
+    // Boxes edited after "Calcular" are checked again: no point left, nothing saved.
+    f.txtDados[0]->setText(QStringLiteral("Teste"));
+    for (int r = 1; r <= 15; ++r) f.chkLevantes[size_t(r)]->setChecked(false);
+    f.cmbTipo->setEditText(QStringLiteral("Escape"));
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+    QCOMPARE(salvos, 0);
+    QVERIFY(!f.cmdSalvar->isEnabled());
+    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
+    QVERIFY(!f.cmdSalvar->isEnabled());
+    QCOMPARE(f.cmbTipo->itemText(2), QStringLiteral("Escape"));
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+}
+
+void TstRecords::formularioModeloEArquivos()
+{
+    cConfig config;
+    GravaTesteModelo(Pasta(), QStringLiteral("A_001.stf"), QStringLiteral("primeiro"));
+    GravaTesteModelo(Pasta(), QStringLiteral("B_001.stf"), QStringLiteral("segundo"));
+    QVERIFY(QDir(Pasta()).mkdir(QStringLiteral("vazia")));
+    frmDadosCorrida f(*m_r, config, m_avisos, {});
+    f.DefinePasta(Pasta());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.File11->count(), 2);
+
+    // F2: an invalid name is refused, an existing one too, a good one renames.
+    QString resposta;
+    f.PedeTexto = [&](const QString&, const QString&) { return resposta; };
+    f.File11->setCurrentRow(0);
+    f.File11->setFocus();
+    resposta = QStringLiteral("x/y");
+    QTest::keyClick(f.File11, Qt::Key_F2);
+    QCOMPARE(m_avisos.avisos.last(), QStringLiteral("O nome digitado <x/y> contém caracteres inválidos."));
+    resposta = QStringLiteral("B_001");
+    QTest::keyClick(f.File11, Qt::Key_F2);
+    QCOMPARE(m_avisos.avisos.last(), QStringLiteral("O nome digitado <B_001.stf> já existe no disco."));
+    resposta = QStringLiteral(" C_001 ");
+    QTest::keyClick(f.File11, Qt::Key_F2);
+    QVERIFY(QFile::exists(Pasta() + QStringLiteral("C_001.stf")));
+    QVERIFY(!QFile::exists(Pasta() + QStringLiteral("A_001.stf")));
+    QCOMPARE(f.File11->currentItem()->text(), QStringLiteral("C_001.stf"));
+
+    // Delete asks first; No keeps the file, Yes removes it.
+    f.File11->setCurrentRow(1);
+    m_avisos.resposta = false;
+    QTest::keyClick(f.File11, Qt::Key_Delete);
+    QCOMPARE(m_avisos.perguntas.last(), QStringLiteral("Deseja apagar o arquivo do disco?"));
+    QVERIFY(QFile::exists(Pasta() + QStringLiteral("C_001.stf")));
+    m_avisos.resposta = true;
+    QTest::keyClick(f.File11, Qt::Key_Delete);
+    QVERIFY(!QFile::exists(Pasta() + QStringLiteral("C_001.stf")));
+    QCOMPARE(f.File11->count(), 1);
+    QCOMPARE(f.File11->currentRow(), 0);
+
+    // An empty folder resets the name and the notes.
+    const auto achados = f.Dir11->findItems(QStringLiteral("vazia"), Qt::MatchEndsWith);
+    QCOMPARE(achados.size(), 1);
+    QTest::mouseClick(f.Dir11->viewport(), Qt::LeftButton, {}, f.Dir11->visualItemRect(achados.first()).center());
+    QCOMPARE(f.PastaAtual(), Pasta() + QStringLiteral("vazia/"));
+    QCOMPARE(f.File11->count(), 0);
+    QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Teste_001.stf"));
+    QCOMPARE(f.txtNotas->toPlainText(), QStringLiteral("Sem notas"));
+    QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::NomeArquivo], QStringLiteral("Teste_001.stf"));
+}
+
+void TstRecords::notasSoDeTesteGuardado()
+{
+    PreencheReferencia(*m_r, 2, Pasta());
+    m_r->UltimoPonto[2] = 3;
+    m_r->CorridaAtual = 2;
+    // Not on disk yet: nothing to rewrite.
+    QVERIFY(!PodeEditarNotas(*m_r));
+    QCOMPARE(GravaNotas(*m_r, QStringLiteral("x"), QDateTime::currentDateTime(), Entradas(), m_avisos),
+             ResultadoArquivo::Cancelado);
+    QCOMPARE(m_r->DadosTeste[2][C::Notas], NotasReferencia);
+    GravaBytes(Pasta() + QStringLiteral("Teste.stf"), Referencia());
+    QVERIFY(PodeEditarNotas(*m_r));
+    m_r->UltimoPonto[2] = 0;
+    QVERIFY(!PodeEditarNotas(*m_r));
+    m_r->UltimoPonto[2] = 3;
+    m_r->CorridaAtual = C::SlotNovoTeste;
+    QVERIFY(!PodeEditarNotas(*m_r));
+    m_r->CorridaAtual = 2;
+
+    // Rewritten in place with the slot's own serial, even while a CSV export is flagged.
+    m_r->ExportandoCsv = true;
+    QCOMPARE(GravaNotas(*m_r, QStringLiteral("nova\r\nnota"), QDateTime(QDate(2026, 12, 14), QTime(8, 0)), Entradas(),
+                        m_avisos),
+             ResultadoArquivo::Concluido);
+    QVERIFY(m_r->ExportandoCsv);
+    QCOMPARE(QDir(Pasta()).entryList(QDir::Files), QStringList{QStringLiteral("Teste.stf")});
+    auto lido = std::make_unique<C>();
+    lido->ArquivoPendente = Pasta() + QStringLiteral("Teste.stf");
+    QCOMPARE(CarregaArquivoTeste(*lido, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(lido->DadosTeste[0][C::Notas], QStringLiteral("nova\r\nnota"));
+    QCOMPARE(lido->DadosTeste[0][C::Serie].trimmed(), QStringLiteral("000000000000042"));
+    QCOMPARE(lido->DadosTeste[0][C::DataModificacao].trimmed(), m_r->DadosTeste[2][C::DataModificacao]);
+}
+
+void TstRecords::editorDeNotas()
+{
+    PreencheReferencia(*m_r, 1, Pasta());
+    m_r->UltimoPonto[1] = 3;
+    m_r->CorridaAtual = 1;
+    GravaBytes(Pasta() + QStringLiteral("Teste.stf"), Referencia());
+    {
+        // Esc closes without saving.
+        frmNotas f(*m_r, Entradas(), m_avisos);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.txtN->toPlainText(), QStringLiteral("Cabeçote 16V, preparação\nsegunda linha: válvula nova"));
+        f.txtN->setPlainText(QStringLiteral("descartada"));
+        QTest::keyClick(f.txtN, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(LeBytes(Pasta() + QStringLiteral("Teste.stf")), Referencia());
+        QCOMPARE(m_r->DadosTeste[1][C::Notas], NotasReferencia);
+    }
+    frmNotas f(*m_r, Entradas(), m_avisos);
+    QSignalSpy gravadas(&f, &frmNotas::notasGravadas);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.txtN->setFocus();
+    f.txtN->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f.txtN, QStringLiteral(" ok"));
+    // Enter saves and closes; it does not break the line.
+    QTest::keyClick(f.txtN, Qt::Key_Return);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    const QString esperado = NotasReferencia + QStringLiteral(" ok");
+    QCOMPARE(m_r->DadosTeste[1][C::Notas], esperado);
+    QCOMPARE(gravadas.size(), 1);
+    QVERIFY(LeBytes(Pasta() + QStringLiteral("Teste.stf")).contains(Cp1252(EscapaQuebras(esperado))));
 }
 
 QTEST_MAIN(TstRecords)

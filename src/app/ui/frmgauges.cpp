@@ -15,7 +15,12 @@
 #include "display/ui/painelgauges.h"
 #include "display/ui/picturebox.h"
 #include "firmware/ui/frmatualizafirmware.h"
+#include "flow/ui/botoescalibracao.h"
 #include "flow/ui/frmdebug.h"
+#include "records/ui/frmdadoscorrida.h"
+#include "records/ui/frmnotas.h"
+#include "records/dadoscorrida.h"
+#include "display/tabelaresultados.h"
 #include "flow/ui/painelaovivo.h"
 #include "flow/ui/painelcontrole.h"
 #include "link/ui/frmconfigpc.h"
@@ -91,6 +96,10 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     m_comparacao = new cPainelComparacao(s, centro);
     m_comparacao->Dispoe = [this] { Dispoe(); };
+    m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
+    // The live panel shows the factor already.
+    m_calibracao->lblFator->hide();
+    connect(m_comparacao->fraDadosEnsaio, &cPainelDadosEnsaio::notasPedidas, this, &frmGauges::AbreNotas);
     // "I" with a dynamic test armed runs its pressure sweep.
     m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
     CriaMenus();
@@ -123,6 +132,11 @@ void frmGauges::CriaMenus()
     menuSair->setObjectName(QStringLiteral("menuSair"));
     connect(menuSair, &QAction::triggered, this, &frmGauges::Encerra);
 
+    menuNovoTeste = new QAction(QStringLiteral("Novo Teste"), this);
+    menuNovoTeste->setObjectName(QStringLiteral("menuNovoTeste"));
+    menuNovoTeste->setShortcuts({QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+D"))});
+    arquivo->insertAction(menuRestaurar, menuNovoTeste);
+    connect(menuNovoTeste, &QAction::triggered, this, &frmGauges::NovoTeste);
     arquivo->insertSeparator(menuRestaurar);
     menuExpotar = new QAction(QStringLiteral("Exportar Dados do Ensaio Atual (csv)"), this);
     menuExpotar->setObjectName(QStringLiteral("menuExpotar"));
@@ -279,7 +293,47 @@ void frmGauges::keyPressEvent(QKeyEvent* e)
         TeclaEspaco();
         return;
     }
+    // 0 zeroes the sensors (refused while the fan runs).
+    if (e->key() == Qt::Key_0) {
+        m_sistema->Calibracao.ZeraSensores();
+        return;
+    }
     QMainWindow::keyPressEvent(e);
+}
+
+void frmGauges::NovoTeste()
+{
+    cSistema& s = *m_sistema;
+    // On the visualisation screen the new-test action belongs to the test form's own flow.
+    if (m_comparacao->TelaVisualizacao) return;
+    if (s.Medicao.FirmwareDesatualizado) {
+        Avisos().MostraAviso(QStringLiteral("ATUALIZAÇÃO DE FIRMWARE NECESSÁRIA\r\n\r\nENSAIO CANCELADO"), 15);
+        return;
+    }
+    frmDadosCorrida form(s.Registros, s.Config, Avisos(), [this](const cDefinicaoTeste& d) {
+        cSistema& s = *m_sistema;
+        s.DefineTipoProximoTeste(s.Registros.TipoProximoTeste());
+        s.Sequencia.ArmaTeste(d);
+        s.Config.EixoHorizontal = d.Dinamico ? 27 : 29;
+        m_comparacao->picGrafico1->Grafico.VariavelX = quint8(s.Config.EixoHorizontal);
+        m_comparacao->Tabela->Limpa();
+        m_comparacao->Redesenha();
+    }, this);
+    QString pasta = s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Pasta];
+    if (pasta.isEmpty()) pasta = RaizDados();
+    form.DefinePasta(pasta);
+    form.DefineCondicoes({s.Medicao.Medicoes.PressaoAtm, s.Medicao.Medicoes.TemperaturaAmbiente, s.Enlace.NumeroSerie});
+    form.exec();
+    s.Corridas.AtualizaDados();
+}
+
+void frmGauges::AbreNotas()
+{
+    cSistema& s = *m_sistema;
+    if (!PodeEditarNotas(s.Registros)) return;
+    frmNotas notas(s.Registros, s.EntradasArquivo(), Avisos(), this);
+    connect(&notas, &frmNotas::notasGravadas, this, [this] { m_sistema->Corridas.AtualizaDados(); });
+    notas.exec();
 }
 
 // Space asks for a capture (the sequence ignores it unless a stable point can be taken).
@@ -379,7 +433,11 @@ void frmGauges::Dispoe()
     cp.tbtnGraficoW->setGeometry(176, 4, 48, 30);
     const int xCorridas = qMax(xGrafico, 230);
     const QSize corridas = cp.fraCorridas->sizeHint();
-    cp.fraCorridas->setGeometry(xCorridas, 4, qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10), 132);
+    const int larguraCorridas = qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10 - 80);
+    cp.fraCorridas->setGeometry(xCorridas, 4, larguraCorridas, 132);
+    // Calibration and zeroing beside the slot panel.
+    m_calibracao->cmdCal->setGeometry(xCorridas + larguraCorridas + 6, 8, 72, 28);
+    m_calibracao->cmdZerar->setGeometry(xCorridas + larguraCorridas + 6, 42, 72, 28);
     const int xDados = int(sw * 0.61);
     cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
     const int topoFaixa = 140;

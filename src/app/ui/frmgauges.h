@@ -18,6 +18,7 @@ class cPainelAoVivo;
 class cPainelControle;
 class cPainelGauges;
 class cPainelComparacao;
+class cBotoesCalibracao;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -66,6 +67,7 @@ public:
     QAction* menuVerificarAtualizacao = nullptr;
     QAction* menuExpotar = nullptr;
     QAction* menu_TeladeGraficos = nullptr;
+    QAction* menuNovoTeste = nullptr;
     frmDEBUG* JanelaDepuracao() const { return m_debug; }
     frmConfigPC* JanelaPorta();
     frmInf* JanelaInformacoes();
@@ -78,6 +80,10 @@ public:
     // Dials, bar, readouts and power bar from the live values.
     void AtualizaMostradores();
 
+    // "Novo Teste": the test data form; "Salvar" arms the test.
+    void NovoTeste();
+    // The notes editor of the test in use.
+    void AbreNotas();
     // Space on the main window (the capture request).
     void TeclaEspaco();
 
@@ -104,6 +110,7 @@ private:
     cPainelControle* m_controles = nullptr;
     cPainelGauges* m_gauges = nullptr;
     cPainelComparacao* m_comparacao = nullptr;
+    cBotoesCalibracao* m_calibracao = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

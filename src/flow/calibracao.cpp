@@ -1,0 +1,144 @@
+#include "flow/calibracao.h"
+
+#include "base/aguarda.h"
+#include "base/avisos.h"
+#include "base/funcoes.h"
+#include "base/registro.h"
+#include "flow/controle.h"
+#include "flow/disco.h"
+#include "flow/flagteste.h"
+#include "flow/medicao.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+
+#include <cmath>
+
+namespace {
+const QString FimLinha = QStringLiteral("\r\n");
+constexpr quint32 CorCalibrando = 0x000080FF;
+} // namespace
+
+cCalibracao::cCalibracao(cConfig& config, cMedicao& medicao, cControlePressao& controle, cDiscoOrificios& disco,
+                         cFlagTeste& flag, cAvisos& avisos, QObject* pai)
+    : QObject(pai), m_config(config), m_medicao(medicao), m_controle(controle), m_disco(disco), m_flag(flag),
+      m_avisos(avisos)
+{
+    // The fan stopping (by "O", a lost bench or a refused start) ends a calibration unfinished.
+    connect(&m_controle, &cControlePressao::fluxoLigadoMudou, this, [this] {
+        if (Calibrando() && !m_controle.FluxoLigado) CancelaCalibracao();
+    });
+}
+
+bool cCalibracao::Calibrando() const { return m_flag.ContadorCalibracao != 0; }
+
+QString cCalibracao::TextoFator(double fator) { return FormataNumero(fator, 3); }
+
+bool cCalibracao::IniciaCalibracao()
+{
+    if (Calibrando()) return false;
+    const int orificio = qBound(1, m_disco.OrificioAtual, 6);
+    const int nominal = m_disco.FluxoNominalOrificio[size_t(orificio)];
+    if (!m_avisos.Pergunta(QStringLiteral("Posicione a placa de ") + QString::number(nominal) +
+                           QStringLiteral(" Cfm / 10PolH2o no Banco. Após clique em OK.")))
+        return false;
+    m_flag.ContadorCalibracao = 1;
+    RegistraEvento(QStringLiteral("Calibracao iniciada no orificio %1").arg(orificio));
+    // The plate is rated at 10 PolH2O; the set-point box shows it in the user's unit, which the
+    // stability check compares against.
+    const double alvo = ConvertePressao(PressaoPlaca);
+    m_controle.ModoControle = 3;
+    m_controle.TextoSetPoint =
+        std::fabs(alvo - std::round(alvo)) < 1e-9 ? QString::number(qint64(std::round(alvo))) : FormataNumero(alvo, 2);
+    m_controle.AplicaSetPoint();
+    AguardaProcessando(50);
+    if (!Calibrando()) return false;
+    if (!m_controle.LigaDesligaFluxo(false)) {
+        CancelaCalibracao();
+        return false;
+    }
+    return Calibrando();
+}
+
+void cCalibracao::PassoCalibracao()
+{
+    if (!Calibrando()) return;
+    m_flag.DefineFlagTeste(QStringLiteral("Calibrando"), CorCalibrando);
+    if (m_controle.Estabilizacao > 10) ++m_flag.ContadorCalibracao;
+    if (m_flag.ContadorCalibracao >= PassosCalibracao) TerminaCalibracao();
+}
+
+void cCalibracao::TerminaCalibracao()
+{
+    const int orificio = qBound(1, m_disco.OrificioAtual, 6);
+    const int nominal = m_disco.FluxoNominalOrificio[size_t(orificio)];
+    // The flow of this tick before any factor: the factor replaces the old one, not multiplies it.
+    const double medido = m_medicao.Medicoes.FluxoOrificio;
+    const double fator = medido > 0 ? nominal / medido : 0;
+    // Cleared first, so switching the fan off below is the end, not a cancel.
+    m_flag.ContadorCalibracao = 0;
+    AguardaProcessando(10);
+    m_controle.LigaDesligaFluxo(true);
+    if (medido > 0 && fator > 0 && fator <= FatorMaximo) {
+        m_config.FatorOrificio[size_t(orificio)] = fator;
+        RegistraEvento(QStringLiteral("Calibracao: orificio %1 fator %2").arg(orificio).arg(fator, 0, 'f', 4));
+        emit fatorMudou(fator);
+        emit configuracaoMudou();
+        m_avisos.MostraAviso(QStringLiteral("Calibração do orifício ") + QString::number(nominal) +
+                                 QStringLiteral("Cfm efetuada com sucesso!!"),
+                             5);
+    } else {
+        RegistraEvento(QStringLiteral("Calibracao recusada: orificio %1 fluxo %2").arg(orificio).arg(medido));
+        m_avisos.MostraAviso(QStringLiteral("Falha na calibração do orifício ") + QString::number(nominal) +
+                                 QStringLiteral("Cfm: o fluxo medido (") + FormataNumero(medido, 1) +
+                                 QStringLiteral(" Cfm) não corresponde à placa.") + FimLinha +
+                                 QStringLiteral("O fator anterior foi mantido."),
+                             5);
+    }
+    m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+}
+
+void cCalibracao::CancelaCalibracao()
+{
+    if (!Calibrando()) return;
+    m_flag.ContadorCalibracao = 0;
+    RegistraEvento(QStringLiteral("Calibracao cancelada"));
+    m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    m_avisos.MostraAviso(QStringLiteral("Calibração cancelada: o fator do orifício não foi alterado."), 3);
+}
+
+void cCalibracao::PerguntaFatoresSalvos()
+{
+    const int n = qBound(1, m_disco.NumOrificios, 6);
+    QString texto = QStringLiteral("Usar Fatores de Calibração Salvos:") + FimLinha;
+    bool algumDiferente = false;
+    for (int i = 1; i <= n; ++i) {
+        const double f = m_config.FatorOrificio[size_t(i)];
+        texto += QString::number(m_disco.FluxoNominalOrificio[size_t(i)]) + QStringLiteral("Cfm = ") + TextoFator(f) + FimLinha;
+        // Every orifice in use counts: a factor on the last one is offered like the others.
+        if (f != 1) algumDiferente = true;
+    }
+    if (!algumDiferente) return;
+    if (m_avisos.Pergunta(texto)) return;
+    for (int i = 1; i <= n; ++i) m_config.FatorOrificio[size_t(i)] = 1;
+    emit fatorMudou(1);
+    emit configuracaoMudou();
+}
+
+bool cCalibracao::ZeraSensores()
+{
+    if (m_controle.FluxoLigado) {
+        m_avisos.MostraAviso(QStringLiteral("Desligue o ventilador antes de zerar os sensores."), 3);
+        return false;
+    }
+    if (!m_medicao.DadosValidos()) {
+        m_avisos.MostraAviso(QStringLiteral("Sem leituras do banco: os sensores não foram zerados."), 3);
+        return false;
+    }
+    const cMedicoes& m = m_medicao.Medicoes;
+    const double bruto[3] = {m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta};
+    // Minus gain times raw: the calibrated reading is 0 now whatever the gain.
+    for (size_t k = 0; k < 3; ++k) m_config.OffsetEntrada[k] = -m_config.GanhoEntrada[k] * bruto[k];
+    RegistraEvento(QStringLiteral("Sensores zerados"));
+    emit configuracaoMudou();
+    return true;
+}

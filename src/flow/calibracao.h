@@ -1,0 +1,62 @@
+// Bench calibration against a plate of known flow (one factor per orifice) and zeroing of the
+// three pressure channels; the saved factors are offered again when the bench connects.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class cAvisos;
+class cControlePressao;
+class cDiscoOrificios;
+class cFlagTeste;
+class cMedicao;
+struct cConfig;
+
+class cCalibracao : public QObject
+{
+    Q_OBJECT
+public:
+    cCalibracao(cConfig& config, cMedicao& medicao, cControlePressao& controle, cDiscoOrificios& disco,
+                cFlagTeste& flag, cAvisos& avisos, QObject* pai = nullptr);
+
+    // Stable ticks the counter runs through before the factor is taken (about 11 s).
+    static constexpr int FimCalibracao = 190;
+    int PassosCalibracao = FimCalibracao;
+    // Plate pressure, PolH2O.
+    static constexpr double PressaoPlaca = 10;
+    // A factor outside (0, FatorMaximo] means the plate, the orifice or the reading is wrong.
+    static constexpr double FatorMaximo = 2;
+
+    bool Calibrando() const;
+    // "Calibrar Banco": asks for the plate, sets 10 PolH2O and starts the fan; false when it
+    // did not start.
+    bool IniciaCalibracao();
+    // Every update tick while calibrating (the tick skips the overflow check meanwhile).
+    void PassoCalibracao();
+    // The fan stopped before the end: nothing is changed.
+    void CancelaCalibracao();
+    // Right after the bench connects: keep the saved factors or go back to 1.
+    void PerguntaFatoresSalvos();
+    // "Zera Sensores" and the 0 key: the present readings become the zero of the test, flow
+    // and auxiliary pressure channels. Refused while the fan runs or without live readings.
+    bool ZeraSensores();
+
+    // Factor display text (3 decimals).
+    static QString TextoFator(double fator);
+
+signals:
+    // The selected orifice's factor to show (lblNum(8)).
+    void fatorMudou(double fator);
+    // Factors or offsets changed: the settings file should be written.
+    void configuracaoMudou();
+
+private:
+    void TerminaCalibracao();
+
+    cConfig& m_config;
+    cMedicao& m_medicao;
+    cControlePressao& m_controle;
+    cDiscoOrificios& m_disco;
+    cFlagTeste& m_flag;
+    cAvisos& m_avisos;
+};

@@ -1,0 +1,213 @@
+#include "records/dadoscorrida.h"
+
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "records/arquivoteste.h"
+#include "settings/unidades.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <numbers>
+
+namespace {
+
+using C = cRegistrosTeste;
+
+// Full-precision number text in the user's notation (what LeNumero reads back unchanged).
+QString TextoSimples(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+bool EhNumero(double v) { return v != NaoNumero; }
+
+} // namespace
+
+ResultadoNome NormalizaNomeTeste(const QString& digitado, QString& nome)
+{
+    const QString t = digitado.trimmed();
+    if (!NomeValido(t)) return ResultadoNome::Invalido;
+    QString base = t;
+    if (base.endsWith(QLatin1String(".stf"), Qt::CaseInsensitive)) base.chop(4);
+    // Only dots and spaces left would make a hidden or unnamed file.
+    if (base.trimmed().isEmpty() || base.count(QLatin1Char('.')) == base.size()) {
+        nome = QStringLiteral("???.stf");
+        return ResultadoNome::Vazio;
+    }
+    if (base.size() < 4 || base.at(base.size() - 4) != QLatin1Char('_')) base += QStringLiteral("_001");
+    nome = base + QStringLiteral(".stf");
+    return ResultadoNome::Valido;
+}
+
+QString NomeLivre(const QString& pasta, const QString& nome)
+{
+    QString n = nome;
+    // Bounded: a folder cannot hold every name of the numbering.
+    for (int i = 0; i < 100000 && QFileInfo::exists(pasta + n); ++i) n = ProximoNome(n);
+    return n;
+}
+
+double AreaValvulas(double diametro, double haste, double quantidade, bool emMM)
+{
+    const double a = quantidade * (diametro * diametro - haste * haste) * std::numbers::pi / 4;
+    return emMM ? a / 100 : a;
+}
+
+QString TextoArea(double area, bool emMM) { return FormataNumero(area, emMM ? 3 : 4); }
+
+QString TipoArmazenado(const QString& textoCombo)
+{
+    const QString t = textoCombo.trimmed();
+    if (t == QStringLiteral("Admissão")) return QStringLiteral("Admissão");
+    if (t == QStringLiteral("Exaustão")) return QStringLiteral("Exaustão");
+    return t;
+}
+
+cCalculoDadosCorrida CalculaDadosCorrida(const cEntradaDadosCorrida& e)
+{
+    cCalculoDadosCorrida c;
+    const bool emMM = UnidadeComprimento == QLatin1String("mm");
+    const double d = LeNumero(e.DiametroValvula);
+    const double haste = LeNumero(e.DiametroHaste);
+    const double n = LeNumero(e.QuantidadeValvulas);
+
+    // The type list's third entry takes a typed type.
+    const QString tipo = e.Tipo.trimmed();
+    if (tipo != QStringLiteral("Admissão") && tipo != QStringLiteral("Exaustão")) {
+        c.TipoOutro = true;
+        c.TextoTipoOutro = e.Tipo.isEmpty() ? QStringLiteral(" Outro") : e.Tipo;
+    }
+
+    if (!e.Dinamico) {
+        for (int i = 0; i < NumLinhasLevante; ++i) {
+            if (!e.LevantesMarcados[size_t(i)]) continue;
+            const double v = LeNumero(e.Levantes[size_t(i)]);
+            if (!(v > -1)) continue;
+            if (e.Levante == TipoLevante::LevanteDiametro) {
+                if (!EhNumero(d)) continue;
+                c.LevantesMM[size_t(i)] = TextoSimples(d * v);
+            } else {
+                c.LevantesMM[size_t(i)] = TextoSimples(v);
+            }
+            c.LinhasAceitas.push_back(i);
+        }
+    } else {
+        for (int i = 0; i < NumLinhasPressao; ++i) {
+            if (!e.PressoesMarcadas[size_t(i)] || !NumeroValido(e.Pressoes[size_t(i)].trimmed())) continue;
+            // A test pressure of 0 or less could never be reached.
+            if (!(LeNumero(e.Pressoes[size_t(i)]) > 0)) continue;
+            c.LinhasAceitas.push_back(i);
+        }
+    }
+
+    if (EhNumero(d) && EhNumero(haste) && EhNumero(n)) {
+        c.AreaValor = AreaValvulas(d, haste, n, emMM);
+        c.Area = TextoArea(c.AreaValor, emMM);
+    }
+
+    auto recusa = [&c](const QString& motivo) {
+        c.Valido = false;
+        c.Motivo = motivo;
+        c.LevantesMM = {};
+        return c;
+    };
+    if (c.LinhasAceitas.empty()) return recusa(QStringLiteral("Nenhum ponto válido foi marcado."));
+    if (!EhNumero(n) || n == 0) return recusa(QStringLiteral("Quantidade de válvulas inválida."));
+    if (!EhNumero(d) || !EhNumero(haste) || !(c.AreaValor > 0))
+        return recusa(QStringLiteral("Diâmetros inválidos: a área da válvula deve ser maior que zero."));
+    if (!e.Dinamico && !(LeNumero(e.PressaoTeste) > 0)) return recusa(QStringLiteral("Pressão de teste inválida."));
+    if (e.Dinamico && !(LeNumero(e.Abertura) >= 0)) return recusa(QStringLiteral("Abertura da válvula inválida."));
+    c.Valido = true;
+    return c;
+}
+
+cListasTeste MontaListasTeste(const cEntradaDadosCorrida& e, const cCalculoDadosCorrida& c)
+{
+    cListasTeste l;
+    l.Dinamico = e.Dinamico;
+    if (!c.Valido) return l;
+    l.NumPontos = int(c.LinhasAceitas.size());
+    l.AreaValvula = AreaParaCm2(c.AreaValor);
+    if (!e.Dinamico) {
+        const double pressao = LeNumero(e.PressaoTeste);
+        for (int i : c.LinhasAceitas) {
+            l.ListaLD.push_back(LeNumero(e.Levantes[size_t(i)]));
+            const double v = LeNumero(c.LevantesMM[size_t(i)]);
+            // Degrees are an angle, not a length: they are kept as typed.
+            l.ListaLevantesMM.push_back(e.Levante == TipoLevante::Graus ? v : ComprimentoParaMM(v));
+            l.ListaPressoes.push_back(pressao);
+        }
+    } else {
+        const double abertura = ComprimentoParaMM(LeNumero(e.Abertura));
+        for (int i : c.LinhasAceitas) {
+            l.ListaPressoes.push_back(LeNumero(e.Pressoes[size_t(i)]));
+            l.ListaLevantesMM.push_back(abertura);
+        }
+    }
+    return l;
+}
+
+QString DataHoraRegistro(const QDateTime& quando)
+{
+    return QLocale().toString(quando.date(), QLocale::ShortFormat) + QStringLiteral(" - ") +
+           QLocale().toString(quando.time(), QLocale::LongFormat);
+}
+
+void PreencheNovoTeste(cRegistrosTeste& r, const cEntradaDadosCorrida& e, const cCalculoDadosCorrida& c,
+                       const QString& pasta, const QString& nome, const QString& notas, const QDateTime& agora)
+{
+    auto& s = r.DadosTeste[C::SlotNovoTeste];
+    s[C::Pasta] = pasta;
+    s[C::NomeArquivo] = nome;
+    s[C::Tipo] = TipoArmazenado(c.TipoOutro ? c.TextoTipoOutro : e.Tipo);
+    s[C::Modo] = e.Dinamico ? QStringLiteral("Dinâmico") : QStringLiteral("Estático");
+    s[C::Notas] = notas;
+    s[C::DataModificacao] = DataHoraRegistro(agora);
+    s[C::DiametroValvula] = TextoSimples(ComprimentoParaMM(LeNumero(e.DiametroValvula)));
+    s[C::DiametroHaste] = TextoSimples(ComprimentoParaMM(LeNumero(e.DiametroHaste)));
+    s[C::QuantidadeValvulas] = e.QuantidadeValvulas.trimmed();
+    s[C::AreaValvula] = TextoSimples(AreaParaCm2(c.AreaValor));
+    if (!pasta.isEmpty()) s[C::NomeArquivo] = NomeLivre(pasta, nome);
+}
+
+void RestauraNovoTeste(cRegistrosTeste& r)
+{
+    auto& s = r.DadosTeste[C::SlotNovoTeste];
+    s[C::Notas] = QStringLiteral("Sem notas");
+    s[C::NomeArquivo] = QStringLiteral("Teste_001.stf");
+}
+
+bool PodeEditarNotas(const cRegistrosTeste& r)
+{
+    const int slot = r.CorridaAtual;
+    if (slot < 0 || slot >= C::NumSlotsTeste || r.UltimoPonto[size_t(slot)] < 1) return false;
+    const auto& c = r.DadosTeste[size_t(slot)];
+    if (c[C::NomeArquivo].trimmed().isEmpty()) return false;
+    QString pasta = c[C::Pasta];
+    if (!pasta.isEmpty() && !EhSeparador(pasta.back())) pasta += QLatin1Char('/');
+    return QFileInfo(pasta + c[C::NomeArquivo]).isFile();
+}
+
+ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
+                            const EntradasArquivoTeste& entradas, cAvisos& avisos)
+{
+    if (!PodeEditarNotas(r)) return ResultadoArquivo::Cancelado;
+    auto& c = r.DadosTeste[r.CorridaAtual];
+    const QString notasAntes = c[C::Notas], dataAntes = c[C::DataModificacao];
+    c[C::Notas] = notas;
+    c[C::DataModificacao] = DataHoraRegistro(agora);
+    // The test file, never the CSV export.
+    const bool csv = r.ExportandoCsv;
+    r.ExportandoCsv = false;
+    const ResultadoArquivo resultado = GravaArquivoTeste(r, true, true, entradas, avisos);
+    r.ExportandoCsv = csv;
+    // What is shown stays what the file holds.
+    if (resultado != ResultadoArquivo::Concluido) {
+        c[C::Notas] = notasAntes;
+        c[C::DataModificacao] = dataAntes;
+    }
+    return resultado;
+}

@@ -1,0 +1,706 @@
+#include "records/ui/frmdadoscorrida.h"
+
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/manual.h"
+#include "base/ui/icone.h"
+#include "flow/sequencia.h"
+#include "records/arquivoteste.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+using C = cRegistrosTeste;
+
+const QString NomeInvalido = QStringLiteral("O nome do arquivo contém caracteres inválidos.");
+
+QString ComBarra(QString pasta)
+{
+    if (!pasta.isEmpty() && !EhSeparador(pasta.back())) pasta += QLatin1Char('/');
+    return pasta;
+}
+
+// A preset value as typed: full precision in the user's notation, 0 as an empty row.
+QString TextoPadrao(double v)
+{
+    if (v == 0) return {};
+    QString t = QString::number(v, 'g', 15);
+    if (SeparadorDecimal == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QLineEdit* Caixa(QWidget* pai, const QString& nome, int largura = 70)
+{
+    auto* t = new QLineEdit(pai);
+    t->setObjectName(nome);
+    t->setMinimumWidth(largura);
+    return t;
+}
+
+} // namespace
+
+frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& config, cAvisos& avisos,
+                                 AoSalvar aoSalvar, QWidget* pai)
+    : QDialog(pai), m_registros(registros), m_config(config), m_avisos(avisos), m_aoSalvar(std::move(aoSalvar))
+{
+    setObjectName(QStringLiteral("frmDadosCorrida"));
+    setWindowTitle(TituloPrograma + QStringLiteral(" - Opções do Teste"));
+    setModal(true);
+    AplicaIcone(this);
+    PedeTexto = [this](const QString& pergunta, const QString& padrao) {
+        return QInputDialog::getText(this, NomePrograma, pergunta, QLineEdit::Normal, padrao);
+    };
+
+    // Page tabs.
+    auto* abas = new QHBoxLayout;
+    abas->setSpacing(2);
+    const char* const titulosAbas[] = {" Arquivos de Teste", " Dados do Teste"};
+    for (int i = 0; i < 2; ++i) {
+        lblTab[size_t(i)] = new QLabel(QString::fromUtf8(titulosAbas[i]), this);
+        lblTab[size_t(i)]->setObjectName(QStringLiteral("lblTab_%1").arg(i));
+        lblTab[size_t(i)]->setFrameShape(QFrame::Box);
+        lblTab[size_t(i)]->setMargin(4);
+        lblTab[size_t(i)]->installEventFilter(this);
+        abas->addWidget(lblTab[size_t(i)], 0, Qt::AlignBottom);
+    }
+    abas->addStretch();
+    m_paginas = new QStackedWidget(this);
+    for (int i = 0; i < 2; ++i) {
+        Frame3[size_t(i)] = new QFrame(m_paginas);
+        Frame3[size_t(i)]->setObjectName(QStringLiteral("Frame3_%1").arg(i));
+        Frame3[size_t(i)]->setFrameShape(QFrame::Box);
+        Frame3[size_t(i)]->setAutoFillBackground(true);
+        QPalette p = Frame3[size_t(i)]->palette();
+        p.setColor(QPalette::Window, QColor(192, 202, 192));
+        Frame3[size_t(i)]->setPalette(p);
+        m_paginas->addWidget(Frame3[size_t(i)]);
+    }
+
+    // ---- File page --------------------------------------------------------------------------
+    QFrame* f0 = Frame3[0];
+    Drive11 = new QComboBox(f0);
+    Drive11->setObjectName(QStringLiteral("Drive11"));
+    Dir11 = new QListWidget(f0);
+    Dir11->setObjectName(QStringLiteral("Dir11"));
+    File11 = new QListWidget(f0);
+    File11->setObjectName(QStringLiteral("File11"));
+    File11->installEventFilter(this);
+    cmdBrowse = new QPushButton(QStringLiteral("Pasta"), f0);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    cmdExplorerCor = new QPushButton(QStringLiteral("Abrir no gerenciador de arquivos"), f0);
+    cmdExplorerCor->setObjectName(QStringLiteral("cmdExplorerCor"));
+    for (int i = 0; i < 8; ++i) {
+        lblDados[size_t(i)] = new QLabel(f0);
+        lblDados[size_t(i)]->setObjectName(QStringLiteral("lblDados_%1").arg(i));
+    }
+    lblDados[1]->setWordWrap(true);
+    lblDados[1]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (int i = 0; i < 2; ++i) {
+        lblUnid[size_t(i)] = new QLabel(f0);
+        lblUnid[size_t(i)]->setObjectName(QStringLiteral("lblUnid_%1").arg(i));
+    }
+    txtDados[0] = Caixa(f0, QStringLiteral("txtDados_0"), 180);
+    txtNotas = new QPlainTextEdit(f0);
+    txtNotas->setObjectName(QStringLiteral("txtDados_2"));
+    txtNotas->setTabChangesFocus(true);
+
+    auto* g0 = new QGridLayout(f0);
+    auto* colunaPastas = new QVBoxLayout;
+    colunaPastas->addWidget(new QLabel(QStringLiteral("Unidade:"), f0));
+    colunaPastas->addWidget(Drive11);
+    colunaPastas->addWidget(new QLabel(QStringLiteral("Pastas:"), f0));
+    colunaPastas->addWidget(Dir11, 1);
+    auto* botoesPasta = new QHBoxLayout;
+    botoesPasta->addWidget(cmdBrowse);
+    botoesPasta->addWidget(cmdExplorerCor);
+    colunaPastas->addLayout(botoesPasta);
+    auto* colunaArquivos = new QVBoxLayout;
+    colunaArquivos->addWidget(new QLabel(QStringLiteral("Arquivos de teste:"), f0));
+    colunaArquivos->addWidget(File11, 1);
+    g0->addLayout(colunaPastas, 0, 0);
+    g0->addLayout(colunaArquivos, 0, 1);
+    auto* info = new QGridLayout;
+    int l = 0;
+    info->addWidget(new QLabel(QStringLiteral("Pasta:"), f0), l, 0);
+    info->addWidget(lblDados[1], l++, 1, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("Nome do Arquivo:"), f0), l, 0);
+    info->addWidget(txtDados[0], l++, 1, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("Criação:"), f0), l, 0);
+    info->addWidget(lblDados[2], l, 1);
+    info->addWidget(new QLabel(QStringLiteral("Modificação:"), f0), l, 2);
+    info->addWidget(lblDados[7], l++, 3);
+    info->addWidget(new QLabel(QStringLiteral("N° Série:"), f0), l, 0);
+    info->addWidget(lblDados[3], l++, 1, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("Condições:"), f0), l, 0);
+    auto* condicoes = new QHBoxLayout;
+    condicoes->addWidget(lblDados[4]);
+    condicoes->addWidget(lblUnid[0]);
+    condicoes->addSpacing(12);
+    condicoes->addWidget(lblDados[5]);
+    condicoes->addWidget(lblUnid[1]);
+    condicoes->addStretch();
+    info->addLayout(condicoes, l++, 1, 1, 3);
+    info->addWidget(new QLabel(QStringLiteral("Notas:"), f0), l, 0, Qt::AlignTop);
+    info->addWidget(txtNotas, l++, 1, 1, 3);
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 1);
+    g0->addLayout(info, 1, 0, 1, 2);
+    txtNotas->setMaximumHeight(90);
+
+    // ---- Test data page ---------------------------------------------------------------------
+    QFrame* f1 = Frame3[1];
+    m_lblDiametro = new QLabel(f1);
+    m_lblHaste = new QLabel(f1);
+    m_lblArea = new QLabel(f1);
+    txtDados[1] = Caixa(f1, QStringLiteral("txtDados_1"));
+    txtDados[3] = Caixa(f1, QStringLiteral("txtDados_3"));
+    txtDados[5] = Caixa(f1, QStringLiteral("txtDados_5"));
+    txtArea = Caixa(f1, QStringLiteral("txtArea"));
+    txtArea->setReadOnly(true);
+    txtNumMedidas = Caixa(f1, QStringLiteral("txtNumMedidas"));
+    txtNumMedidas->setReadOnly(true);
+    cmbModo = new QComboBox(f1);
+    cmbModo->setObjectName(QStringLiteral("cmbModo"));
+    cmbModo->addItems({QStringLiteral(" Estático"), QStringLiteral(" Dinâmico")});
+    cmbTipo = new QComboBox(f1);
+    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    cmbTipo->setEditable(true);
+    cmbTipo->setInsertPolicy(QComboBox::NoInsert);
+    cmbTipo->addItems({QStringLiteral(" Admissão"), QStringLiteral(" Exaustão"), QStringLiteral(" Outro")});
+
+    auto* dados = new QGridLayout;
+    l = 0;
+    dados->addWidget(m_lblDiametro, l, 0);
+    dados->addWidget(txtDados[1], l, 1);
+    dados->addWidget(new QLabel(QStringLiteral("Modo:"), f1), l, 2);
+    dados->addWidget(cmbModo, l++, 3);
+    dados->addWidget(m_lblHaste, l, 0);
+    dados->addWidget(txtDados[3], l, 1);
+    dados->addWidget(new QLabel(QStringLiteral("Tipo:"), f1), l, 2);
+    dados->addWidget(cmbTipo, l++, 3);
+    dados->addWidget(new QLabel(QStringLiteral("Quantidade de Válvulas:"), f1), l, 0);
+    dados->addWidget(txtDados[5], l, 1);
+    dados->addWidget(new QLabel(QStringLiteral("Número de Pontos por Teste:"), f1), l, 2);
+    dados->addWidget(txtNumMedidas, l++, 3);
+    dados->addWidget(m_lblArea, l, 0);
+    dados->addWidget(txtArea, l++, 1);
+
+    m_modos = new QStackedWidget(f1);
+    for (int i = 0; i < 2; ++i) {
+        fraW1[size_t(i)] = new QFrame(m_modos);
+        fraW1[size_t(i)]->setObjectName(QStringLiteral("fraW1_%1").arg(i));
+        m_modos->addWidget(fraW1[size_t(i)]);
+    }
+    // Static page: lift entry mode and the 15 lift rows.
+    QFrame* w0 = fraW1[0];
+    auto* modoLevante = new QGroupBox(w0);
+    auto* lm = new QVBoxLayout(modoLevante);
+    const char* const titulosTipo[] = {"Relação Levante / Diâmetro", "Graus", "Levante"};
+    for (int i = 0; i < 3; ++i) {
+        optTipSta[size_t(i)] = new QRadioButton(QString::fromUtf8(titulosTipo[i]), modoLevante);
+        optTipSta[size_t(i)]->setObjectName(QStringLiteral("optTipSta_%1").arg(i));
+        lm->addWidget(optTipSta[size_t(i)]);
+        connect(optTipSta[size_t(i)], &QRadioButton::toggled, this, [this, i](bool marcado) {
+            if (marcado) MudaTipoLevante(i);
+        });
+    }
+    txtDepressU = Caixa(w0, QStringLiteral("txtDepressU"));
+    cmdCalcular = new QPushButton(QStringLiteral("Calcular"), w0);
+    cmdCalcular->setObjectName(QStringLiteral("cmdCalcular"));
+    auto* lateral = new QVBoxLayout;
+    lateral->addWidget(modoLevante);
+    auto* pressao = new QHBoxLayout;
+    pressao->addWidget(new QLabel(QStringLiteral("Pressão de Teste:"), w0));
+    pressao->addWidget(txtDepressU);
+    lateral->addLayout(pressao);
+    lateral->addWidget(cmdCalcular);
+    lateral->addStretch();
+
+    auto* linhas = new QGridLayout;
+    linhas->setVerticalSpacing(1);
+    for (int i = 0; i < 2; ++i) {
+        m_titulosLevante[size_t(i)] = new QLabel(w0);
+        linhas->addWidget(m_titulosLevante[size_t(i)], 0, i + 1);
+    }
+    for (int r = 1; r <= NumLinhasLevante; ++r) {
+        chkLevantes[size_t(r)] = new QCheckBox(QString::number(r), w0);
+        chkLevantes[size_t(r)]->setObjectName(QStringLiteral("chkLevantes_%1").arg(r));
+        txtLevante[size_t(r)] = Caixa(w0, QStringLiteral("txtLevante_%1").arg(r));
+        txtLevanteMM[size_t(r)] = Caixa(w0, QStringLiteral("txtLevanteMM_%1").arg(r));
+        txtLevanteMM[size_t(r)]->setReadOnly(true);
+        linhas->addWidget(chkLevantes[size_t(r)], r, 0);
+        linhas->addWidget(txtLevante[size_t(r)], r, 1);
+        linhas->addWidget(txtLevanteMM[size_t(r)], r, 2);
+    }
+    auto* hw0 = new QHBoxLayout(w0);
+    hw0->setContentsMargins(0, 0, 0, 0);
+    hw0->addLayout(lateral);
+    hw0->addLayout(linhas);
+
+    // Dynamic page: the pressure rows and the one valve opening.
+    QFrame* w1 = fraW1[1];
+    auto* pressoes = new QGroupBox(QStringLiteral("Pressões de Trabalho      para Teste Dinâmico"), w1);
+    auto* lp = new QGridLayout(pressoes);
+    lp->setVerticalSpacing(1);
+    for (int r = 0; r < NumLinhasPressao; ++r) {
+        chkPressPad[size_t(r)] = new QCheckBox(QString::number(r + 1), pressoes);
+        chkPressPad[size_t(r)]->setObjectName(QStringLiteral("chkPressPad_%1").arg(r));
+        txtPressPad[size_t(r)] = Caixa(pressoes, QStringLiteral("txtPressPad_%1").arg(r));
+        lp->addWidget(chkPressPad[size_t(r)], r, 0);
+        lp->addWidget(txtPressPad[size_t(r)], r, 1);
+    }
+    txtAberturaU = Caixa(w1, QStringLiteral("txtAberturaU"));
+    cmcCalcular2 = new QPushButton(QStringLiteral("Calcular"), w1);
+    cmcCalcular2->setObjectName(QStringLiteral("cmcCalcular2"));
+    auto* lateral1 = new QVBoxLayout;
+    auto* abertura = new QHBoxLayout;
+    abertura->addWidget(new QLabel(QStringLiteral("Abertura da Válvula:"), w1));
+    abertura->addWidget(txtAberturaU);
+    lateral1->addLayout(abertura);
+    lateral1->addWidget(cmcCalcular2);
+    lateral1->addStretch();
+    auto* hw1 = new QHBoxLayout(w1);
+    hw1->setContentsMargins(0, 0, 0, 0);
+    hw1->addLayout(lateral1);
+    hw1->addWidget(pressoes);
+    hw1->addStretch();
+
+    auto* v1 = new QVBoxLayout(f1);
+    v1->addLayout(dados);
+    v1->addWidget(m_modos, 1);
+
+    // ---- Buttons ----------------------------------------------------------------------------
+    cmdSalvar = new QPushButton(QStringLiteral("Salvar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    cmdFechar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
+    for (QPushButton* b : {cmdSalvar, cmdFechar, cmdAjuda, cmdCalcular, cmcCalcular2}) b->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdFechar);
+    botoes->addWidget(cmdAjuda);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setSpacing(0);
+    raiz->addLayout(abas);
+    raiz->addWidget(m_paginas, 1);
+    raiz->addSpacing(6);
+    raiz->addLayout(botoes);
+
+    connect(cmbModo, &QComboBox::currentIndexChanged, this, &frmDadosCorrida::MudaModo);
+    connect(cmdCalcular, &QPushButton::clicked, this, &frmDadosCorrida::Calcular);
+    connect(cmcCalcular2, &QPushButton::clicked, this, &frmDadosCorrida::Calcular);
+    connect(cmdSalvar, &QPushButton::clicked, this, &frmDadosCorrida::Salvar);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 29, m_avisos); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] {
+        Dir11->hide();
+        QTimer::singleShot(50, Dir11, &QWidget::show);
+    });
+    connect(cmdExplorerCor, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(PastaAtual())); });
+    connect(Dir11, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        AbrePasta(item->data(Qt::UserRole).toString(), true);
+    });
+    connect(File11, &QListWidget::itemClicked, this, [this] { ClicaArquivo(); });
+    connect(Drive11, &QComboBox::activated, this, &frmDadosCorrida::MudaDrive);
+
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
+        if (v.isValid() && v.isReady()) Drive11->addItem(ComBarra(v.rootPath()));
+
+    // Form defaults: every other lift row of the twelve presets, the first six pressures.
+    for (int r = 2; r <= 12; r += 2) chkLevantes[size_t(r)]->setChecked(true);
+    for (int r = 0; r <= 5; ++r) chkPressPad[size_t(r)]->setChecked(true);
+    txtDepressU->setText(QStringLiteral("10"));
+    txtAberturaU->setText(QStringLiteral("0"));
+    optTipSta[0]->setChecked(true);
+    cmdSalvar->setEnabled(false);
+    MudaModo(0);
+    MostraPagina(0);
+}
+
+QString frmDadosCorrida::PastaAtual() const { return m_pasta; }
+
+void frmDadosCorrida::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    Prepara();
+}
+
+bool frmDadosCorrida::eventFilter(QObject* alvo, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 2; ++i)
+            if (alvo == lblTab[size_t(i)]) MostraPagina(i);
+    }
+    if (alvo == File11 && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Delete) {
+            ApagaArquivo();
+            return true;
+        }
+        if (tecla == Qt::Key_F2) {
+            RenomeiaArquivo();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(alvo, e);
+}
+
+void frmDadosCorrida::MostraPagina(int i)
+{
+    m_paginas->setCurrentIndex(i);
+    for (int k = 0; k < 2; ++k) {
+        // The active tab takes the page colour and stands 2 px higher.
+        const bool ativa = k == i;
+        lblTab[size_t(k)]->setStyleSheet(ativa ? QStringLiteral("background: rgb(192,202,192); margin-top: 0px;")
+                                               : QStringLiteral("background: white; margin-top: 2px;"));
+    }
+}
+
+void frmDadosCorrida::MudaModo(int i)
+{
+    m_modos->setCurrentIndex(i == 1 ? 1 : 0);
+}
+
+void frmDadosCorrida::MudaTipoLevante(int i)
+{
+    m_tipoLevante = TipoLevante(i);
+    cmdSalvar->setEnabled(false);
+    if (m_tipoLevante == TipoLevante::LevanteDiametro)
+        PreencheLevantesPadrao();
+    else
+        for (int r = 1; r <= NumLinhasLevante; ++r) txtLevante[size_t(r)]->clear();
+    for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->clear();
+    AtualizaLegendas();
+    if (!m_preparando)
+        emit tituloColunaLevante(m_tipoLevante == TipoLevante::Graus ? QStringLiteral("Graus") : UnidadeComprimento);
+}
+
+void frmDadosCorrida::AtualizaLegendas()
+{
+    m_lblDiametro->setText(QStringLiteral("Diâmetro Válvula (") + UnidadeComprimento + QStringLiteral("):"));
+    m_lblHaste->setText(QStringLiteral("Diâmetro Haste (") + UnidadeComprimento + QStringLiteral("):"));
+    m_lblArea->setText(QStringLiteral("Área (") + UnidadeArea + QStringLiteral("):"));
+    const char* const entradas[] = {"L/D", "Graus", "Levante"};
+    m_titulosLevante[0]->setText(QString::fromUtf8(entradas[int(m_tipoLevante)]));
+    m_titulosLevante[1]->setText(m_tipoLevante == TipoLevante::Graus
+                                     ? QStringLiteral("Abertura (Graus)")
+                                     : QStringLiteral("Abertura (") + UnidadeComprimento + QLatin1Char(')'));
+}
+
+void frmDadosCorrida::PreencheLevantesPadrao()
+{
+    for (int r = 1; r <= NumLinhasLevante; ++r) {
+        const double v = m_config.LevantesPadrao[size_t(r)];
+        txtLevante[size_t(r)]->setText(TextoPadrao(v));
+    }
+}
+
+void frmDadosCorrida::Prepara()
+{
+    m_preparando = true;
+    cmdSalvar->setEnabled(false);
+    AtualizaLegendas();
+    if (m_tipoLevante == TipoLevante::LevanteDiametro) {
+        txtNumMedidas->setText(QString::number(m_config.NumMedidasPadrao));
+        PreencheLevantesPadrao();
+        for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->clear();
+    }
+    for (int r = 0; r < NumLinhasPressao; ++r) {
+        const double v = m_config.PressoesPadrao[size_t(r)];
+        txtPressPad[size_t(r)]->setText(TextoPadrao(v));
+    }
+
+    lblDados[4]->setText(FormataNumero(ConvertePressaoAtm(m_condicoes.PressaoAtm), 1));
+    lblUnid[0]->setText(UnidadePressaoAtm);
+    lblDados[5]->setText(FormataNumero(ConverteTemperatura(m_condicoes.Temperatura), 1));
+    lblUnid[1]->setText(UnidadeTemperatura);
+    lblDados[3]->setText(m_condicoes.Serie);
+
+    const auto& s = m_registros.DadosTeste[C::SlotNovoTeste];
+    lblDados[1]->setText(s[C::Pasta]);
+    txtDados[0]->setText(s[C::NomeArquivo].isEmpty() ? QStringLiteral("Teste_001.stf") : s[C::NomeArquivo]);
+    txtDados[1]->setText(FormataNumero(ConverteComprimento(qMax(0.0, LeNumero(s[C::DiametroValvula]))), 3));
+    txtDados[3]->setText(FormataNumero(ConverteComprimento(qMax(0.0, LeNumero(s[C::DiametroHaste]))), 3));
+    if (txtDados[5]->text().isEmpty())
+        txtDados[5]->setText(s[C::QuantidadeValvulas].trimmed().isEmpty() ? QStringLiteral("1") : s[C::QuantidadeValvulas]);
+    const QString tipo = s[C::Tipo];
+    if (tipo == QStringLiteral("Admissão") || tipo.trimmed().isEmpty())
+        cmbTipo->setCurrentIndex(0);
+    else if (tipo == QStringLiteral("Exaustão"))
+        cmbTipo->setCurrentIndex(1);
+    else {
+        cmbTipo->setItemText(2, QLatin1Char(' ') + tipo.trimmed());
+        cmbTipo->setCurrentIndex(2);
+    }
+    cmbModo->setCurrentIndex(s[C::Modo] == QStringLiteral("Dinâmico") ? 1 : 0);
+    txtNotas->setPlainText(QString(s[C::Notas]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    QString pasta = m_pastaInicial;
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = s[C::Pasta];
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = RaizDados();
+    AbrePasta(pasta, false);
+    m_preparando = false;
+}
+
+cEntradaDadosCorrida frmDadosCorrida::Entrada() const
+{
+    cEntradaDadosCorrida e;
+    e.Dinamico = cmbModo->currentIndex() == 1;
+    e.Levante = m_tipoLevante;
+    e.DiametroValvula = txtDados[1]->text();
+    e.DiametroHaste = txtDados[3]->text();
+    e.QuantidadeValvulas = txtDados[5]->text();
+    e.Tipo = cmbTipo->currentText();
+    for (int r = 1; r <= NumLinhasLevante; ++r) {
+        e.Levantes[size_t(r - 1)] = txtLevante[size_t(r)]->text();
+        e.LevantesMarcados[size_t(r - 1)] = chkLevantes[size_t(r)]->isChecked();
+    }
+    for (int r = 0; r < NumLinhasPressao; ++r) {
+        e.Pressoes[size_t(r)] = txtPressPad[size_t(r)]->text();
+        e.PressoesMarcadas[size_t(r)] = chkPressPad[size_t(r)]->isChecked();
+    }
+    e.PressaoTeste = txtDepressU->text();
+    e.Abertura = txtAberturaU->text();
+    return e;
+}
+
+void frmDadosCorrida::Calcular()
+{
+    const cEntradaDadosCorrida e = Entrada();
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->setText(c.LevantesMM[size_t(r - 1)]);
+    txtNumMedidas->setText(QString::number(c.LinhasAceitas.size()));
+    txtArea->setText(c.Area);
+    if (c.TipoOutro) {
+        cmbTipo->setItemText(2, c.TextoTipoOutro);
+        cmbTipo->setCurrentIndex(2);
+    }
+    cmdSalvar->setEnabled(c.Valido);
+    if (!c.Valido) m_avisos.MostraAviso(c.Motivo, 2);
+}
+
+void frmDadosCorrida::Salvar()
+{
+    QString pasta = PastaAtual();
+    m_registros.PastaInicialDialogo = pasta;
+    lblDados[1]->setText(pasta);
+    if (!pasta.isEmpty()) emit pastaEscolhida(pasta);
+    else Restaura();
+
+    QString nome;
+    switch (NormalizaNomeTeste(txtDados[0]->text(), nome)) {
+    case ResultadoNome::Invalido:
+        m_avisos.MostraAviso(NomeInvalido, 2);
+        return;
+    case ResultadoNome::Vazio:
+        txtDados[0]->setText(nome);
+        m_avisos.MostraAviso(NomeInvalido, 2);
+        return;
+    case ResultadoNome::Valido:
+        break;
+    }
+    // The boxes may have been edited since "Calcular": the check runs again on what is saved.
+    const cEntradaDadosCorrida e = Entrada();
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    if (!c.Valido) {
+        cmdSalvar->setEnabled(false);
+        m_avisos.MostraAviso(c.Motivo, 2);
+        return;
+    }
+    const QString notas = txtNotas->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    PreencheNovoTeste(m_registros, e, c, pasta, nome, notas, QDateTime::currentDateTime());
+    txtDados[0]->setText(m_registros.DadosTeste[C::SlotNovoTeste][C::NomeArquivo]);
+
+    const cListasTeste l = MontaListasTeste(e, c);
+    cDefinicaoTeste d;
+    d.Dinamico = l.Dinamico;
+    d.NumPontos = l.NumPontos;
+    d.AreaValvula = l.AreaValvula;
+    d.ListaLD = l.ListaLD;
+    d.ListaLevantesMM = l.ListaLevantesMM;
+    d.ListaPressoes = l.ListaPressoes;
+    accept();
+    if (m_aoSalvar) m_aoSalvar(d);
+}
+
+void frmDadosCorrida::AbrePasta(const QString& pasta, bool escolhePrevia)
+{
+    const QDir dir(pasta);
+    if (!dir.exists()) return;
+    m_pasta = ComBarra(QDir::cleanPath(dir.absolutePath()));
+    m_registros.PastaInicialDialogo = m_pasta;
+    lblDados[1]->setText(m_pasta);
+
+    // Like a folder tree opened at one folder: its ancestors, itself, then its subfolders.
+    Dir11->clear();
+    QDir d(m_pasta);
+    QStringList caminhos;
+    do caminhos.prepend(QDir::cleanPath(d.absolutePath()));
+    while (d.cdUp());
+    int nivel = 0;
+    for (const QString& c : caminhos) {
+        const QString nome = c == QLatin1String("/") ? c : QFileInfo(c).fileName();
+        auto* item = new QListWidgetItem(QString(nivel * 2, QLatin1Char(' ')) + nome, Dir11);
+        item->setData(Qt::UserRole, c);
+        ++nivel;
+    }
+    Dir11->setCurrentRow(Dir11->count() - 1);
+    for (const QFileInfo& sub : QDir(m_pasta).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(QString(nivel * 2, QLatin1Char(' ')) + sub.fileName(), Dir11);
+        item->setData(Qt::UserRole, sub.absoluteFilePath());
+    }
+    const QString raizPasta = RaizDoCaminho(m_pasta);
+    const int iDrive = Drive11->findText(raizPasta);
+    if (iDrive >= 0) Drive11->setCurrentIndex(iDrive);
+    AtualizaArquivos(escolhePrevia);
+}
+
+void frmDadosCorrida::AtualizaArquivos(bool escolhePrevia)
+{
+    const int antes = File11->currentRow();
+    File11->clear();
+    QDir dir(m_pasta);
+    dir.setNameFilters({QStringLiteral("*.stf")});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    File11->addItems(dir.entryList());
+    if (!escolhePrevia) {
+        if (antes >= 0 && File11->count() > 0) File11->setCurrentRow(qMin(antes, File11->count() - 1));
+        return;
+    }
+    if (File11->count() == 0) {
+        Restaura();
+        return;
+    }
+    // The newest-named test of the folder serves as the template.
+    File11->setCurrentRow(File11->count() - 1);
+    ClicaArquivo();
+}
+
+void frmDadosCorrida::ClicaArquivo()
+{
+    QListWidgetItem* item = File11->currentItem();
+    if (!item) return;
+    const QString caminho = m_pasta + item->text();
+    if (!QFileInfo(caminho).isFile()) {
+        AtualizaArquivos(false);
+        return;
+    }
+    m_registros.ArquivoPendente = caminho;
+    QStringList linhas;
+    QString erro;
+    if (!LeLinhasArquivoTeste(caminho, linhas, erro)) {
+        m_avisos.MostraAviso(erro, 2);
+        return;
+    }
+    while (linhas.size() > cRegistrosTeste::LinhasCabecalhoLidas) linhas.removeLast();
+    auto& previa = m_registros.DadosTeste[C::SlotPrevia];
+    previa = {};
+    PreencheCabecalho(std::span<const QString>(linhas.constData(), size_t(linhas.size())), previa);
+    previa[C::Pasta] = m_pasta;
+    previa[C::NomeArquivo] = item->text();
+    txtDados[0]->setText(item->text());
+    txtNotas->setPlainText(QString(previa[C::Notas]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblDados[3]->setText(previa[C::Serie].trimmed());
+    lblDados[2]->setText(previa[C::DataCriacao].trimmed());
+    lblDados[7]->setText(previa[C::DataModificacao].trimmed());
+    lblDados[4]->setText(previa[C::PressaoAbs].trimmed());
+    lblDados[5]->setText(previa[C::Temperatura].trimmed());
+    lblDados[1]->setText(m_pasta);
+}
+
+void frmDadosCorrida::MudaDrive(int i)
+{
+    const QString raiz = Drive11->itemText(i);
+    if (!QDir(raiz).isReadable()) {
+        m_avisos.Mensagem(QStringLiteral("O dispositivo selecionado não está pronto"));
+        return;
+    }
+    AbrePasta(raiz, true);
+}
+
+void frmDadosCorrida::ApagaArquivo()
+{
+    QListWidgetItem* item = File11->currentItem();
+    if (!item) return;
+    const int linha = File11->currentRow();
+    const QString caminho = m_pasta + item->text();
+    if (QFileInfo(caminho).isFile() && m_avisos.Pergunta(QStringLiteral("Deseja apagar o arquivo do disco?"))) {
+        if (!QFile::remove(caminho))
+            m_avisos.MostraAviso(QStringLiteral("Nao foi possível excluir o arquivo selecionado."), 2);
+    }
+    AtualizaArquivos(false);
+    if (File11->count() == 0) {
+        Restaura();
+        return;
+    }
+    File11->setCurrentRow(qMin(linha, File11->count() - 1));
+}
+
+void frmDadosCorrida::RenomeiaArquivo()
+{
+    QListWidgetItem* item = File11->currentItem();
+    if (!item || !PedeTexto) return;
+    const QString atual = item->text();
+    QString novo = PedeTexto(QStringLiteral("Informe o novo nome para o arquivo:\r\n") + atual, atual).trimmed();
+    if (!NomeValido(novo)) {
+        m_avisos.MostraAviso(QStringLiteral("O nome digitado <") + novo + QStringLiteral("> contém caracteres inválidos."), 2);
+        return;
+    }
+    if (novo.isEmpty() || novo == atual) return;
+    if (!novo.endsWith(QLatin1String(".stf"), Qt::CaseInsensitive)) novo += QStringLiteral(".stf");
+    if (QFileInfo::exists(m_pasta + novo)) {
+        m_avisos.MostraAviso(QStringLiteral("O nome digitado <") + novo + QStringLiteral("> já existe no disco."), 2);
+        return;
+    }
+    if (!QFile::rename(m_pasta + atual, m_pasta + novo)) {
+        m_avisos.MostraAviso(QStringLiteral("Nao foi possível renomear o arquivo selecionado."), 2);
+        return;
+    }
+    AtualizaArquivos(false);
+    const auto achados = File11->findItems(novo, Qt::MatchExactly);
+    if (!achados.isEmpty()) File11->setCurrentItem(achados.first());
+}
+
+void frmDadosCorrida::Restaura()
+{
+    RestauraNovoTeste(m_registros);
+    txtDados[1]->setText(QStringLiteral("0"));
+    txtDados[3]->setText(QStringLiteral("0"));
+    cmbModo->setCurrentIndex(0);
+    cmbTipo->setCurrentIndex(0);
+    txtDados[0]->setText(QStringLiteral("Teste_001.stf"));
+    txtNotas->setPlainText(QStringLiteral("Sem notas"));
+}

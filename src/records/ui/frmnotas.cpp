@@ -1,0 +1,103 @@
+#include "records/ui/frmnotas.h"
+
+#include "base/avisos.h"
+#include "records/dadoscorrida.h"
+#include "records/registros.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entradas, cAvisos& avisos, QWidget* pai)
+    : QDialog(pai, Qt::Dialog | Qt::FramelessWindowHint), m_registros(registros), m_entradas(entradas),
+      m_avisos(avisos)
+{
+    setObjectName(QStringLiteral("frmNotas"));
+    setWindowTitle(QStringLiteral("Editor de Notas"));
+    setModal(true);
+
+    auto* moldura = new QFrame(this);
+    moldura->setFrameShape(QFrame::Box);
+    lblTitulo = new QLabel(QStringLiteral("Editor de Notas"), moldura);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont negrito = lblTitulo->font();
+    negrito.setBold(true);
+    lblTitulo->setFont(negrito);
+    cmdFechar = new QPushButton(QStringLiteral("x"), moldura);
+    cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    cmdFechar->setFixedSize(22, 22);
+    cmdFechar->setAutoDefault(false);
+    txtN = new QPlainTextEdit(moldura);
+    txtN->setObjectName(QStringLiteral("txtN"));
+    txtN->installEventFilter(this);
+    txtN->setMinimumSize(320, 110);
+    cmdOK = new QPushButton(QStringLiteral("OK"), moldura);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(lblTitulo, 1);
+    topo->addWidget(cmdFechar);
+    auto* base = new QHBoxLayout;
+    base->addStretch();
+    base->addWidget(cmdOK);
+    auto* v = new QVBoxLayout(moldura);
+    v->addLayout(topo);
+    v->addWidget(txtN, 1);
+    v->addLayout(base);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->addWidget(moldura);
+
+    const int slot = qMin<int>(m_registros.CorridaAtual, cRegistrosTeste::NumSlotsDados - 1);
+    txtN->setPlainText(QString(m_registros.DadosTeste[size_t(slot)][cRegistrosTeste::Notas])
+                           .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmNotas::Grava);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmNotas::eventFilter(QObject* alvo, QEvent* e)
+{
+    // Enter saves; it never breaks the line.
+    if (alvo == txtN && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            Grava();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(alvo, e);
+}
+
+// A borderless window is moved by its title line.
+void frmNotas::mousePressEvent(QMouseEvent* e)
+{
+    m_arrasto = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    QDialog::mousePressEvent(e);
+}
+
+void frmNotas::mouseMoveEvent(QMouseEvent* e)
+{
+    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - m_arrasto);
+    QDialog::mouseMoveEvent(e);
+}
+
+void frmNotas::Grava()
+{
+    const QString notas = txtN->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (!PodeEditarNotas(m_registros)) {
+        reject();
+        return;
+    }
+    if (GravaNotas(m_registros, notas, QDateTime::currentDateTime(), m_entradas, m_avisos) != ResultadoArquivo::Concluido)
+        return;
+    emit notasGravadas(notas);
+    accept();
+}
