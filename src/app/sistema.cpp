@@ -189,8 +189,6 @@ void cSistema::Encerra()
 
 void cSistema::TickAtualizacao()
 {
-    if (Enlace.ModoFirmware == 1) return;
-
     ++TicksDesdeRelatorio;
     const qint64 agora = m_relogio.elapsed();
     if (agora - m_ultimoRelatorio > 1000) {
@@ -199,6 +197,11 @@ void cSistema::TickAtualizacao()
         m_blocosNoRelatorio = Enlace.BlocosRecebidos;
         m_ultimoRelatorio = agora;
         TicksDesdeRelatorio = 0;
+    }
+    // The firmware screen owns the port: nothing on screen is live meanwhile.
+    if (Enlace.ModoFirmware == 1) {
+        Medicao.DefineDadosValidos(false);
+        return;
     }
 
     if (Enlace.LeituraHabilitada) {
