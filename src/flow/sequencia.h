@@ -3,6 +3,8 @@
 // pressures. Every captured point is also kept in a recovery file until the test is saved.
 #pragma once
 
+#include "records/dadoscorrida.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -23,19 +25,9 @@ struct cConfig;
 // What the test file takes from the bench and the settings.
 EntradasArquivoTeste MontaEntradasArquivo(const cEnlace& enlace, const cConfig& config, int numOrificios);
 
-// What the test data form's "Salvar" hands over. Lists hold point 1 at index 0.
-struct cDefinicaoTeste {
-    bool Dinamico = false;
-    int NumPontos = 0;
-    // Valve area, cm².
-    double AreaValvula = 0;
-    // L/D of each point (static tests).
-    std::vector<double> ListaLD;
-    // Valve lift of each point, mm (a dynamic test repeats its one opening).
-    std::vector<double> ListaLevantesMM;
-    // Test pressure of each point in the user's pressure unit (a static test repeats its one).
-    std::vector<double> ListaPressoes;
-};
+// What the test data form's "Salvar" hands over: the lists built from the rows it accepted
+// (point 1 at index 0).
+using cDefinicaoTeste = cListasTeste;
 
 class cSequenciaTeste : public QObject
 {

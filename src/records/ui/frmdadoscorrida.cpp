@@ -543,14 +543,7 @@ void frmDadosCorrida::Salvar()
     PreencheNovoTeste(m_registros, e, c, pasta, nome, notas, QDateTime::currentDateTime());
     txtDados[0]->setText(m_registros.DadosTeste[C::SlotNovoTeste][C::NomeArquivo]);
 
-    const cListasTeste l = MontaListasTeste(e, c);
-    cDefinicaoTeste d;
-    d.Dinamico = l.Dinamico;
-    d.NumPontos = l.NumPontos;
-    d.AreaValvula = l.AreaValvula;
-    d.ListaLD = l.ListaLD;
-    d.ListaLevantesMM = l.ListaLevantesMM;
-    d.ListaPressoes = l.ListaPressoes;
+    const cListasTeste d = MontaListasTeste(e, c);
     accept();
     if (m_aoSalvar) m_aoSalvar(d);
 }

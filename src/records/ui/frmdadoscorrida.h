@@ -22,13 +22,13 @@ class QRadioButton;
 class QStackedWidget;
 class cAvisos;
 struct cConfig;
-struct cDefinicaoTeste;
+struct cListasTeste;
 
 class frmDadosCorrida : public QDialog
 {
     Q_OBJECT
 public:
-    using AoSalvar = std::function<void(const cDefinicaoTeste&)>;
+    using AoSalvar = std::function<void(const cListasTeste&)>;
 
     // aoSalvar receives the armed test's definition after slot 7 was filled.
     frmDadosCorrida(cRegistrosTeste& registros, const cConfig& config, cAvisos& avisos, AoSalvar aoSalvar,
