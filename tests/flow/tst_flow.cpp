@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <QApplication>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -368,11 +369,15 @@ void TstFlow::trocaDeOrificioMoveODisco()
     b.s.Disco.SteperOrificio(1);
     const QStringList w2 = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes + 2);
     const int volta = base3 + 600;
+    QVERIFY(!w2.isEmpty());
     QVERIFY(w2[0].endsWith(QStringLiteral("57 00 17 00 02 %1 %2")
                                .arg(volta >> 8, 2, 16, QLatin1Char('0'))
                                .arg(volta & 0xFF, 2, 16, QLatin1Char('0'))
                                .toUpper()));
-    QVERIFY(w2[1].endsWith(QStringLiteral("57 00 16 00 01 02")));
+    // A slow acknowledgement may bring the step count's second try first; the direction follows.
+    QVERIFY2(std::any_of(w2.begin() + 1, w2.end(),
+                         [](const QString& l) { return l.endsWith(QLatin1String("57 00 16 00 01 02")); }),
+             qPrintable(w2.join(QLatin1String(" | "))));
 }
 
 void TstFlow::transbordamentoDesligaETrocaOrificio()
