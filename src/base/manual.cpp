@@ -28,3 +28,22 @@ void AbreManual(const QString& caminho, int pagina, cAvisos& avisos)
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho))) avisos.Mensagem(QStringLiteral("Erro no Arquivo de ajuda."));
 }
+
+int PaginaManual(SecaoManual secao)
+{
+    switch (secao) {
+    case SecaoManual::Principal: return 1;
+    case SecaoManual::Gauges: return 23;
+    case SecaoManual::DadosTeste: return 29;
+    case SecaoManual::ConfigGerais: return 33;
+    case SecaoManual::CalibEntradas: return 35;
+    case SecaoManual::Escalas: return 35;
+    case SecaoManual::Informacoes: return 36;
+    case SecaoManual::Firmware: return 36;
+    case SecaoManual::Porta: return 37;
+    case SecaoManual::Logo: return 37;
+    }
+    return 1;
+}
+
+void AbreManual(SecaoManual secao, cAvisos& avisos) { AbreManual(CaminhoManual(), PaginaManual(secao), avisos); }

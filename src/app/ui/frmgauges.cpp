@@ -175,7 +175,7 @@ void frmGauges::CriaMenus()
     QAction* manual = ajuda->addAction(QStringLiteral("Manual"));
     manual->setObjectName(QStringLiteral("menuManual"));
     manual->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(manual, &QAction::triggered, this, [this] { AbreManual(CaminhoManual(), 1, Avisos()); });
+    connect(manual, &QAction::triggered, this, [this] { AbreManual(SecaoManual::Principal, Avisos()); });
     menuVerificarAtualizacao = ajuda->addAction(QString());
     menuVerificarAtualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
 }

@@ -148,7 +148,7 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
     connect(cmdAtualizar, &QPushButton::clicked, this, &frmAtualizaFirmware::Atualizar);
     connect(cmdLerFlash, &QPushButton::clicked, this, &frmAtualizaFirmware::LerFlash);
     connect(cmdFechar, &QPushButton::clicked, this, &frmAtualizaFirmware::reject);
-    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 36, m_avisos); });
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Firmware, m_avisos); });
 
     connect(&Atualizacao, &cAtualizacaoFirmware::statusMudou, emer, &QLabel::setText);
     connect(&Atualizacao, &cAtualizacaoFirmware::identidadeLida, this, [this] {

@@ -65,7 +65,7 @@ frmConfigPC::frmConfigPC(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, QW
     connect(Testar, &QPushButton::clicked, this, [this] { EscolhePorta(true); });
     connect(AutoLocButtom, &QPushButton::clicked, this, &frmConfigPC::Localiza);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
-    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 37, m_avisos); });
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Porta, m_avisos); });
     connect(&m_conexao, &cConexao::statusConexaoMudou, this, &frmConfigPC::AtualizaStatus);
 }
 

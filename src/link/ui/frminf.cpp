@@ -87,7 +87,7 @@ frmInf::frmInf(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, std::functio
 
     connect(cmdLer, &QPushButton::clicked, this, &frmInf::Reler);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
-    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 36, m_avisos); });
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Informacoes, m_avisos); });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (AbreFirmware) AbreFirmware();
         m_enlace.ModoFirmware = 0;

@@ -322,7 +322,7 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     connect(cmcCalcular2, &QPushButton::clicked, this, &frmDadosCorrida::Calcular);
     connect(cmdSalvar, &QPushButton::clicked, this, &frmDadosCorrida::Salvar);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(CaminhoManual(), 29, m_avisos); });
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::DadosTeste, m_avisos); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] {
         Dir11->hide();
         QTimer::singleShot(50, Dir11, &QWidget::show);
