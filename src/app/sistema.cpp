@@ -1,5 +1,7 @@
 #include "app/sistema.h"
 
+#include "records/derivadas.h"
+
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "records/pastas.h"
@@ -318,6 +320,13 @@ void cSistema::CarregaConfiguracao()
     Enlace.DefinePorta(porta);
     // Until the records are set up the next test's type comes straight from the settings.
     Registros.DefineTipoProximoTeste(Config.TipoProximo);
+    DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao);
+}
+
+void cSistema::DefineTemperaturaPadrao(int indice)
+{
+    Config.IndiceTemperaturaPadrao = indice >= 0 && indice < int(std::size(TemperaturasPadrao)) ? indice : 0;
+    Registros.Derivadas.TemperaturaPadraoC = TemperaturaPadrao(Config.IndiceTemperaturaPadrao);
 }
 
 void cSistema::GravaConfiguracao()

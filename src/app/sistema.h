@@ -111,6 +111,8 @@ private:
     void LigaComponentes();
     void TickAtualizacao();
     void PreparaProximoTeste();
+    // Standard air of the standard-condition flow: 101.325 kPa at 15, 20 or 25 °C (index 0..2).
+    void DefineTemperaturaPadrao(int indice);
     void CarregaConfiguracao();
     void CarregaConfiguracaoControlador();
     void GravaConfiguracaoControlador();

@@ -3,6 +3,7 @@
 #include "base/funcoes.h"
 #include "display/facesgauge.h"
 #include "display/geometriagauge.h"
+#include "records/derivadas.h"
 #include "settings/unidades.h"
 
 #include <QFontMetrics>
@@ -102,7 +103,44 @@ cRetanguloPlot RetanguloPlot(QSize superficie, int tipo)
 
 double ValorExibido(const cRegistrosTeste& r, int linha, int codigo, int slot)
 {
+    if (EhDerivada(codigo)) return ValorDerivadoExibido(r, slot, codigo, linha);
     return ValorParaExibir(Armazenado(r, slot, codigo, linha), codigo);
+}
+
+cFaixaDerivada EscalaDerivada(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int codigo)
+{
+    double menor = 0, maior = 0;
+    bool algum = false;
+    for (int s = 0; s < NumCurvas; ++s) {
+        if (!visiveis[size_t(s)]) continue;
+        for (int l = 1; l <= r.Pontos(s); ++l) {
+            const double v = ValorExibido(r, l, codigo, s);
+            if (!std::isfinite(v)) continue;
+            menor = algum ? std::min(menor, v) : v;
+            maior = algum ? std::max(maior, v) : v;
+            algum = true;
+        }
+    }
+    // Coefficients start at 0; a change of flow keeps 0 in view on either side.
+    menor = std::min(menor, 0.0);
+    maior = std::max(maior, 0.0);
+    if (codigo != VarVariacao) menor = 0;
+    if (maior - menor <= 0) maior = codigo == VarVariacao ? 5 : codigo == VarFluxoPadrao ? 10 : 1;
+    // A round step that gives 4 to 10 divisions.
+    const double bruto = (maior - menor) / 8;
+    const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
+    double passo = potencia * 10;
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * potencia >= bruto) {
+            passo = m * potencia;
+            break;
+        }
+    cFaixaDerivada f;
+    f.minimo = std::floor(menor / passo) * passo;
+    f.maximo = std::ceil(maior / passo) * passo;
+    if (f.maximo <= maior && codigo != VarVariacao) f.maximo += passo;
+    f.divisoes = LimitaDivisoesGrafico(int(std::lround((f.maximo - f.minimo) / passo)));
+    return f;
 }
 
 cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX,
@@ -135,16 +173,28 @@ cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, N
         e.nX = h.divisoes;
     }
     e.minX = e.minE = e.minD = 0;
+    if (EhDerivada(variavelYE)) {
+        const cFaixaDerivada f = EscalaDerivada(r, visiveis, variavelYE);
+        e.minE = f.minimo;
+        e.maxE = f.maximo;
+        e.nE = f.divisoes;
+    }
+    if (EhDerivada(variavelYD)) {
+        const cFaixaDerivada f = EscalaDerivada(r, visiveis, variavelYD);
+        e.minD = f.minimo;
+        e.maxD = f.maximo;
+        e.nD = f.divisoes;
+    }
     return e;
 }
 
-void AlargaFaixas(cEscalasGrafico& e)
+void AlargaFaixas(cEscalasGrafico& e, bool esquerdoDerivado, bool direitoDerivado)
 {
-    if (!(e.maxE - e.minE >= 1)) {
+    if (!esquerdoDerivado && !(e.maxE - e.minE >= 1)) {
         e.maxE += 1;
         e.minE -= 1;
     }
-    if (!(e.maxD - e.minD >= 1)) {
+    if (!direitoDerivado && !(e.maxD - e.minD >= 1)) {
         e.maxD += 1;
         e.minD -= 1;
     }
@@ -272,15 +322,19 @@ double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int varia
     return 0;
 }
 
-QString TextoLeitura(double valor, int ultimoPonto, bool visivel)
+QString TextoLeitura(double valor, int ultimoPonto, bool visivel, bool aceitaNegativo)
 {
-    if (ultimoPonto > 0 && valor > 0 && visivel) return FormataNumero(valor, 2);
+    if (ultimoPonto > 0 && visivel && std::isfinite(valor) && (valor > 0 || (aceitaNegativo && valor != 0)))
+        return FormataNumero(valor, 2);
     return QStringLiteral("-");
 }
 
 QString TituloEixo(const cRegistrosTeste& r, int codigo)
 {
     if (codigo == VariavelNenhum) return QStringLiteral("Nenhum");
+    // "Variação (%)" already names its unit.
+    if (codigo == VarVariacao) return NomeDerivada(codigo);
+    if (EhDerivada(codigo)) return NomeDerivada(codigo) + QStringLiteral(" (") + UnidadeDerivada(codigo) + QStringLiteral(")");
     const QString nome = codigo >= 0 && codigo < cRegistrosTeste::NumVariaveis ? r.NomesVariaveis[size_t(codigo)] : QString();
     return nome + QStringLiteral(" (") + UnidadeDaVariavel(codigo) + QStringLiteral(")");
 }
@@ -347,7 +401,7 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
         p.drawLines(marcas.constData(), int(marcas.size()));
     }
 
-    AlargaFaixas(e);
+    AlargaFaixas(e, EhDerivada(VariavelYE), EhDerivada(VariavelYD));
 
     p.setFont(Fonte);
     for (Eixo eixo : {Eixo::Esquerdo, Eixo::Direito})
@@ -371,13 +425,24 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
         for (Eixo eixo : {Eixo::Direito, Eixo::Esquerdo}) {
             const int codigo = eixo == Eixo::Direito ? VariavelYD : VariavelYE;
             if (codigo == VariavelNenhum) continue;
-            curva.clear();
-            for (int l = 0; l <= ultimo; ++l)
-                curva.push_back(PontoCurva(ValorExibido(m_registros, l, VariavelX, i),
-                                           ValorExibido(m_registros, l, codigo, i), eixo, r, e));
             const QColor& cor = eixo == Eixo::Direito ? Aparencia.CorCurvaD[size_t(i)] : Aparencia.CorCurva[size_t(i)];
             p.setPen(QPen(cor, largura, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPolyline(curva.constData(), int(curva.size()));
+            // A value that cannot be derived leaves a gap rather than a drop to zero.
+            auto desenha = [&] {
+                if (curva.size() == 1) p.drawPoint(curva.front());
+                else if (curva.size() > 1) p.drawPolyline(curva.constData(), int(curva.size()));
+                curva.clear();
+            };
+            curva.clear();
+            for (int l = 0; l <= ultimo; ++l) {
+                const double yv = ValorExibido(m_registros, l, codigo, i);
+                if (EhDerivada(codigo) && !std::isfinite(yv)) {
+                    desenha();
+                    continue;
+                }
+                curva.push_back(PontoCurva(ValorExibido(m_registros, l, VariavelX, i), yv, eixo, r, e));
+            }
+            desenha();
         }
     }
     p.restore();
@@ -392,8 +457,8 @@ cLeiturasCursor cGrafico::LeiturasCursor(double x) const
         const int ultimo = m_registros.Pontos(i);
         l.valorE[size_t(i)] = LeituraCursor(m_registros, i, visivel, VariavelX, VariavelYE, l.g);
         l.valorD[size_t(i)] = LeituraCursor(m_registros, i, visivel, VariavelX, VariavelYD, l.g);
-        l.lblVCE[size_t(i)] = TextoLeitura(l.valorE[size_t(i)], ultimo, visivel);
-        l.lblVCD[size_t(i)] = TextoLeitura(l.valorD[size_t(i)], ultimo, visivel);
+        l.lblVCE[size_t(i)] = TextoLeitura(l.valorE[size_t(i)], ultimo, visivel, VariavelYE == VarVariacao);
+        l.lblVCD[size_t(i)] = TextoLeitura(l.valorD[size_t(i)], ultimo, visivel, VariavelYD == VarVariacao);
     }
     return l;
 }

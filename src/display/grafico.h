@@ -71,8 +71,17 @@ double ValorExibido(const cRegistrosTeste& r, int linha, int codigo, int slot);
 // Maxima and divisions from the largest values of the visible slots; minima 0.
 cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX,
                               int variavelYE, int variavelYD);
+struct cFaixaDerivada {
+    double minimo = 0, maximo = 1;
+    int divisoes = 1;
+};
+// Scale of a derived variable over the visible slots: round steps, coefficients from 0, a change
+// of flow with 0 in view and room below it for a loss.
+cFaixaDerivada EscalaDerivada(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int codigo);
+
 // A range below 1 (below 0.01 horizontally) is widened by 1 (0.01) each way.
-void AlargaFaixas(cEscalasGrafico& e);
+// Derived axes keep their own round scale.
+void AlargaFaixas(cEscalasGrafico& e, bool esquerdoDerivado = false, bool direitoDerivado = false);
 
 // Decimals of the horizontal numbers: 3 for the lift ratio, 2 for the valve opening, else 0;
 // more when the step between numbers would otherwise print two equal numbers (at most 3).
@@ -106,8 +115,9 @@ double ValorDoX(double x, const cRetanguloPlot& ret, const cEscalasGrafico& e);
 // Value of variable codigoY where the slot's curve crosses horizontal value g; 0 when the slot is
 // hidden or g lies outside its span.
 double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int variavelX, int codigoY, double g);
-// Readout text: 2 decimals, or "-" for a hidden or empty slot or a value of 0 or below.
-QString TextoLeitura(double valor, int ultimoPonto, bool visivel);
+// Readout text: 2 decimals, or "-" for a hidden or empty slot, a value that is not a number, or
+// a value of 0 or below (only 0 when negatives are meaningful).
+QString TextoLeitura(double valor, int ultimoPonto, bool visivel, bool aceitaNegativo = false);
 
 // Axis caption: name, " (", unit, ")"; "Nenhum" for code 50.
 QString TituloEixo(const cRegistrosTeste& r, int codigo);

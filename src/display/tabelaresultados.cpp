@@ -1,6 +1,7 @@
 #include "display/tabelaresultados.h"
 
 #include "base/funcoes.h"
+#include "records/derivadas.h"
 #include "settings/unidades.h"
 
 #include <QBrush>
@@ -10,12 +11,19 @@ namespace {
 
 const char16_t* const Titulos[NumColunasTabela] = {
     u"Nº",         u"Press. Teste", u"Levante",       u"Abertura",    u"Fluxo",   u"Orifício", u"Velocidade",
-    u"Fluxo/Área", u"Fluxo Alvo",   u"Depress. Alvo", u"Press. Aux.", u"Analog1", u"Analog2",  u"RPM Swirl"};
+    u"Fluxo/Área", u"Fluxo Alvo",   u"Depress. Alvo", u"Press. Aux.", u"Analog1", u"Analog2",  u"RPM Swirl",
+    u"Fluxo Padrão", u"Cd Válvula", u"Cd Cortina",  u"Variação (%)"};
 
 // Grids of the original grow to 20 rows while slot 0 is listed.
 constexpr int LimiteCrescimento = 20;
 
 } // namespace
+
+int CodigoDerivadoDaColuna(int coluna)
+{
+    return coluna >= PrimeiraColunaDerivada && coluna < NumColunasTabela ? VarFluxoPadrao + coluna - PrimeiraColunaDerivada
+                                                                        : -1;
+}
 
 // The target pressure is kept in PolH2O; it is shown in the test-pressure unit like every other
 // pressure of the table.
@@ -54,6 +62,7 @@ QString cTabelaResultados::Unidade(int coluna) const
     case 11: return UnidadeEntrada[3];
     case 12: return UnidadeEntrada[4];
     case 13: return UnidadeSwirl;
+    case 14: case 15: case 16: case 17: return UnidadeDerivada(CodigoDerivadoDaColuna(coluna));
     default: return {};
     }
 }
@@ -80,6 +89,11 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) c
     const cRegistrosTeste& r = m_registros;
     auto exibido = [&](int codigo, int casas) { return FormataNumero(ValorExibido(r, linha, codigo, slot), casas); };
     auto armazenado = [&](int codigo) { return r.PontosTeste[size_t(slot)][size_t(codigo)][size_t(linha)]; };
+    // A quantity that cannot be derived for this point stays blank.
+    auto derivado = [&](int codigo, int casas) {
+        const double v = ValorDerivadoExibido(r, slot, codigo, linha);
+        return std::isfinite(v) ? FormataNumero(v, casas) : QString();
+    };
     cLinha l;
     l.textos = {TextoSimples(armazenado(26)),
                 exibido(27, 2),
@@ -94,7 +108,11 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) c
                 exibido(22, 2),
                 exibido(23, 2),
                 exibido(24, 2),
-                exibido(34, 2)};
+                exibido(34, 2),
+                derivado(VarFluxoPadrao, 2),
+                derivado(VarCdValvula, 3),
+                derivado(VarCdCortina, 3),
+                derivado(VarVariacao, 1)};
     return l;
 }
 

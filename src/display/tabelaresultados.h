@@ -13,7 +13,9 @@
 
 #include <array>
 
-inline constexpr int NumColunasTabela = 14;
+// The point columns, then the derived quantities (standard flow, Cd valve, Cd curtain, change).
+inline constexpr int NumColunasTabela = 18;
+inline constexpr int PrimeiraColunaDerivada = 14;
 inline constexpr int LinhasFixasTabela = 2;
 
 // Planned points of the prepared test, entries 1..NumPontos.
@@ -81,6 +83,9 @@ private:
     const cRegistrosTeste& m_registros;
     QVector<cLinha> m_linhas; // grid rows 2..
 };
+
+// Derived variable code of a table column; -1 for the point columns.
+int CodigoDerivadoDaColuna(int coluna);
 
 // A stored value as plain number text in the user's notation.
 QString TextoSimples(double valor);

@@ -59,6 +59,23 @@ bool cCorridas::Visivel(int slot) const { return SlotValido(slot) && m_visivel[s
 
 QString cCorridas::NomeExibido(int slot) const { return SlotValido(slot) ? m_nomes[slot] : SemNome; }
 
+bool cCorridas::MostraReferencia(int slot) const
+{
+    if (slot != Referencia() || !Carregada(slot)) return false;
+    int carregadas = 0;
+    for (int i = 0; i < NumCorridas; ++i) carregadas += Carregada(i) ? 1 : 0;
+    return carregadas >= 2;
+}
+
+void cCorridas::DefineReferencia(int slot)
+{
+    if (!SlotValido(slot) || slot == Referencia()) return;
+    m_registros.Derivadas.SlotReferencia = slot;
+    emit nomesMudaram();
+    emit graficoPedido();
+    emit tabelaPedida();
+}
+
 bool cCorridas::Carregada(int slot) const { return SlotValido(slot) && m_registros.Pontos(slot) > 0; }
 
 void cCorridas::Reinicia()
@@ -258,6 +275,10 @@ void cCorridas::EmpurraCorridas()
     // old file: the notes editor or a save could otherwise write the new points into it.
     m_registros.DadosTeste[0][C::Pasta].clear();
     m_registros.DadosTeste[0][C::NomeArquivo].clear();
+    // The reference moves with its test; when that test is dropped, the previous test (now
+    // slot 1) is what the new one is compared with.
+    int& referencia = m_registros.Derivadas.SlotReferencia;
+    referencia = referencia >= 0 && referencia < NumCorridas - 1 ? referencia + 1 : 1;
     if (zeroCarregado) emit linhasEmpurradas();
     AtualizaNomesTestes(true);
     emit corridasEmpurradas();

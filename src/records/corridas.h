@@ -53,7 +53,14 @@ public:
     cRegistrosTeste& Registros() { return m_registros; }
     const cRegistrosTeste& Registros() const { return m_registros; }
 
+    // Slot the change of flow ("Variação (%)") is measured against.
+    int Referencia() const { return m_registros.Derivadas.SlotReferencia; }
+    // Marked on the slot panel once two tests can be compared.
+    bool MostraReferencia(int slot) const;
+
     // ---- Operations ---------------------------------------------------------------------------
+    // The operator's choice of reference slot; graph and table follow.
+    void DefineReferencia(int slot);
     // Start-up state: all slots empty, only slot 0 shown, slot 0 in use.
     void Reinicia();
     // The box of slot i clicked by the user.

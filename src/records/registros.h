@@ -6,6 +6,14 @@
 
 #include <array>
 
+// Options of the quantities derived from the stored points (records/derivadas).
+struct cOpcoesDerivadas {
+    double PressaoPadraoKPa = 101.325;
+    double TemperaturaPadraoC = 15.0;
+    // Comparison slot the change of flow is measured against.
+    int SlotReferencia = 0;
+};
+
 class cRegistrosTeste
 {
 public:
@@ -62,6 +70,7 @@ public:
     std::array<QString, NumLinhasCabecalho> LinhasCabecalho;
     // Display names of the point variables 20..35; the other codes are empty.
     std::array<QString, NumVariaveis> NomesVariaveis;
+    cOpcoesDerivadas Derivadas;
 
     cRegistrosTeste();
 

@@ -184,7 +184,8 @@ bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av
       << indice(ListaUnidadesPressaoAtm(), UnidadePressaoAtm) << indice(ListaUnidadesComprimento(), UnidadeComprimento)
       << QString::number(c.EixoEsquerdo) << QString::number(c.EixoDireito) << QString::number(c.EixoHorizontal)
       << QString::number(c.EspessuraTraco);
-    for (int i = 16; i <= 25; ++i) l << QStringLiteral("0");
+    l << QString::number(c.IndiceTemperaturaPadrao);
+    for (int i = 17; i <= 25; ++i) l << QStringLiteral("0");
     l << c.ModoProximo << c.TipoProximo << EscapaQuebras(c.NotasProximo) << SemBarraFinal(c.PastaProximo)
       << c.NomeArquivoProximo << c.DiametroValvulaProximo << c.DiametroHasteProximo << QString::number(c.OrientacaoImpressao);
     for (const auto& g : c.Gauge)
@@ -238,8 +239,9 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
         bool ok = false;
         const bool existe = r.Restam();
         const int v = r.Inteiro(20, aceitaNenhum ? 50 : 35, inicial, QString(), &ok);
-        if (ok && (v <= 35 || v == 50)) return v;
-        if (ok) r.falha = true; // 36..49
+        // 40..43 are the quantities derived from the points (vertical axes only).
+        if (ok && (v <= 35 || v == 50 || (aceitaNenhum && v >= 40 && v <= 43))) return v;
+        if (ok) r.falha = true; // the other codes up to 49
         if (existe) av.Mensagem(m);
         return inicial;
     };
@@ -247,7 +249,13 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
     c.EixoDireito = eixo(27, Msg(" Eixo direito .....!"), true);
     c.EixoHorizontal = eixo(31, Msg(" Eixo horizontal .....!"), false);
     c.EspessuraTraco = r.Inteiro(1, 6, 1, Msg(" Espessura do traço 1!"));
-    for (int i = 16; i <= 25; ++i) r.Texto();
+    // Line 16 keeps the standard temperature's index; older files hold "0" there, which is 15 °C.
+    {
+        bool ok = false;
+        const int indice = r.Texto().trimmed().toInt(&ok);
+        c.IndiceTemperaturaPadrao = ok && indice >= 0 && indice <= 2 ? indice : 0;
+    }
+    for (int i = 17; i <= 25; ++i) r.Texto();
     c.ModoProximo = r.Texto();
     c.TipoProximo = r.Texto();
     c.NotasProximo = EscapaQuebras(r.Texto());

@@ -14,6 +14,8 @@ struct cConfig {
     // Graph axes: left, right, horizontal (point variable codes).
     int EixoEsquerdo = 28, EixoDireito = 27, EixoHorizontal = 31;
     int EspessuraTraco = 1;
+    // Standard air for the standard-condition flow: 101.325 kPa at 15, 20 or 25 °C (index 0..2).
+    int IndiceTemperaturaPadrao = 0;
     // Next test as last prepared.
     QString ModoProximo = QStringLiteral("Estático");
     QString TipoProximo = QStringLiteral("Admissão");

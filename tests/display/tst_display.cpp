@@ -9,6 +9,7 @@
 #include "display/ui/picturebox.h"
 #include "display/facesgauge.h"
 #include "display/ui/picturegrafico.h"
+#include "records/derivadas.h"
 #include "records/registros.h"
 #include "settings/unidades.h"
 
@@ -206,6 +207,7 @@ class TstDisplay : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void variacaoNoEixoDireito();
 
     void arredondaPar_data();
     void arredondaPar();
@@ -1454,7 +1456,9 @@ void TstDisplay::menusDosEixos()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QSignalSpy mudou(&w, &cPictureGrafico::VariaveisMudaram);
 
-    QCOMPARE(w.popMNUY->actions().size(), 16);
+    QCOMPARE(w.popMNUY->actions().size(), 21); // with a separator before the derived quantities
+    QCOMPARE(w.mnuV[40]->text(), QStringLiteral("Fluxo Padrão"));
+    QCOMPARE(w.mnuV[43]->text(), QStringLiteral("Variação (%)"));
     QCOMPARE(w.mnuV[0]->text(), QStringLiteral("Nenhum"));
     QCOMPARE(w.mnuV[21]->text(), QStringLiteral("Pressão de Fluxo"));
     QCOMPARE(w.mnuV[35]->text(), QStringLiteral("Fluxo Por Área"));
@@ -1514,9 +1518,11 @@ void TstDisplay::tabelaTitulosEUnidades()
     t.MontaTabela();
     QCOMPARE(t.LinhasGrade(), 3);
     const QStringList titulos{"Nº",         "Press. Teste", "Levante",       "Abertura",    "Fluxo",   "Orifício", "Velocidade",
-                              "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analog1", "Analog2",  "RPM Swirl"};
+                              "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analog1", "Analog2",  "RPM Swirl",
+                              "Fluxo Padrão", "Cd Válvula", "Cd Cortina", "Variação (%)"};
     const QStringList unidades{"",        "PolH2O",   "(L/D)",  "mm", "Cfm", "",    "m/s",
-                               "CFM/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM"};
+                               "CFM/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM",
+                               "Cfm", "-", "-", "%"};
     for (int c = 0; c < NumColunasTabela; ++c) {
         QCOMPARE(t.Texto(0, c), titulos[c]);
         QCOMPARE(t.Texto(1, c), unidades[c]);
@@ -1564,7 +1570,9 @@ void TstDisplay::tabelaVisualizacao()
     }
     // One measured row, every column (slot 1, point 2).
     const QStringList linha{"2", "22,00", "0,050", "5,000", "35,00", "3", "50,00",
-                            "1,234", "50,00", "28", "1,00", "2,00", "3,00", "0,00"};
+                            "1,234", "50,00", "28", "1,00", "2,00", "3,00", "0,00",
+                            // no ambient values in the header: no standard flow and no Cd
+                            "", "", "", "75,0"}; // 35 against 20 at 5 mm
     for (int c = 0; c < NumColunasTabela; ++c) QCOMPARE(t.Texto(10, c), linha[c]);
     QCOMPARE(t.data(t.index(10 - 2, 4), Qt::ForegroundRole).value<QBrush>().color(), CoresCorrida[1]);
     QCOMPARE(t.data(t.index(0, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
@@ -1701,6 +1709,72 @@ void TstDisplay::gradeResultados()
     const QImage img = g.grab().toImage();
     const QRect celula = g.visualRect(t.index(0, 4)).translated(g.viewport()->pos());
     QVERIFY(ContaCor(img, CoresCorrida[0], celula) > 0);
+}
+
+// Two static tests at different lifts: the change against the reference is plotted on the right
+// axis (below zero included) and listed in the table's last columns.
+void TstDisplay::variacaoNoEixoDireito()
+{
+    cRegistrosTeste r;
+    auto poe = [&r](int slot, std::initializer_list<std::pair<double, double>> pontos) {
+        r.DadosTeste[size_t(slot)][cRegistrosTeste::Modo] = QStringLiteral("Estático");
+        r.DadosTeste[size_t(slot)][cRegistrosTeste::PressaoAbs] = QStringLiteral("101,325");
+        r.DadosTeste[size_t(slot)][cRegistrosTeste::Temperatura] = QStringLiteral("15");
+        int l = 0;
+        for (const auto& [lev, q] : pontos) {
+            ++l;
+            r.PontosTeste[size_t(slot)][26][size_t(l)] = l;
+            r.PontosTeste[size_t(slot)][27][size_t(l)] = 28;
+            r.PontosTeste[size_t(slot)][29][size_t(l)] = lev;
+            r.PontosTeste[size_t(slot)][28][size_t(l)] = q;
+        }
+        r.UltimoPonto[size_t(slot)] = l;
+    };
+    poe(0, {{1, 50}, {2, 90}, {3, 120}, {4, 140}});
+    poe(1, {{1.5, 60}, {2.5, 110}, {3.5, 135}});
+    r.Derivadas.SlotReferencia = 0;
+
+    cGrafico g(r);
+    g.Aparencia.CheckCurva = {true, true, false, false, false};
+    g.VariavelX = 29;
+    g.VariavelYE = 28;
+    g.VariavelYD = VarVariacao;
+    // 1.5 mm: 60 against 70 = -14.3 %; 2.5 mm: 110 against 105 = +4.8 %; 3.5 mm: 135 against 130.
+    const cEscalasGrafico e = AjustaEscalas(r, g.Aparencia.CheckCurva, 29, 28, VarVariacao);
+    QVERIFY2(e.minD <= -14.3 && e.minD > -30, qPrintable(QString::number(e.minD)));
+    QVERIFY2(e.maxD >= 4.8 && e.maxD <= 10, qPrintable(QString::number(e.maxD)));
+    QCOMPARE(TituloEixo(r, VarVariacao), QStringLiteral("Variação (%)"));
+    QCOMPARE(TituloEixo(r, VarCdValvula), QStringLiteral("Cd Válvula (-)"));
+
+    const QImage img = Desenha(g);
+    // Slot 1's change curve is drawn in its right-axis colour; the reference has none.
+    QVERIFY(ContaCor(img, CoresCorridaD[1]) > 0);
+    QCOMPARE(ContaCor(img, CoresCorridaD[0]), 0);
+    // Its first point sits below the zero line of the right axis.
+    const cRetanguloPlot ret = RetanguloPlot(QSize(600, 400), 0);
+    cEscalasGrafico ea = e;
+    AlargaFaixas(ea, false, true);
+    const QPointF p1 = PontoCurva(1.5, (60.0 - 70.0) / 70.0 * 100, Eixo::Direito, ret, ea);
+    const QPointF zero = PontoCurva(1.5, 0, Eixo::Direito, ret, ea);
+    QVERIFY(p1.y() > zero.y());
+    QVERIFY(CorPerto(img, p1, CoresCorridaD[1]));
+
+    cTabelaResultados t(r);
+    t.CheckCorrida = {true, true, false, false, false};
+    t.AtualizaTabela();
+    QCOMPARE(t.Texto(0, 17), QStringLiteral("Variação (%)"));
+    QCOMPARE(t.Texto(1, 17), QStringLiteral("%"));
+    QCOMPARE(t.Texto(0, 14), QStringLiteral("Fluxo Padrão"));
+    QStringList variacoes, padrao;
+    for (int g2 = LinhasFixasTabela; g2 < t.LinhasGrade(); ++g2) {
+        variacoes << t.Texto(g2, 17);
+        padrao << t.Texto(g2, 14);
+    }
+    // Slot 1's rows carry the change, the reference's rows are blank; at the standard itself the
+    // standard flow equals the measured one.
+    QVERIFY2(variacoes.contains(FormataNumero(-14.2857, 1)), qPrintable(variacoes.join('|')));
+    QVERIFY2(variacoes.contains(FormataNumero(4.7619, 1)), qPrintable(variacoes.join('|')));
+    QVERIFY2(padrao.contains(FormataNumero(140, 2)), qPrintable(padrao.join('|')));
 }
 
 QTEST_MAIN(TstDisplay)

@@ -6,6 +6,7 @@
 #include "settings/unidades.h"
 #include "records/arquivoteste.h"
 #include "records/corridas.h"
+#include "records/derivadas.h"
 #include "records/pastas.h"
 #include "records/dadoscorrida.h"
 #include "records/ui/frmdadoscorrida.h"
@@ -223,6 +224,10 @@ private slots:
     void formularioModeloEArquivos();
     void notasSoDeTesteGuardado();
     void editorDeNotas();
+    void grandezasDerivadas_data();
+    void grandezasDerivadas();
+    void variacaoInterpolaEntreLevantes();
+    void referenciaAcompanhaOTeste();
 
 private:
     QTemporaryDir m_raiz;
@@ -2078,6 +2083,149 @@ void TstRecords::editorDeNotas()
     QCOMPARE(m_r->DadosTeste[1][C::Notas], esperado);
     QCOMPARE(gravadas.size(), 1);
     QVERIFY(LeBytes(Pasta() + QStringLiteral("Teste.stf")).contains(Cp1252(EscapaQuebras(esperado))));
+}
+
+// Worked examples computed by hand: Q_std = Q x (P / 101.325) x (T_std + 273.15) / (T + 273.15);
+// rho = P / (287.058 x T_abs); Q_ideal = A x sqrt(2 x dp x 249.0889 / rho) / 4.719474e-4 cfm.
+void TstRecords::grandezasDerivadas_data()
+{
+    QTest::addColumn<double>("fluxo");       // cfm
+    QTest::addColumn<double>("queda");       // inH2O
+    QTest::addColumn<QString>("pressao");    // kPa, header text
+    QTest::addColumn<QString>("temperatura"); // °C, header text
+    QTest::addColumn<QString>("area");       // cm2, header text
+    QTest::addColumn<QString>("diametro");   // mm
+    QTest::addColumn<QString>("haste");      // mm
+    QTest::addColumn<double>("abertura");    // mm
+    QTest::addColumn<int>("padrao");         // standard temperature index
+    QTest::addColumn<double>("padraoEsperado");
+    QTest::addColumn<double>("cdValvula");
+    QTest::addColumn<double>("cdCortina");
+    const double nada = qQNaN();
+    // At the standard itself the flow is unchanged; 10 cm2 at 28 inH2O passes 226.11 cfm ideally.
+    QTest::newRow("padrao") << 100.0 << 28.0 << "101,325" << "15" << "10" << "45" << "0" << 10.0 << 0 << 100.0
+                            << 0.44227 << 0.31284;
+    QTest::newRow("quente e alto, 20 C") << 150.0 << 28.0 << "94" << "30" << "12,5" << "40" << "0" << 8.0 << 1
+                                         << 134.5658 << 0.49837 << 0.61968;
+    QTest::newRow("sem area, 25 C") << 80.0 << 10.0 << "98.5" << "22" << "0" << "36" << "0" << 5.0 << 2 << 78.5600
+                                    << nada << 1.01995;
+    // Two valves of 30 mm with a 6 mm stem: the area says n = 2, so the curtain counts both.
+    QTest::newRow("duas valvulas") << 120.0 << 28.0 << "100" << "20" << "13,5717" << "30" << "6" << 7.5 << 0
+                                   << 120.0 * (100 / 101.325) * (288.15 / 293.15) << 0.38516 << 0.36975;
+    QTest::newRow("cabecalho sem ambiente") << 100.0 << 28.0 << "" << "abc" << "10" << "45" << "0" << 10.0 << 0 << nada
+                                            << nada << nada;
+    QTest::newRow("pressao implausivel") << 100.0 << 28.0 << "0" << "20" << "10" << "45" << "0" << 10.0 << 0 << nada
+                                         << nada << nada;
+    QTest::newRow("sem queda de pressao") << 100.0 << 0.0 << "101,325" << "15" << "10" << "45" << "0" << 10.0 << 0
+                                          << 100.0 << nada << nada;
+}
+
+void TstRecords::grandezasDerivadas()
+{
+    QFETCH(double, fluxo);
+    QFETCH(double, queda);
+    QFETCH(QString, pressao);
+    QFETCH(QString, temperatura);
+    QFETCH(QString, area);
+    QFETCH(QString, diametro);
+    QFETCH(QString, haste);
+    QFETCH(double, abertura);
+    QFETCH(int, padrao);
+    QFETCH(double, padraoEsperado);
+    QFETCH(double, cdValvula);
+    QFETCH(double, cdCortina);
+
+    cRegistrosTeste& r = *m_r;
+    r.Derivadas.TemperaturaPadraoC = TemperaturaPadrao(padrao);
+    auto& d = r.DadosTeste[2];
+    d[C::PressaoAbs] = pressao;
+    d[C::Temperatura] = temperatura;
+    d[C::AreaValvula] = area;
+    d[C::DiametroValvula] = diametro;
+    d[C::DiametroHaste] = haste;
+    r.UltimoPonto[2] = 1;
+    r.PontosTeste[2][27][1] = queda;
+    r.PontosTeste[2][28][1] = fluxo;
+    r.PontosTeste[2][29][1] = abertura;
+
+    auto confere = [](double obtido, double esperado, double tolerancia, const char* nome) {
+        if (qIsNaN(esperado)) {
+            QVERIFY2(qIsNaN(obtido), qPrintable(QStringLiteral("%1 = %2, esperado vazio").arg(nome).arg(obtido)));
+            return;
+        }
+        QVERIFY2(qAbs(obtido - esperado) <= tolerancia,
+                 qPrintable(QStringLiteral("%1 = %2, esperado %3").arg(nome).arg(obtido, 0, 'f', 6).arg(esperado, 0, 'f', 6)));
+    };
+    confere(ValorDerivado(r, 2, VarFluxoPadrao, 1), padraoEsperado, 1e-3, "Fluxo Padrão");
+    confere(ValorDerivado(r, 2, VarCdValvula, 1), cdValvula, 1e-4, "Cd Válvula");
+    confere(ValorDerivado(r, 2, VarCdCortina, 1), cdCortina, 1e-4, "Cd Cortina");
+    // The origin row is never derived.
+    QVERIFY(qIsNaN(ValorDerivado(r, 2, VarFluxoPadrao, 0)));
+
+    // The unit conversions the formulas stand on.
+    QCOMPARE(PascalPorPolH2O, 249.0889);
+    QCOMPARE(M3sPorCfm, 4.719474e-4);
+}
+
+void TstRecords::variacaoInterpolaEntreLevantes()
+{
+    cRegistrosTeste& r = *m_r;
+    auto poe = [&r](int slot, const char* modo, std::initializer_list<std::pair<double, double>> pontos, int x) {
+        r.DadosTeste[size_t(slot)][C::Modo] = QString::fromUtf8(modo);
+        int l = 0;
+        for (const auto& [xv, q] : pontos) {
+            ++l;
+            r.PontosTeste[size_t(slot)][size_t(x)][size_t(l)] = xv;
+            r.PontosTeste[size_t(slot)][28][size_t(l)] = q;
+        }
+        r.UltimoPonto[size_t(slot)] = l;
+    };
+    // Reference lifts 1..4 mm; the modified port was measured at other lifts.
+    poe(0, "Estático", {{1, 50}, {2, 90}, {3, 120}, {4, 140}}, 29);
+    poe(1, "Estático", {{1.5, 75}, {3, 126}, {4.5, 150}, {0.5, 30}}, 29);
+    r.Derivadas.SlotReferencia = 0;
+    QVERIFY(qAbs(ValorDerivado(r, 1, VarVariacao, 1) - (75.0 - 70.0) / 70.0 * 100) < 1e-9); // halfway 50..90
+    QVERIFY(qAbs(ValorDerivado(r, 1, VarVariacao, 2) - 5.0) < 1e-9);                        // same lift
+    QVERIFY(qIsNaN(ValorDerivado(r, 1, VarVariacao, 3)));                                   // above the reference
+    QVERIFY(qIsNaN(ValorDerivado(r, 1, VarVariacao, 4)));                                   // below it
+    QVERIFY(qIsNaN(ValorDerivado(r, 0, VarVariacao, 2)));                                   // the reference itself
+    // The other way round: the reference's points against the modified port, lifts out of order.
+    r.Derivadas.SlotReferencia = 1;
+    QVERIFY(qAbs(ValorDerivado(r, 0, VarVariacao, 2) - (90.0 - 92.0) / 92.0 * 100) < 1e-9); // 2 mm: a third of 1.5..3
+    QVERIFY(qIsNaN(ValorDerivado(r, 0, VarVariacao, 0)));
+
+    // Dynamic tests are matched on test pressure; a static reference does not compare with them.
+    poe(2, "Dinâmico", {{10, 60}, {20, 85}, {30, 104}}, 27);
+    poe(3, "Dinâmico", {{15, 80}, {25, 90}}, 27);
+    r.Derivadas.SlotReferencia = 2;
+    QVERIFY(qAbs(ValorDerivado(r, 3, VarVariacao, 1) - (80.0 - 72.5) / 72.5 * 100) < 1e-9);
+    QVERIFY(qAbs(ValorDerivado(r, 3, VarVariacao, 2) - (90.0 - 94.5) / 94.5 * 100) < 1e-9);
+    QVERIFY(qIsNaN(ValorDerivado(r, 1, VarVariacao, 1)));
+    // An empty reference slot gives nothing.
+    r.Derivadas.SlotReferencia = 4;
+    QVERIFY(qIsNaN(ValorDerivado(r, 3, VarVariacao, 1)));
+}
+
+void TstRecords::referenciaAcompanhaOTeste()
+{
+    cCorridas corridas(*m_r, m_avisos);
+    cPainelCorridas painel(corridas);
+    m_r->UltimoPonto[0] = 3;
+    m_r->UltimoPonto[1] = 3;
+    corridas.AtualizaNomesTestes(false);
+    QSignalSpy grafico(&corridas, &cCorridas::graficoPedido);
+    painel.AbreMenu(1);
+    QVERIFY(painel.menuReferenciaS->isEnabled());
+    QVERIFY(!painel.menuReferenciaS->isChecked());
+    painel.menuReferenciaS->trigger();
+    painel.popMNU4->close();
+    QCOMPARE(corridas.Referencia(), 1);
+    QCOMPARE(grafico.count(), 1);
+    QVERIFY(painel.lblCorridaS[1]->text().startsWith(QStringLiteral("(Ref.) ")));
+    QVERIFY(!painel.lblCorridaS[0]->text().startsWith(QStringLiteral("(Ref.)")));
+    // A new test pushes the slots down; the reference stays with its test.
+    corridas.EmpurraCorridas();
+    QCOMPARE(corridas.Referencia(), 2);
 }
 
 QTEST_MAIN(TstRecords)

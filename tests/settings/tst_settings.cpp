@@ -366,7 +366,13 @@ void TstSettings::arquivoDanificado_data()
     QTest::newRow("levante 101 com 114 bom") << 101 << "7" << QStringList{falhas};
     QTest::newRow("fator 120") << 120 << "3" << QStringList{"Erro no arquivo de Configuração. Fator de Calibração recalculado!", falhas};
     QTest::newRow("porta 17") << 1 << "17" << QStringList{"Erro no arquivo de Configuração. Utilizando porta serial COM1!", falhas};
-    QTest::newRow("eixo 40") << 12 << "40" << QStringList{"Erro no arquivo de Configuração. Eixo esquerdo .....!", falhas};
+    QTest::newRow("eixo 44") << 12 << "44" << QStringList{"Erro no arquivo de Configuração. Eixo esquerdo .....!", falhas};
+    // The derived quantities (40..43) belong to the vertical axes only.
+    QTest::newRow("eixo derivado 43") << 13 << "43" << QStringList{};
+    QTest::newRow("horizontal derivado 40") << 14 << "40" << QStringList{"Erro no arquivo de Configuração. Eixo horizontal .....!", falhas};
+    // Line 16 keeps the standard temperature; whatever else an old file holds there is ignored.
+    QTest::newRow("padrão 20 C") << 16 << "1" << QStringList{};
+    QTest::newRow("reservada antiga") << 16 << "x" << QStringList{};
     QTest::newRow("flag 2") << 43 << "2" << QStringList{"Erro no arquivo de Configuração. Grade ativada!", falhas};
     QTest::newRow("Kp acima") << 70 << "700" << QStringList{"Erro no arquivo de Configuração. Ganho Proporcional Ajustado 0!", falhas};
     QTest::newRow("tolerância 2") << 79 << "2" << QStringList{"Erro no arquivo de Configuração.!", falhas};
@@ -410,6 +416,8 @@ void TstSettings::arquivoDanificado()
         if (linha == 68) QCOMPARE(a.s.Variaveis.LeVariavel("CargaAjustada", 0), 10.0);
         if (linha == 42) QCOMPARE(a.s.Config.MostrarMaximo, false);
         if (linha == 1) QCOMPARE(a.s.Enlace.PortaNome, QStringLiteral("COM16"));
+        if (linha == 13 && texto == QStringLiteral("43")) QCOMPARE(a.s.Config.EixoDireito, 43);
+        if (linha == 16) QCOMPARE(a.s.Config.IndiceTemperaturaPadrao, texto == QStringLiteral("1") ? 1 : 0);
         return;
     }
     // The last message names where the damaged file was kept.

@@ -1,5 +1,7 @@
 #include "display/ui/picturegrafico.h"
 
+#include "records/derivadas.h"
+
 #include "records/registros.h"
 
 #include <QAction>
@@ -76,7 +78,8 @@ cPictureGrafico::cPictureGrafico(const cRegistrosTeste& registros, QWidget* pai)
     popMNUY = new QMenu(this);
     popMNUY->setObjectName(QStringLiteral("popMNUY"));
     for (int i = 0; i < int(mnuV.size()); ++i) {
-        if (i != 0 && i < 21) continue;
+        if ((i != 0 && i < 21) || (i > 35 && !EhDerivada(i))) continue;
+        if (i == PrimeiraDerivada) popMNUY->addSeparator();
         mnuV[size_t(i)] = popMNUY->addAction(QString());
         mnuV[size_t(i)]->setObjectName(QStringLiteral("mnuV_%1").arg(i));
         connect(mnuV[size_t(i)], &QAction::triggered, this, [this, i] { EscolheVertical(i); });
@@ -106,6 +109,7 @@ void cPictureGrafico::AtualizaMenus()
 {
     mnuV[0]->setText(QStringLiteral("Nenhum"));
     for (int i = 21; i <= 35; ++i) mnuV[size_t(i)]->setText(m_registros.NomesVariaveis[size_t(i)]);
+    for (int i = PrimeiraDerivada; i <= UltimaDerivada; ++i) mnuV[size_t(i)]->setText(NomeDerivada(i));
     for (int i = 27; i <= 31; ++i) mnuvX[size_t(i)]->setText(m_registros.NomesVariaveis[size_t(i)]);
 }
 

@@ -49,8 +49,8 @@ public:
     cRotuloEixo* lblX = nullptr;
     QMenu* popMNUY = nullptr;
     QMenu* popMNUX = nullptr;
-    // mnuV: 0 "Nenhum" and 21..35; mnuvX: 27..31. Other entries are null.
-    std::array<QAction*, 36> mnuV{};
+    // mnuV: 0 "Nenhum", 21..35 and the derived 40..43; mnuvX: 27..31. Other entries are null.
+    std::array<QAction*, 44> mnuV{};
     std::array<QAction*, 32> mnuvX{};
 
     // Redraws the whole graph for the screen and refreshes the captions.

@@ -64,6 +64,11 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
     menuApagarCurvaCorridasS->setObjectName(QStringLiteral("menuApagarCurvaCorridasS"));
     menuApagarTdCurvasCorridasS = popMNU4->addAction(QStringLiteral("Apagar Todos os Testes"));
     menuApagarTdCurvasCorridasS->setObjectName(QStringLiteral("menuApagarTdCurvasCorridasS"));
+    popMNU4->addSeparator();
+    menuReferenciaS = popMNU4->addAction(QStringLiteral("Usar como Referência da Variação (%)"));
+    menuReferenciaS->setObjectName(QStringLiteral("menuReferenciaS"));
+    menuReferenciaS->setCheckable(true);
+    connect(menuReferenciaS, &QAction::triggered, this, [this] { m_corridas.DefineReferencia(m_menuCorrida); });
     connect(menuNovaCurvaCorridasS, &QAction::triggered, this, [this] { m_corridas.MudaTeste(m_menuCorrida); });
     connect(menuApagarCurvaCorridasS, &QAction::triggered, this, [this] { m_corridas.ApagaTeste(m_menuCorrida); });
     connect(menuApagarTdCurvasCorridasS, &QAction::triggered, &m_corridas, &cCorridas::ApagaTodos);
@@ -77,7 +82,8 @@ void cPainelCorridas::Atualiza()
     for (int i = 0; i < cCorridas::NumCorridas; ++i) {
         const QSignalBlocker bloqueio(chkCorrida[i]);
         chkCorrida[i]->setChecked(m_corridas.Visivel(i));
-        lblCorridaS[i]->setText(m_corridas.NomeExibido(i));
+        const bool referencia = m_corridas.MostraReferencia(i);
+        lblCorridaS[i]->setText((referencia ? QStringLiteral("(Ref.) ") : QString()) + m_corridas.NomeExibido(i));
         QFont f = lblCorridaS[i]->font();
         f.setBold(i == m_corridas.CorridaAtual());
         lblCorridaS[i]->setFont(f);
@@ -88,6 +94,8 @@ void cPainelCorridas::Atualiza()
 void cPainelCorridas::AbreMenu(int slot)
 {
     m_menuCorrida = slot;
+    menuReferenciaS->setChecked(slot == m_corridas.Referencia());
+    menuReferenciaS->setEnabled(m_corridas.Carregada(slot));
     const QPoint ponto(100, lblCorridaS[slot]->y());
     popMNU4->popup(mapToGlobal(ponto));
 }

@@ -28,6 +28,7 @@ public:
     QAction* menuNovaCurvaCorridasS = nullptr;
     QAction* menuApagarCurvaCorridasS = nullptr;
     QAction* menuApagarTdCurvasCorridasS = nullptr;
+    QAction* menuReferenciaS = nullptr;
     QToolButton* cmdX = nullptr;
 
     // The slot whose name was right-clicked last.
