@@ -116,6 +116,13 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) c
     return l;
 }
 
+QStringList cTabelaResultados::TextosDoPonto(int slot, int linha) const
+{
+    if (slot < 0 || slot >= NumCurvas || linha < 0 || linha >= cRegistrosTeste::NumLinhas) return {};
+    const cLinha l = LinhaDoPonto(slot, linha);
+    return QStringList(l.textos.begin(), l.textos.end());
+}
+
 void cTabelaResultados::CortaParaUmaLinha()
 {
     // The row that stays is emptied too: a slot with no points must not leave an old row there.

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -63,6 +64,8 @@ public:
     int LinhasGrade() const { return LinhasFixasTabela + int(m_linhas.size()); }
     // Text of a grid cell (rows 0 and 1 are the titles and units).
     QString Texto(int linhaGrade, int coluna) const;
+    // Cell texts of one stored point (slot, row), as the grid lists them.
+    QStringList TextosDoPonto(int slot, int linha) const;
     // Text colour of a point row; black when never coloured.
     QColor Cor(int linhaGrade) const;
 

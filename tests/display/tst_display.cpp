@@ -3,6 +3,7 @@
 #include "display/geometriagauge.h"
 #include "display/grafico.h"
 #include "display/tabelaresultados.h"
+#include "display/exportacomparacao.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/graderesultados.h"
@@ -1775,6 +1776,17 @@ void TstDisplay::variacaoNoEixoDireito()
     QVERIFY2(variacoes.contains(FormataNumero(-14.2857, 1)), qPrintable(variacoes.join('|')));
     QVERIFY2(variacoes.contains(FormataNumero(4.7619, 1)), qPrintable(variacoes.join('|')));
     QVERIFY2(padrao.contains(FormataNumero(140, 2)), qPrintable(padrao.join('|')));
+
+    // The spreadsheet export lists both visible tests with every column, the derived ones last.
+    const QStringList csv = LinhasComparacaoCsv(r, {true, true, false, false, false},
+                                                {QStringLiteral("Original.stf"), QStringLiteral("Portado;v2.stf")});
+    QCOMPARE(csv.size(), 5 + 4 + 3);
+    QVERIFY(csv[2].endsWith(QStringLiteral(";Original.stf")));
+    QVERIFY(csv[4].startsWith(QStringLiteral("Teste;Nº;Press. Teste (PolH2O);")));
+    QVERIFY(csv[4].endsWith(QStringLiteral(";Fluxo Padrão (Cfm);Cd Válvula (-);Cd Cortina (-);Variação (%)")));
+    for (const QString& l : csv.mid(4)) QCOMPARE(l.count(QLatin1Char(';')), NumColunasTabela);
+    QVERIFY(csv[9].startsWith(QStringLiteral("Portado,v2.stf;1;")));
+    QVERIFY(csv[9].endsWith(QLatin1Char(';') + FormataNumero(-14.2857, 1)));
 }
 
 QTEST_MAIN(TstDisplay)

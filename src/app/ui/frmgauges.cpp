@@ -1,5 +1,7 @@
 #include "app/ui/frmgauges.h"
 
+#include "display/exportacomparacao.h"
+
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
 #include "display/ui/graderesultados.h"
@@ -143,6 +145,21 @@ void frmGauges::CriaMenus()
     arquivo->insertAction(menuRestaurar, menuExpotar);
     arquivo->insertSeparator(menuRestaurar);
     connect(menuExpotar, &QAction::triggered, this, [this] { m_sistema->ExportaCsv(); });
+    QAction* exportaComparacao = new QAction(QStringLiteral("Exportar Comparação dos Testes Visíveis (csv)"), this);
+    exportaComparacao->setObjectName(QStringLiteral("menuExportarComparacao"));
+    // Right under the single-test export.
+    const QList<QAction*> itens = arquivo->actions();
+    const qsizetype depois = itens.indexOf(menuExpotar) + 1;
+    arquivo->insertAction(depois < itens.size() ? itens[depois] : nullptr, exportaComparacao);
+    connect(exportaComparacao, &QAction::triggered, this, [this] {
+        std::array<bool, NumCurvas> visiveis{};
+        std::array<QString, NumCurvas> nomes;
+        for (int i = 0; i < NumCurvas; ++i) {
+            visiveis[size_t(i)] = m_sistema->Corridas.Visivel(i);
+            nomes[size_t(i)] = m_sistema->Corridas.NomeExibido(i);
+        }
+        ExportaComparacaoCsv(m_sistema->Registros, visiveis, nomes, Avisos());
+    });
 
     QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
     menuPortaSerial = comunicacao->addAction(QStringLiteral("Porta Serial"));

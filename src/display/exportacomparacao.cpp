@@ -1,0 +1,75 @@
+#include "display/exportacomparacao.h"
+
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/textoarquivo.h"
+#include "display/tabelaresultados.h"
+
+namespace {
+
+// A cell may not carry the separator or a line break into the file.
+QString Celula(QString texto)
+{
+    texto.replace(QLatin1Char(';'), QLatin1Char(','));
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto;
+}
+
+} // namespace
+
+QStringList LinhasComparacaoCsv(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
+                                const std::array<QString, NumCurvas>& nomes)
+{
+    cTabelaResultados tabela(r);
+    const int ref = r.Derivadas.SlotReferencia;
+    QStringList l;
+    l << QStringLiteral("Comparação de testes");
+    l << QStringLiteral("Condição padrão;") + FormataNumero(r.Derivadas.PressaoPadraoKPa, 3) + QStringLiteral(" kPa;") +
+             FormataNumero(r.Derivadas.TemperaturaPadraoC, 0) + QStringLiteral(" °C");
+    const bool temReferencia = ref >= 0 && ref < NumCurvas && r.Pontos(ref) > 0;
+    l << QStringLiteral("Referência da Variação;") + (temReferencia ? Celula(nomes[size_t(ref)]) : QString());
+    l << QString();
+    QString titulos = QStringLiteral("Teste");
+    for (int c = 0; c < NumColunasTabela; ++c) {
+        const QString unidade = tabela.Unidade(c);
+        titulos += QLatin1Char(';') + Celula(tabela.Titulo(c));
+        if (!unidade.isEmpty() && c != PrimeiraColunaDerivada + 3) titulos += QStringLiteral(" (") + Celula(unidade) + QLatin1Char(')');
+    }
+    l << titulos;
+    for (int s = 0; s < NumCurvas; ++s) {
+        if (!visiveis[size_t(s)] || r.Pontos(s) < 1) continue;
+        for (int linha = 1; linha <= r.Pontos(s); ++linha) {
+            QString t = Celula(nomes[size_t(s)]);
+            for (const QString& texto : tabela.TextosDoPonto(s, linha)) t += QLatin1Char(';') + Celula(texto);
+            l << t;
+        }
+    }
+    return l;
+}
+
+bool ExportaComparacaoCsv(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
+                          const std::array<QString, NumCurvas>& nomes, cAvisos& avisos)
+{
+    bool algum = false;
+    for (int s = 0; s < NumCurvas; ++s) algum = algum || (visiveis[size_t(s)] && r.Pontos(s) > 0);
+    if (!algum) {
+        avisos.MostraAviso(QStringLiteral("Não há testes visíveis para exportar."), 3);
+        return false;
+    }
+    QString caminho = avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, r.PastaInicialDialogo);
+    if (caminho.isEmpty()) return false;
+    if (!NomeDoCaminho(caminho).contains(QLatin1Char('.'))) caminho += QStringLiteral(".csv");
+    if (!ArquivoExiste(caminho).isEmpty() && !avisos.Pergunta(QStringLiteral("Arquivo já existe. Deseja substituir?")))
+        return false;
+    const cGravacaoTexto g = GravaTexto(caminho, LinhasComparacaoCsv(r, visiveis, nomes).join(QStringLiteral("\r\n")) +
+                                                     QStringLiteral("\r\n"),
+                                        CaracteresInvalidos::Substitui);
+    if (!g.Ok()) {
+        avisos.Mensagem(QStringLiteral("Não foi possível gravar o arquivo:\r\n") + caminho +
+                        (g.erro.isEmpty() ? QString() : QStringLiteral("\r\n") + g.erro));
+        return false;
+    }
+    return true;
+}
