@@ -23,10 +23,17 @@ QString ComPasta(QString pasta)
     return pasta;
 }
 
+// A diameter never typed (empty or not a number) shows blank, not the parser's "not a number".
 QString Diametros(const C::CamposSlot& c)
 {
-    return FormataNumero(ConverteComprimento(LeNumero(c[C::DiametroValvula])), 3) + QStringLiteral("  /  ") +
-           FormataNumero(ConverteComprimento(LeNumero(c[C::DiametroHaste])), 3);
+    auto texto = [](const QString& t) {
+        const double v = LeNumero(t);
+        return v == NaoNumero ? QString() : FormataNumero(ConverteComprimento(v), 3);
+    };
+    const QString valvula = texto(c[C::DiametroValvula]);
+    const QString haste = texto(c[C::DiametroHaste]);
+    if (valvula.isEmpty() && haste.isEmpty()) return {};
+    return valvula + QStringLiteral("  /  ") + haste;
 }
 
 } // namespace

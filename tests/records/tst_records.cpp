@@ -1146,6 +1146,10 @@ void TstRecords::textosDoResumo()
     QCOMPARE(LegendasDadosEnsaio()[6], QStringLiteral("Diâm. Vávula / Haste (Pol):"));
     QCOMPARE(LegendasDadosEnsaio()[8], QStringLiteral("Área Válvula(Pol²):"));
     DefineUnidadeComprimento(0);
+    // Diameters never typed show blank, not the parser's "not a number".
+    QCOMPARE(TextosDados(*m_r, 6)[5], QString());
+    m_r->DadosTeste[C::SlotNovoTeste][C::DiametroValvula] = QStringLiteral("40");
+    QCOMPARE(TextosDados(*m_r, 6)[5], QStringLiteral("40,000  /  "));
 
     // The prepared test: its points from the sequence, an area that is no number shows "0".
     m_r->DadosTeste[C::SlotNovoTeste][C::AreaValvula] = QStringLiteral("abc");
