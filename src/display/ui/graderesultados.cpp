@@ -7,13 +7,16 @@
 namespace {
 
 // Widths in pixels (15 twips to the pixel): 650 for the number, 1200 for the test pressure,
-// 1450 for the target pressure, 1100 for the others.
+// 1450 for the target pressure, 1400 for the standard flow and the change, 1100 for the others.
 int LarguraColuna(int coluna)
 {
     switch (coluna) {
     case 0: return 650 / 15;
     case 1: return 1200 / 15;
     case 9: return 1450 / 15;
+    // The derived quantities' titles are longer.
+    case PrimeiraColunaDerivada:
+    case PrimeiraColunaDerivada + 3: return 1400 / 15;
     default: return 1100 / 15;
     }
 }
