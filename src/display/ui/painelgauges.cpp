@@ -8,6 +8,7 @@
 #include "flow/disco.h"
 #include "flow/medicao.h"
 #include "settings/config.h"
+#include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
 
 #include <cmath>
@@ -58,6 +59,18 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
         m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
         if (!Pronto) return;
         if (validos)
+            Atualiza();
+        else
+            MostraSemDados();
+    });
+    // New units: the bar's face and the live needles at once; the flow dial's scale follows its
+    // own signal (the disc rescales it when the units screen closes).
+    connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, [this] {
+        BarraPressao->Unidade = UnidadePressaoTeste;
+        m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
+        if (!Pronto) return;
+        BarraPressao->MontaFundoVertical();
+        if (m_medicao.DadosValidos())
             Atualiza();
         else
             MostraSemDados();
