@@ -1,7 +1,11 @@
 #include "app/ui/configuracoes.h"
 
 #include "app/ui/frmgauges.h"
+#include "app/ui/painelcomparacao.h"
+#include "display/tabelaresultados.h"
+#include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
+#include "settings/ui/frmconfiggerais.h"
 
 #include <QMenuBar>
 
@@ -42,6 +46,38 @@ void cConfiguracoes::AbreEscalas()
     m_escalas->exec();
 }
 
-void cConfiguracoes::AbreGerais() {}
+void cConfiguracoes::AbreGerais()
+{
+    cSistema& s = m_janela.Sistema();
+    if (!m_gerais) {
+        cContextoGerais c;
+        c.NumOrificios = [&s] { return s.Disco.NumOrificios; };
+        c.PosicaoBase = [&s](int i) { return s.Enlace.TabelaConstantes[size_t(i + 12)]; };
+        c.SextoOrificio = [&s] {
+            const QString codigo = s.Enlace.CodigoProduto;
+            return s.Disco.NumOrificios >= 6 && codigo != QLatin1String("17.302.90") &&
+                   !(codigo == QLatin1String("17.302.93") && s.Enlace.NumeroSerie == QLatin1String("398105527002004"));
+        };
+        c.PodeMudarPontos = [&s] { return !s.Controle.FluxoLigado && !s.FlagTeste.TesteEmAndamento; };
+        c.DefinePontos = [&s](int n) { s.Sequencia.NumPontos = n; };
+        m_gerais = new frmConfigGerais(s.Config, s.Avisos(), c, &m_janela);
+        connect(m_gerais, &frmConfigGerais::tabelaMudou, this, [this] {
+            m_janela.Comparacao().Tabela->MontaTabela();
+            m_janela.Comparacao().Redesenha();
+        });
+    }
+    m_gerais->exec();
+}
 
-void cConfiguracoes::AbreEntradas() {}
+void cConfiguracoes::AbreEntradas()
+{
+    cSistema& s = m_janela.Sistema();
+    if (!m_entradas) {
+        const cMedicoes& m = s.Medicao.Medicoes;
+        m_entradas = new frmCalibEntradas(s.Config, s.Avisos(), [&m] {
+            return std::array<double, 6>{m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta,
+                                         m.AnalogicaBruta[0], m.AnalogicaBruta[1], m.AnalogicaBruta[2]};
+        }, &m_janela);
+    }
+    m_entradas->exec();
+}
