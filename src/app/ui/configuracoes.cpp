@@ -2,6 +2,7 @@
 
 #include "app/ui/frmgauges.h"
 #include "app/ui/painelcomparacao.h"
+#include "display/ui/painelgauges.h"
 #include "display/tabelaresultados.h"
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
@@ -32,6 +33,7 @@ cConfiguracoes::cConfiguracoes(frmGauges& janela) : QObject(&janela), m_janela(j
     connect(menuGerais, &QAction::triggered, this, &cConfiguracoes::AbreGerais);
     connect(menuEscalas, &QAction::triggered, this, &cConfiguracoes::AbreEscalas);
     connect(menuEntradas, &QAction::triggered, this, &cConfiguracoes::AbreEntradas);
+    janela.Gauges().Avisos = &janela.Sistema().Avisos();
 }
 
 cConfiguracoes* ConfiguracoesDe(frmGauges& janela)

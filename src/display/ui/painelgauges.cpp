@@ -3,6 +3,7 @@
 #include "base/funcoes.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
+#include "display/ui/frmconfgauge.h"
 #include "display/ui/picturebox.h"
 #include "flow/controle.h"
 #include "flow/disco.h"
@@ -46,6 +47,10 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
     BarraPressao->Div1 = 2;
     BarraPressao->Div2 = 38;
     connect(picVertical, &cPictureBox::MouseDown, this, [this](Qt::MouseButton, QPointF p) { ClicaBarra(p.y()); });
+    connect(picGauge2, &cPictureBox::DblClick, this, &cPainelGauges::AbreConfGauge);
+    connect(picGauge2, &cPictureBox::MouseDown, this, [this](Qt::MouseButton b, QPointF) {
+        if (b == Qt::RightButton) AbreConfGauge();
+    });
     connect(&m_disco, &cDiscoOrificios::escalaFluxoMudou, this, [this] {
         GaugeFluxo->Maximo = qint16(m_disco.MaximoGaugeFluxo);
         GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
@@ -83,8 +88,26 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
 
 cPainelGauges::~cPainelGauges() = default;
 
+void cPainelGauges::AbreConfGauge()
+{
+    // Kept between openings: it remembers the marked choice.
+    if (!m_confGauge) m_confGauge = new frmConfGauge(*this, m_config, Avisos, picGauge2->window());
+    m_confGauge->exec();
+}
+
 void cPainelGauges::SelecionaVarGauge(int codigo)
 {
+    if (codigo == 33) {
+        if (!Pronto) return;
+        GaugeVariavel->MontaFundoGauge(2);
+        m_ultimoVariavel = -1e300;
+        if (!m_medicao.DadosValidos()) {
+            if (VariavelGauge != 0) GaugeVariavel->MontaSemDados();
+        } else {
+            Atualiza();
+        }
+        return;
+    }
     QString nome, unidade;
     switch (codigo) {
     case 1: nome = QStringLiteral("Press. Teste"); unidade = UnidadePressaoTeste; break;
