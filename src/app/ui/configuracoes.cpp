@@ -2,12 +2,15 @@
 
 #include "app/ui/frmgauges.h"
 #include "app/ui/painelcomparacao.h"
+#include "base/funcoes.h"
 #include "display/ui/painelgauges.h"
+#include "flow/ui/frmdebug.h"
 #include "display/tabelaresultados.h"
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
 #include "settings/ui/frmconfiggerais.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
 
 cConfiguracoes::cConfiguracoes(frmGauges& janela) : QObject(&janela), m_janela(janela)
@@ -34,6 +37,24 @@ cConfiguracoes::cConfiguracoes(frmGauges& janela) : QObject(&janela), m_janela(j
     connect(menuEscalas, &QAction::triggered, this, &cConfiguracoes::AbreEscalas);
     connect(menuEntradas, &QAction::triggered, this, &cConfiguracoes::AbreEntradas);
     janela.Gauges().Avisos = &janela.Sistema().Avisos();
+
+    // The engineering window shows and edits the live parts; its readouts follow the tick in
+    // debug mode only.
+    if (frmDEBUG* d = janela.JanelaDepuracao()) {
+        cSistema& s = janela.Sistema();
+        d->Liga(s.Enlace, s.Variaveis, s.Medicao, s.Disco, s.Controle, s.FlagTeste, s.Avisos());
+        connect(&s, &cSistema::tickAtualizacao, d, [d, &s] {
+            if (s.ModoDepuracao && d->isVisible()) d->AtualizaTempoReal();
+        });
+        connect(&s, &cSistema::conectado, d, &frmDEBUG::PreencheConstantes);
+        connect(&s.Disco, &cDiscoOrificios::orificioSelecionado, d,
+                [d, &s] { d->txtConstanteAtual->setText(FormataNumero(s.Disco.ConstanteFluxo, 6)); });
+        connect(d, &frmDEBUG::janelaPrincipalPedida, &janela, [&janela] {
+            janela.show();
+            janela.raise();
+            janela.activateWindow();
+        });
+    }
 }
 
 cConfiguracoes* ConfiguracoesDe(frmGauges& janela)
