@@ -1733,7 +1733,7 @@ void TstDisplay::janelaDoGaugeSelecionavel()
         // Gauge 0's range in the velocity unit, read only.
         QCOMPARE(j->txtDados[0]->text(), QStringLiteral("320,00"));
         QCOMPARE(j->txtDados[3]->text(), QStringLiteral("0,00"));
-        QVERIFY(!j->txtDados[0]->isEnabled());
+        QVERIFY(j->txtDados[0]->isReadOnly());
         // The quantity shown now is the one marked.
         QVERIFY(j->optVariavel[size_t(g.VariavelGauge)]->isChecked());
         j->optVariavel[11]->click();

@@ -37,7 +37,9 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
     for (int k = 3; k >= 0; --k) {
         txtDados[size_t(k)] = new QLineEdit(this);
         txtDados[size_t(k)]->setObjectName(QStringLiteral("txtDados_%1").arg(k));
-        txtDados[size_t(k)]->setEnabled(false);
+        // Shown, not edited: read only keeps the numbers as legible as any other box.
+        txtDados[size_t(k)]->setReadOnly(true);
+        txtDados[size_t(k)]->setFocusPolicy(Qt::NoFocus);
         txtDados[size_t(k)]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000,00")) + 14);
         dados->addWidget(new QLabel(QString::fromUtf8(nomes[k]), this), 3 - k, 0);
         dados->addWidget(txtDados[size_t(k)], 3 - k, 1);

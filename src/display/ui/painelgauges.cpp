@@ -68,13 +68,16 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
         else
             MostraSemDados();
     });
-    // New units: the bar's face and the live needles at once; the flow dial's scale follows its
+    // New units: the bar's and the selectable dial's faces and the live needles at once; the flow dial's scale follows its
     // own signal (the disc rescales it when the units screen closes).
     connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, [this] {
         BarraPressao->Unidade = UnidadePressaoTeste;
+        // The selectable dial's value is converted at once: its unit caption goes with it.
+        SelecionaVarGauge(VariavelGauge);
         m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
         if (!Pronto) return;
         BarraPressao->MontaFundoVertical();
+        GaugeVariavel->MontaFundoGauge(2);
         if (m_medicao.DadosValidos())
             Atualiza();
         else
