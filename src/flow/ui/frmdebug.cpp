@@ -92,6 +92,7 @@ frmDEBUG::frmDEBUG(QWidget* pai) : QWidget(pai, Qt::Window)
     txtOverFlow->setFixedWidth(largura);
     gc->addWidget(new QLabel(QStringLiteral("OverFlow:"), constantes), 8, 0);
     gc->addWidget(txtOverFlow, 8, 1);
+    gc->setRowStretch(9, 1);
     topo->addWidget(constantes);
 
     // Real-time values.
@@ -188,7 +189,7 @@ frmDEBUG::frmDEBUG(QWidget* pai) : QWidget(pai, Qt::Window)
     auto& registro = cRegistroEventos::instancia();
     connect(&registro, &cRegistroEventos::novaLinha, this, &frmDEBUG::AcrescentaLinha);
     connect(&registro, &cRegistroEventos::limpo, DEBUGText, &QPlainTextEdit::clear);
-    resize(sizeHint().expandedTo(QSize(640, 560)));
+    resize(sizeHint().expandedTo(QSize(640, 480)));
 }
 
 void frmDEBUG::Liga(cEnlace& enlace, cVariaveis& variaveis, cMedicao& medicao, cDiscoOrificios& disco,
