@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -51,7 +52,7 @@ frmDEBUG::frmDEBUG(QWidget* pai) : QWidget(pai, Qt::Window)
     DEBUGText->setReadOnly(true);
     DEBUGText->viewport()->installEventFilter(this);
     DEBUGText->setFont(QFont(QStringLiteral("Courier New"), 9));
-    DEBUGText->setMinimumHeight(120);
+    DEBUGText->setMinimumHeight(60);
     auto* l = new QVBoxLayout(this);
 
     auto* menu = new QMenuBar(this);
@@ -189,7 +190,10 @@ frmDEBUG::frmDEBUG(QWidget* pai) : QWidget(pai, Qt::Window)
     auto& registro = cRegistroEventos::instancia();
     connect(&registro, &cRegistroEventos::novaLinha, this, &frmDEBUG::AcrescentaLinha);
     connect(&registro, &cRegistroEventos::limpo, DEBUGText, &QPlainTextEdit::clear);
-    resize(sizeHint().expandedTo(QSize(640, 480)));
+    // Never taller or wider than the screen: the log gives way first.
+    QSize tamanho = sizeHint().expandedTo(QSize(640, 480));
+    if (const QScreen* tela = screen()) tamanho = tamanho.boundedTo(tela->availableGeometry().size());
+    resize(tamanho);
 }
 
 void frmDEBUG::Liga(cEnlace& enlace, cVariaveis& variaveis, cMedicao& medicao, cDiscoOrificios& disco,

@@ -52,8 +52,8 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     auto* gl = new QGridLayout(levantes);
     for (int i = 1; i <= 15; ++i) {
         txtLevante[size_t(i)] = caixa(levantes, QStringLiteral("txtLevante_%1").arg(i));
-        gl->addWidget(new QLabel(QStringLiteral("L/D %1:").arg(i), levantes), (i - 1) % 8, (i - 1) / 8 * 2);
-        gl->addWidget(txtLevante[size_t(i)], (i - 1) % 8, (i - 1) / 8 * 2 + 1);
+        gl->addWidget(new QLabel(QStringLiteral("L/D %1:").arg(i), levantes), (i - 1) % 5, (i - 1) / 5 * 2);
+        gl->addWidget(txtLevante[size_t(i)], (i - 1) % 5, (i - 1) / 5 * 2 + 1);
         campo(txtLevante[size_t(i)], Faixa::LevantePadrao, QStringLiteral("Levante Padrão %1").arg(i), true);
     }
     colunas->addWidget(levantes);
