@@ -1142,6 +1142,15 @@ void TstFlow::janelaDeEngenharia()
     d.txtOverFlow->setText(QStringLiteral("5"));
     QTest::keyClick(d.txtOverFlow, Qt::Key_Return);
     QCOMPARE(s.Disco.MargemOverflow, 0.1);
+    s.Disco.SteperOrificio(3);
+    s.Controle.FluxoLigado = true;
+    s.Medicao.Medicoes.FluxoOrificio = 112;
+    s.Disco.VerificaOverflow();
+    QCOMPARE(s.Disco.OrificioAtual, 3);
+    d.txtOverFlow->setText(QStringLiteral("0,03"));
+    QTest::keyClick(d.txtOverFlow, Qt::Key_Return);
+    s.Disco.VerificaOverflow();
+    QCOMPARE(s.Disco.OrificioAtual, 4);
 
     QSignalSpy jogo(&d, &frmDEBUG::jogoPedido);
     d.cmdJogo->click();
