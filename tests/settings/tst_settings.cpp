@@ -751,6 +751,21 @@ void TstSettings::geraisPosicaoELevanteVazio()
     j.txtDentesSwirl->setText(QStringLiteral("20"));
     j.cmdFechar->click();
     QCOMPARE(ResumoGerais(c), antes);
+    // Going from a bad value to "Cancelar" shows no message.
+    j.show();
+    QApplication::setActiveWindow(&j);
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    j.txtDentesSwirl->setFocus();
+    j.txtDentesSwirl->setText(QStringLiteral("abc"));
+    j.cmdFechar->setFocus();
+    QVERIFY(avisos.mensagens.isEmpty());
+    // Going anywhere else does.
+    j.txtDentesSwirl->setFocus();
+    j.txtDentesSwirl->setText(QStringLiteral("abcd"));
+    j.txtNumMedidas->setFocus();
+    QCOMPARE(avisos.mensagens.size(), 1);
+    j.cmdFechar->click();
+    QCOMPARE(ResumoGerais(c), antes);
 }
 
 void TstSettings::escalasUnidadesEMaximo_data()

@@ -3,6 +3,7 @@
 #include "base/avisos.h"
 #include "base/funcoes.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 cCampoValidado::cCampoValidado(QLineEdit* caixa, const cFaixa& faixa, const QString& campo, cAvisos& avisos,
@@ -47,6 +48,9 @@ bool cCampoValidado::Valida(double* valor)
 void cCampoValidado::AoSair()
 {
     if (m_validando || !Mudou()) return;
+    // Leaving for "Cancelar" or "Ajuda" is not a value given: no message in the way.
+    if (const QWidget* foco = QApplication::focusWidget(); foco && foco != m_caixa && foco->property("semValidar").toBool())
+        return;
     double v = 0;
     if (Valida(&v)) emit aceito(v);
 }

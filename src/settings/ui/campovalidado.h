@@ -1,6 +1,7 @@
 // A text box whose value is checked against its range when the operator leaves it: a value out
 // of range or not a number is refused with a message naming the field and its range, and the
-// box returns to its last accepted text.
+// box returns to its last accepted text. Leaving it for a widget whose "semValidar" property is
+// true (a window's "Cancelar" or "Ajuda") checks nothing.
 #pragma once
 
 #include "settings/faixas.h"

@@ -112,6 +112,8 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
     botoes->addWidget(cmdCancelar);
     botoes->addWidget(cmdSalvar);
     principal->addLayout(botoes);
+    cmdAjuda->setProperty("semValidar", true);
+    cmdCancelar->setProperty("semValidar", true);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::CalibEntradas, m_avisos); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSalvar, &QPushButton::clicked, this, [this] {

@@ -108,6 +108,7 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
     botoes->addStretch();
     botoes->addWidget(cmdFechar);
     principal->addLayout(botoes);
+    cmdAjuda->setProperty("semValidar", true);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Escalas, m_avisos); });
     connect(cmdFechar, &QPushButton::clicked, this, [this] {
         // A scale maximum typed and not yet left is checked before closing.

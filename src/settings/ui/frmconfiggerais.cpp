@@ -147,6 +147,8 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     botoes->addWidget(cmdFechar);
     botoes->addWidget(cmdSalvar);
     principal->addLayout(botoes);
+    cmdAjuda->setProperty("semValidar", true);
+    cmdFechar->setProperty("semValidar", true);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::ConfigGerais, m_avisos); });
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSalvar, &QPushButton::clicked, this, [this] {
