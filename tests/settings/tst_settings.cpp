@@ -911,6 +911,12 @@ void TstSettings::calibracaoDesabilitarEntrada()
     j.AtualizaLeituras();
     QCOMPARE(j.lblNum[2]->text(), QStringLiteral("0"));
     QVERIFY(!j.txtMult[2]->isEnabled());
+    // Readings that are not live show dashes.
+    j.DadosValidos = [] { return false; };
+    j.AtualizaLeituras();
+    QCOMPARE(j.lblNumOri[2]->text(), QStringLiteral("---"));
+    QCOMPARE(j.lblNum[0]->text(), QStringLiteral("---"));
+    j.DadosValidos = [] { return true; };
     // The stored flag changes only on "Salvar".
     QVERIFY(c.EntradaHabilitada[2]);
     j.cmdSalvar->click();

@@ -101,6 +101,7 @@ void cConfiguracoes::AbreEntradas()
             return std::array<double, 6>{m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta,
                                          m.AnalogicaBruta[0], m.AnalogicaBruta[1], m.AnalogicaBruta[2]};
         }, &m_janela);
+        m_entradas->DadosValidos = [&s] { return s.Medicao.DadosValidos(); };
     }
     m_entradas->exec();
 }

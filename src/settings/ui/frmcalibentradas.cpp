@@ -150,8 +150,14 @@ void frmCalibEntradas::AtualizaLeituras()
 {
     const std::array<double, 6> bruto = m_leitura ? m_leitura() : std::array<double, 6>{};
     const cConfig& c = m_config;
+    const bool validos = !DadosValidos || DadosValidos();
     for (int k = 0; k < 6; ++k) {
         const size_t i = size_t(k);
+        if (!validos) {
+            lblNumOri[i]->setText(QStringLiteral("---"));
+            lblNum[i]->setText(chkEnable[i]->isChecked() ? QStringLiteral("---") : QStringLiteral("0"));
+            continue;
+        }
         // Pressures are calibrated in PolH2O and shown in the chosen unit, as the live panel does.
         const bool pressao = k < 3;
         lblNumOri[i]->setText(pressao ? FormataNumero(ConvertePressao(bruto[i]), 2) : FormataNumero(bruto[i], 3));

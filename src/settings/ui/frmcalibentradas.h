@@ -37,6 +37,8 @@ public:
     QPushButton* cmdCancelar = nullptr;
     QPushButton* cmdAjuda = nullptr;
     QTimer TimerUpdate;
+    // False while the readings are not live (no bench): they show dashes, never a frozen value.
+    std::function<bool()> DadosValidos = [] { return true; };
 
     // The boxes from the stored values (every time the window opens).
     void Preenche();
