@@ -673,8 +673,8 @@ void TstSettings::geraisFaixas_data()
     QTest::newRow("pressão fora") << "txtPressPad_1" << "-1" << false << "Pressão de Teste Padrão 2";
     QTest::newRow("posição correção 200") << "txtPassosDoOrificio_3" << "1008" << true << "";
     QTest::newRow("posição correção -200") << "txtPassosDoOrificio_3" << "608" << true << "";
-    QTest::newRow("posição correção 201") << "txtPassosDoOrificio_3" << "1009" << false << "Orifício 3 (100cfm)";
-    QTest::newRow("posição texto") << "txtPassosDoOrificio_3" << "abc" << false << "Orifício 3 (100cfm)";
+    QTest::newRow("posição correção 201") << "txtPassosDoOrificio_3" << "1009" << false << "Orifíco 3 (100cfm)";
+    QTest::newRow("posição texto") << "txtPassosDoOrificio_3" << "abc" << false << "Orifíco 3 (100cfm)";
 }
 
 void TstSettings::geraisFaixas()

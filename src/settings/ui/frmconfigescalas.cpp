@@ -54,7 +54,7 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
                                  [] { return IndiceUnidade(ListaUnidadesPressaoAtm(), UnidadePressaoAtm); },
                                  DefineUnidadePressaoAtm);
     cmbTamanho = AcrescentaLista(QStringLiteral("cmbTamanho"), QStringLiteral("Tamanho"),
-                                 texto({" mm (milímetros)", " cm (centímetros)", " Pol (polegadas)"}),
+                                 texto({" mm (milímetros)", " cm (cemtímetros)", " Pol (polegadas)"}),
                                  [] { return IndiceUnidade(ListaUnidadesComprimento(), UnidadeComprimento); },
                                  DefineUnidadeComprimento);
     cmbVelocidade = AcrescentaLista(QStringLiteral("cmbVelocidade"), QStringLiteral("Velocidade"),

@@ -70,12 +70,12 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     auto* direita = new QVBoxLayout;
     direita->addWidget(pressoes);
 
-    auto* orificios = new QGroupBox(QStringLiteral("Configuração de Posição dos Orifícios"), this);
+    auto* orificios = new QGroupBox(QStringLiteral("Cofiguração de Posição dos Orifícios"), this);
     auto* go = new QGridLayout(orificios);
     const int nominal[] = {0, 25, 50, 100, 200, 300, 400};
     for (int i = 1; i <= 6; ++i) {
         txtPassosDoOrificio[size_t(i)] = caixa(orificios, QStringLiteral("txtPassosDoOrificio_%1").arg(i));
-        const QString rotulo = QStringLiteral("Orifício %1 (%2cfm):").arg(i).arg(nominal[i]);
+        const QString rotulo = QStringLiteral("Orifíco %1 (%2cfm):").arg(i).arg(nominal[i]);
         go->addWidget(new QLabel(rotulo, orificios), (i - 1) % 3, (i - 1) / 3 * 2);
         go->addWidget(txtPassosDoOrificio[size_t(i)], (i - 1) % 3, (i - 1) / 3 * 2 + 1);
         // The range is set from the bench's base position when the window opens.
