@@ -5,6 +5,7 @@
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "records/pastas.h"
+#include "settings/notificadorunidades.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -110,6 +111,12 @@ void cSistema::LigaComponentes()
     });
     connect(&Enlace, &cEnlace::comunicacaoCaiu, &FlagTeste,
             [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
+    // Units: the set-point text and the test data follow a choice; the flow dial's scale follows
+    // the orifice in use once the units screen closes.
+    auto& unidades = cNotificadorUnidades::instancia();
+    connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Controle, &cControlePressao::AtualizaTxtSetPoint);
+    connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Corridas, &cCorridas::AtualizaDados);
+    connect(&unidades, &cNotificadorUnidades::escalasAplicadas, &Disco, &cDiscoOrificios::AtualizaEscalaFluxo);
 }
 
 void cSistema::PreparaInicio(const QString& pastaPrograma)

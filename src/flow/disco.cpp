@@ -56,16 +56,22 @@ void cDiscoOrificios::EscolheConstanteFluxo()
     ConstanteFluxo = m_enlace.TabelaConstantes[size_t(n)];
 }
 
+void cDiscoOrificios::AtualizaEscalaFluxo()
+{
+    const int n = qBound(1, OrificioAtual, 6);
+    const int nominal = FluxoNominalOrificio[size_t(n)];
+    MaximoGaugeFluxo = UnidadeFluxo == QLatin1String("L/s") ? int(std::nearbyint(nominal / 2.0)) : nominal;
+    DivisoesGaugeFluxo = n == 1 ? 5 : n == 6 ? 6 : 10;
+    emit escalaFluxoMudou();
+}
+
 void cDiscoOrificios::SteperOrificio(int n)
 {
     if (n < 1 || n > 6) return;
     OrificioAtual = n;
     EscolheConstanteFluxo();
-    const int nominal = FluxoNominalOrificio[size_t(n)];
-    MaximoGaugeFluxo = UnidadeFluxo == QLatin1String("L/s") ? int(std::nearbyint(nominal / 2.0)) : nominal;
-    DivisoesGaugeFluxo = n == 1 ? 5 : n == 6 ? 6 : 10;
     emit orificioSelecionado(n);
-    emit escalaFluxoMudou();
+    AtualizaEscalaFluxo();
 
     const int alvo = int(std::nearbyint(m_config.CorrecaoPosicaoOrificio[size_t(n)] + m_enlace.TabelaConstantes[size_t(n + 12)]));
     int d = alvo - PosicaoStepper;

@@ -35,6 +35,8 @@ public:
 
     // Selects an orifice: moves the disc, picks the flow constant, rescales the flow dial.
     void SteperOrificio(int n);
+    // Flow dial's full scale and divisions for the orifice in use and the flow unit.
+    void AtualizaEscalaFluxo();
     // Flow constant for the selected orifice and the next test's port type.
     void EscolheConstanteFluxo();
     // Orifice list of the identified bench, then the disc homes to orifice 1.

@@ -7,6 +7,7 @@
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "base/textoarquivo.h"
+#include "settings/faixas.h"
 #include "settings/unidades.h"
 #include "vars/variaveis.h"
 
@@ -227,7 +228,7 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
     DefineUnidadeTempo(r.Inteiro(0, 2, 0, Msg(" Utilizando escala padrão Segundo!")));
     DefineUnidadeVelocidade(r.Inteiro(0, 3, 1, Msg(" Utilizando escala padrão m/s!")));
     UnidadeSwirl = r.Texto();
-    c.DentesSwirl = r.Inteiro(1, 32, 8, Msg(" Utilizando 8 dentes por Swirl!"));
+    c.DentesSwirl = r.Inteiro(int(Faixa::DentesSwirl.min), int(Faixa::DentesSwirl.max), 8, Msg(" Utilizando 8 dentes por Swirl!"));
     // Indices the lists do not have keep the unit text as it is.
     DefineUnidadeFluxo(r.Inteiro(0, 5, 0, Msg(" Utilizando escala padrão Cfm!")));
     DefineUnidadePressaoTeste(r.Inteiro(0, 4, 0, Msg(" Utilizando escala padrão PolH2O!")));
@@ -291,8 +292,8 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
     c.GradeGrafico = r.Flag(true, Msg(" Grade ativada!"));
     for (int k = 0; k < 6; ++k) {
         const QString n = QString::number(k);
-        c.GanhoEntrada[size_t(k)] = r.Numero(-17999, 18000, 1, Erro + QStringLiteral(" Fator A da Entrada") + n + QStringLiteral(" = 1!"));
-        c.OffsetEntrada[size_t(k)] = r.Numero(-17999, 18000, 0, Erro + QStringLiteral(" Fator B da Entrada") + n + QStringLiteral(" = 0!"));
+        c.GanhoEntrada[size_t(k)] = r.Numero(Faixa::CalibracaoEntrada.min, Faixa::CalibracaoEntrada.max, 1, Erro + QStringLiteral(" Fator A da Entrada") + n + QStringLiteral(" = 1!"));
+        c.OffsetEntrada[size_t(k)] = r.Numero(Faixa::CalibracaoEntrada.min, Faixa::CalibracaoEntrada.max, 0, Erro + QStringLiteral(" Fator B da Entrada") + n + QStringLiteral(" = 0!"));
         UnidadeEntrada[size_t(k)] = r.Texto();
         c.EntradaHabilitada[size_t(k)] = r.Flag(k < 3, Erro + QStringLiteral(" Entrada ") + n + QStringLiteral(" desabilitada!"));
     }
@@ -322,12 +323,12 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
         c.DivisoesGauge[size_t(i)] = r.Inteiro(6, 20, padrao.DivisoesGauge[size_t(i)],
                                                 Erro + QStringLiteral(" Divisões do Gauge") + QString::number(i) + QStringLiteral(" igual a 6!"));
     c.NovosEnsaiosVisiveis = r.Flag(true, Msg(" Novos ensaios habilitados automaticamente!"));
-    c.MaximoEscalaPressao = r.Inteiro(0, 3000, 40, Msg(" Máximo da Célula de Carga 600 N.m!"));
-    c.ToleranciaSetPoint = float(r.Numero(0, 1, 0.06, Msg("!")));
-    c.PressaoTesteAlvo = r.Inteiro(1, 80, 28, Msg(" Pressão de Teste Alvo = 28PolH2O!"));
-    AjusteFinoSetPoint = r.Inteiro(0, 10, 5, Msg("!"));
+    c.MaximoEscalaPressao = r.Inteiro(int(Faixa::MaximoEscalaPressao.min), int(Faixa::MaximoEscalaPressao.max), 40, Msg(" Máximo da Célula de Carga 600 N.m!"));
+    c.ToleranciaSetPoint = float(r.Numero(Faixa::ToleranciaSetPoint.min, Faixa::ToleranciaSetPoint.max, 0.06, Msg("!")));
+    c.PressaoTesteAlvo = r.Inteiro(int(Faixa::PressaoTesteAlvo.min), int(Faixa::PressaoTesteAlvo.max), 28, Msg(" Pressão de Teste Alvo = 28PolH2O!"));
+    AjusteFinoSetPoint = r.Inteiro(int(Faixa::AjusteFinoSetPoint.min), int(Faixa::AjusteFinoSetPoint.max), 5, Msg("!"));
     c.ImprimirTabela = r.Flag(true, Msg(" Imprimir Taobela habilitada automaticamente!"));
-    c.NumMedidasPadrao = r.Inteiro(1, 10, 6, Msg(" Número de medidas por teste = 6!"));
+    c.NumMedidasPadrao = r.Inteiro(int(Faixa::NumMedidasPadrao.min), int(Faixa::NumMedidasPadrao.max), 6, Msg(" Número de medidas por teste = 6!"));
 
     // Groups report once, after the group, when their last line is faulty.
     auto grupo = [&](int quantos, double min, double max, auto&& guarda, const QString& mensagem) {
@@ -341,13 +342,13 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
         }
         if (!ultimoOk) av.Mensagem(mensagem);
     };
-    grupo(6, -200, 200, [&](int i, double v) { c.CorrecaoPosicaoOrificio[size_t(i + 1)] = v == NaoNumero ? 0 : int(std::nearbyint(v)); },
+    grupo(6, Faixa::CorrecaoPosicaoOrificio.min, Faixa::CorrecaoPosicaoOrificio.max, [&](int i, double v) { c.CorrecaoPosicaoOrificio[size_t(i + 1)] = v == NaoNumero ? 0 : int(std::nearbyint(v)); },
           Msg(" Correção da posição dos orifícios!"));
-    grupo(10, 0, 42, [&](int i, double v) { c.PressoesPadrao[size_t(i)] = v == NaoNumero ? padrao.PressoesPadrao[size_t(i)] : v; },
+    grupo(10, Faixa::PressaoPadrao.min, Faixa::PressaoPadrao.max, [&](int i, double v) { c.PressoesPadrao[size_t(i)] = v == NaoNumero ? padrao.PressoesPadrao[size_t(i)] : v; },
           Msg(" Pressões de Teste para teste dinâmico recalculadas!"));
-    grupo(15, 0, 1, [&](int i, double v) { c.LevantesPadrao[size_t(i + 1)] = v == NaoNumero ? padrao.LevantesPadrao[size_t(i + 1)] : v; },
+    grupo(15, Faixa::LevantePadrao.min, Faixa::LevantePadrao.max, [&](int i, double v) { c.LevantesPadrao[size_t(i + 1)] = v == NaoNumero ? padrao.LevantesPadrao[size_t(i + 1)] : v; },
           Msg(" Levantes Padrões para teste estático recalculados!"));
-    grupo(6, 0, 2, [&](int i, double v) { c.FatorOrificio[size_t(i + 1)] = v == NaoNumero ? 1 : v; },
+    grupo(6, Faixa::FatorOrificio.min, Faixa::FatorOrificio.max, [&](int i, double v) { c.FatorOrificio[size_t(i + 1)] = v == NaoNumero ? 1 : v; },
           Msg(" Fator de Calibração recalculado!"));
     return !r.falha;
 }

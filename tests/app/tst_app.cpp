@@ -2,6 +2,11 @@
 #include "base/aguarda.h"
 #include "flow/ui/frmdebug.h"
 #include "app/ui/frmgauges.h"
+#include "app/ui/configuracoes.h"
+#include "settings/ui/frmcalibentradas.h"
+#include "settings/ui/frmconfigescalas.h"
+#include "settings/ui/frmconfiggerais.h"
+#include <QComboBox>
 #include "app/ui/frmmsgbox.h"
 #include "app/ui/painelcomparacao.h"
 #include "display/ui/picturegrafico.h"
@@ -86,6 +91,9 @@ private slots:
     void leiturasInteirasNoMenorTamanho();
     void gaugeVariavelComUnidadeCarregada();
     void mostradoresSeguemValidade();
+
+    // The settings windows.
+    void telasDeConfiguracao();
 };
 
 void TstApp::formataNumero_data()
@@ -947,6 +955,94 @@ void TstApp::fluxoAlvoDeTodosOsTestesCarregados()
     // Every loaded slot at the one target, not only the current one.
     QCOMPARE(s.Registros.PontosTeste[0][33][1], std::sqrt(10.0 / 25.0) * 100);
     QCOMPARE(s.Registros.PontosTeste[2][33][1], std::sqrt(10.0 / 25.0) * 102);
+}
+
+// The settings windows open from the "Configurações" menu of the running program; a unit chosen
+// on the units screen reaches the readouts, the bar and the graph at once, and closing it gives
+// the flow dial the scale of the orifice in use.
+void TstApp::telasDeConfiguracao()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    QFile::remove(m_raiz.filePath(QStringLiteral("Config/Config.ini")));
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = QStringLiteral("nada");
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    cConfiguracoes* cfg = ConfiguracoesDe(janela);
+    QVERIFY(cfg);
+    QCOMPARE(cfg->menuEscalas->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(cfg->menuEntradas->shortcut(), QKeySequence(Qt::Key_F3));
+    cSistema& s = janela.Sistema();
+    s.Disco.SteperOrificio(3);
+    QCOMPARE(s.Disco.MaximoGaugeFluxo, 100);
+    janela.Comparacao().picGrafico1->Grafico.VariavelYE = 28;
+    janela.Comparacao().Redesenha();
+    QVERIFY(janela.Comparacao().picGrafico1->rlblYE->Texto().contains(QStringLiteral("(Cfm)")));
+
+    bool visto = false;
+    QTimer::singleShot(0, this, [&] {
+        frmConfigEscalas* j = cfg->JanelaEscalas();
+        QVERIFY(j && j->isVisible());
+        j->cmbDepressao->setCurrentIndex(1);
+        j->cmbFluxo->setCurrentIndex(1);
+        // At once, with the window still open: readouts, bar and graph captions.
+        QCOMPARE(janela.AoVivo().lblEsc[4]->text(), QStringLiteral("kPa"));
+        QCOMPARE(janela.AoVivo().lblEsc[3]->text(), QStringLiteral("kPa"));
+        QCOMPARE(janela.Gauges().BarraPressao->Unidade, QStringLiteral("kPa"));
+        QVERIFY2(janela.Comparacao().picGrafico1->rlblYE->Texto().contains(QStringLiteral("(L/s)")),
+                 qPrintable(janela.Comparacao().picGrafico1->rlblYE->Texto()));
+        // The flow dial keeps its scale until the window closes.
+        QCOMPARE(s.Disco.MaximoGaugeFluxo, 100);
+        visto = true;
+        j->cmdFechar->click();
+    });
+    cfg->menuEscalas->trigger();
+    QVERIFY(visto);
+    // Orifice 3's scale in the new unit, not orifice 1's.
+    QCOMPARE(s.Disco.MaximoGaugeFluxo, 50);
+    QCOMPARE(janela.Gauges().GaugeFluxo->Maximo, qint16(50));
+    QCOMPARE(janela.Gauges().GaugeFluxo->Unidade, QStringLiteral("L/s"));
+    visto = false;
+    QTimer::singleShot(0, this, [&] {
+        frmConfigEscalas* j = cfg->JanelaEscalas();
+        j->cmbFluxo->setCurrentIndex(0);
+        j->cmbDepressao->setCurrentIndex(0);
+        visto = true;
+        j->cmdFechar->click();
+    });
+    cfg->menuEscalas->trigger();
+    QVERIFY(visto);
+    QCOMPARE(s.Disco.MaximoGaugeFluxo, 100);
+
+    // The other two windows open from the menu and close with their buttons.
+    visto = false;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(cfg->JanelaGerais() && cfg->JanelaGerais()->isVisible());
+        visto = true;
+        cfg->JanelaGerais()->cmdFechar->click();
+    });
+    cfg->menuGerais->trigger();
+    QVERIFY(visto);
+    visto = false;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(cfg->JanelaEntradas() && cfg->JanelaEntradas()->isVisible());
+        QVERIFY(cfg->JanelaEntradas()->TimerUpdate.isActive());
+        visto = true;
+        cfg->JanelaEntradas()->cmdCancelar->click();
+    });
+    cfg->menuEntradas->trigger();
+    QVERIFY(visto);
+    QVERIFY(!cfg->JanelaEntradas()->TimerUpdate.isActive());
+    janela.Encerra();
+    QFile::remove(m_raiz.filePath(QStringLiteral("Config/Config.ini")));
+    DefineUnidadePressaoTeste(0);
+    DefineUnidadeFluxo(0);
 }
 
 QTEST_MAIN(TstApp)

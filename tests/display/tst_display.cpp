@@ -13,6 +13,9 @@
 #include "records/derivadas.h"
 #include "records/registros.h"
 #include "settings/unidades.h"
+#include "app/sistema.h"
+#include "display/ui/frmconfgauge.h"
+#include "display/ui/painelgauges.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,6 +23,10 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -293,6 +300,9 @@ private slots:
     void tabelaDuranteOTeste();
     void tabelaPlanoRefeito();
     void gradeResultados();
+
+    // Gauge selection window.
+    void janelaDoGaugeSelecionavel();
 };
 
 void TstDisplay::init()
@@ -1787,6 +1797,62 @@ void TstDisplay::variacaoNoEixoDireito()
     for (const QString& l : csv.mid(4)) QCOMPARE(l.count(QLatin1Char(';')), NumColunasTabela);
     QVERIFY(csv[9].startsWith(QStringLiteral("Portado,v2.stf;1;")));
     QVERIFY(csv[9].endsWith(QLatin1Char(';') + FormataNumero(-14.2857, 1)));
+}
+
+void TstDisplay::janelaDoGaugeSelecionavel()
+{
+    SeparadorDecimal = 1;
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    QWidget centro;
+    centro.resize(800, 600);
+    cPainelGauges g(s.Medicao, s.Controle, s.Disco, s.Config, &centro);
+    g.picGauge2->setGeometry(10, 10, 200, 200);
+    centro.show();
+    UnidadeVelocidade = QStringLiteral("Km/h");
+    UnidadeFluxo = QStringLiteral("Cfm");
+    bool visto = false;
+    // The window is modal: it is driven while it is open.
+    QTimer::singleShot(0, this, [&] {
+        frmConfGauge* j = g.JanelaConfGauge();
+        QVERIFY(j && j->isVisible());
+        // Gauge 0's range in the velocity unit, read only.
+        QCOMPARE(j->txtDados[0]->text(), QStringLiteral("320,00"));
+        QCOMPARE(j->txtDados[3]->text(), QStringLiteral("0,00"));
+        QVERIFY(j->txtDados[0]->isReadOnly());
+        // The quantity shown now is the one marked.
+        QVERIFY(j->optVariavel[size_t(g.VariavelGauge)]->isChecked());
+        j->optVariavel[11]->click();
+        QCOMPARE(g.VariavelGauge, 11);
+        QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Swirl"));
+        QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("RPM"));
+        j->optVariavel[3]->click();
+        QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Fluxo"));
+        QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("Cfm"));
+        // "Nenhum" leaves the caption as it was.
+        j->optVariavel[0]->click();
+        QCOMPARE(g.VariavelGauge, 0);
+        QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Fluxo"));
+        visto = true;
+        j->cmdFechar->click();
+    });
+    QTest::mouseClick(g.picGauge2, Qt::RightButton, {}, QPoint(50, 50));
+    QVERIFY(visto);
+    // A double click opens it again, with the last choice still marked.
+    visto = false;
+    QTimer::singleShot(0, this, [&] {
+        frmConfGauge* j = g.JanelaConfGauge();
+        QVERIFY(j->optVariavel[0]->isChecked());
+        j->optVariavel[5]->click();
+        visto = true;
+        j->cmdSalva->click();
+    });
+    QTest::mouseDClick(g.picGauge2, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(visto);
+    QVERIFY(!g.JanelaConfGauge()->isVisible());
+    QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Velocidade"));
+    QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("Km/h"));
+    UnidadeVelocidade = QStringLiteral("m/s");
 }
 
 QTEST_MAIN(TstDisplay)

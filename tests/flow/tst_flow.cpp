@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include "flow/ui/botoescalibracao.h"
+#include "flow/ui/frmdebug.h"
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -106,6 +109,8 @@ private slots:
     void calibracaoNoBanco();
     void desligarCancelaACalibracao();
     void botoesDeCalibracao();
+
+    void janelaDeEngenharia();
 };
 
 void TstFlow::fluxoDaPressao_data()
@@ -1067,6 +1072,89 @@ void TstFlow::testeInterrompidoEhOferecidoDeNovo()
     QCOMPARE(lido->PontosTeste[0][29][3], 4.5);
     s.Encerra();
     qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit());
+}
+
+void TstFlow::janelaDeEngenharia()
+{
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    frmDEBUG d;
+    d.Liga(s.Enlace, s.Variaveis, s.Medicao, s.Disco, s.Controle, s.FlagTeste, avisos);
+    d.show();
+    // Raw bytes and the CRC row from the block as it arrived.
+    auto& b = s.Enlace.BlocoTempoReal;
+    b.fill(0);
+    b[6] = 3;
+    b[7] = 0xA5;
+    b[12] = 1; // flow pressure count, high byte
+    b[13] = 244;
+    b[33] = 17;
+    b[34] = 99;
+    b[35] = 54;
+    s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
+    d.AtualizaTempoReal();
+    int soma = 0;
+    for (int i = 0; i <= 33; ++i) soma += b[size_t(i)];
+    QCOMPARE(d.lblDebug[0]->text(), QStringLiteral("99"));
+    QCOMPARE(d.lblDebug[3]->text(), QString::number(soma % 128));
+    QCOMPARE(d.lblDebug[4]->text(), QStringLiteral("17"));
+    QCOMPARE(d.lblDebug[8]->text(), QStringLiteral("54"));
+    QCOMPARE(d.lblDebug[1]->text(), QStringLiteral("3"));
+    for (int i = 0; i < 8; ++i) QCOMPARE(d.chkOP7[size_t(i)]->isChecked(), bool((0xA5 >> i) & 1));
+    QVERIFY(d.lblBytes->text().contains(QStringLiteral("07:165")));
+    QVERIFY(d.lblBytes->text().contains(QStringLiteral("34: 99")));
+
+    // An offset typed shows with the value it moves.
+    QLineEdit* offset = d.txtDebug[2];
+    offset->setText(QStringLiteral("2"));
+    QTest::keyClick(offset, Qt::Key_Return);
+    QCOMPARE(d.lblDebug[1]->text(), QStringLiteral("5"));
+
+    // Constants: the typed one is the constant in use, whatever orifice is selected.
+    for (int i = 1; i <= 18; ++i) s.Enlace.TabelaConstantes[size_t(i)] = i * 10;
+    s.Disco.OrificioAtual = 5;
+    s.Disco.EscolheConstanteFluxo();
+    d.PreencheConstantes();
+    QCOMPARE(d.txtCteFluxO[3]->text(), QStringLiteral("30"));
+    QCOMPARE(d.txtConstanteAtual->text(), QStringLiteral("50"));
+    d.txtCteFluxO[3]->setText(QStringLiteral("34"));
+    QTest::keyClick(d.txtCteFluxO[3], Qt::Key_Return);
+    QCOMPARE(s.Disco.ConstanteFluxo, 34.0);
+    QCOMPARE(s.Enlace.TabelaConstantes[3], 34.0);
+    QCOMPARE(d.txtConstanteAtual->text(), QStringLiteral("34"));
+    s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
+    const auto& m = s.Medicao.Medicoes;
+    QVERIFY(m.FluxoOrificio > 0);
+    QCOMPARE(m.FluxoOrificio, FluxoDaPressao(m.Calibrado[1], 34, 5));
+    // Not a number: refused with the field named, nothing changes.
+    d.txtCteFluxO[3]->setText(QStringLiteral("abc"));
+    QTest::keyClick(d.txtCteFluxO[3], Qt::Key_Return);
+    QCOMPARE(s.Disco.ConstanteFluxo, 34.0);
+    QCOMPARE(d.txtCteFluxO[3]->text(), QStringLiteral("34"));
+    QCOMPARE(avisos.mensagens.size(), 1);
+    QVERIFY(avisos.mensagens[0].contains(QStringLiteral("\"CTE_ORIF_3 (in)\"")));
+
+    // The overflow margin: 0.1 raises the 100 Cfm orifice's limit from 109 to 116.
+    QCOMPARE(s.Disco.MargemOverflow, 0.03);
+    d.txtOverFlow->setText(QStringLiteral("0,1"));
+    QTest::keyClick(d.txtOverFlow, Qt::Key_Return);
+    QCOMPARE(s.Disco.MargemOverflow, 0.1);
+    d.txtOverFlow->setText(QStringLiteral("5"));
+    QTest::keyClick(d.txtOverFlow, Qt::Key_Return);
+    QCOMPARE(s.Disco.MargemOverflow, 0.1);
+    s.Disco.SteperOrificio(3);
+    s.Controle.FluxoLigado = true;
+    s.Medicao.Medicoes.FluxoOrificio = 112;
+    s.Disco.VerificaOverflow();
+    QCOMPARE(s.Disco.OrificioAtual, 3);
+    d.txtOverFlow->setText(QStringLiteral("0,03"));
+    QTest::keyClick(d.txtOverFlow, Qt::Key_Return);
+    s.Disco.VerificaOverflow();
+    QCOMPARE(s.Disco.OrificioAtual, 4);
+
+    QSignalSpy jogo(&d, &frmDEBUG::jogoPedido);
+    d.cmdJogo->click();
+    QCOMPARE(jogo.size(), 1);
 }
 
 int main(int argc, char** argv)

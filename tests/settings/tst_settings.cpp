@@ -4,6 +4,11 @@
 #include "base/caminhos.h"
 #include "settings/config.h"
 #include "settings/unidades.h"
+#include "settings/faixas.h"
+#include "settings/notificadorunidades.h"
+#include "settings/ui/frmcalibentradas.h"
+#include "settings/ui/frmconfigescalas.h"
+#include "settings/ui/frmconfiggerais.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +16,14 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QSignalSpy>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 
 
 // The settings file through a whole system, as the program does at start-up and shutdown.
@@ -118,6 +131,19 @@ private slots:
     void toleranciaComoFoiLida();
     void desisteApos30Tentativas();
     void gardo();
+
+    // The settings screens.
+    void validaDigitado_data();
+    void validaDigitado();
+    void geraisFaixas_data();
+    void geraisFaixas();
+    void geraisPosicaoELevanteVazio();
+    void escalasUnidadesEMaximo_data();
+    void escalasUnidadesEMaximo();
+    void calibracaoNaoArredondaAoAbrirTabESalvar();
+    void calibracaoFaixasDoGanho_data();
+    void calibracaoFaixasDoGanho();
+    void calibracaoDesabilitarEntrada();
 };
 
 void TstSettings::conversoes_data()
@@ -571,5 +597,339 @@ void TstSettings::gardo()
     QVERIFY(a.avisos.mensagens[0].startsWith(falhas));
 }
 
-QTEST_GUILESS_MAIN(TstSettings)
+namespace {
+
+// Types a text into a box and leaves it with Return, as the operator does.
+void Digita(QLineEdit* caixa, const QString& texto)
+{
+    caixa->selectAll();
+    caixa->setText(texto);
+    QTest::keyClick(caixa, Qt::Key_Return);
+}
+
+// The settings the general screen edits, as one comparable text.
+QString ResumoGerais(const cConfig& c)
+{
+    QStringList l;
+    for (int i = 1; i <= 15; ++i) l << QString::number(c.LevantesPadrao[size_t(i)], 'g', 17);
+    for (double p : c.PressoesPadrao) l << QString::number(p, 'g', 17);
+    for (int i = 1; i <= 6; ++i) l << QString::number(c.CorrecaoPosicaoOrificio[size_t(i)]);
+    l << QString::number(c.NumMedidasPadrao) << QString::number(c.PressaoTesteAlvo) << QString::number(c.DentesSwirl)
+      << QString::number(double(c.ToleranciaSetPoint), 'g', 9) << QString::number(AjusteFinoSetPoint);
+    return l.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+void TstSettings::validaDigitado_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<bool>("inteiro");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("parteMensagem");
+    QTest::newRow("dentro") << "12" << 1.0 << 32.0 << true << true << "";
+    QTest::newRow("borda alta") << "32" << 1.0 << 32.0 << true << true << "";
+    QTest::newRow("borda baixa") << "1" << 1.0 << 32.0 << true << true << "";
+    QTest::newRow("acima") << "33" << 1.0 << 32.0 << true << false << "Valor fora da faixa: 33. \"Campo\" aceita números inteiros entre 1 e 32.";
+    QTest::newRow("fração num inteiro") << "8,5" << 1.0 << 32.0 << true << false << "números inteiros entre 1 e 32";
+    QTest::newRow("não número") << "abc" << 1.0 << 32.0 << true << false << "\"abc\" não é um número. \"Campo\" aceita";
+    QTest::newRow("vazio") << "" << 1.0 << 32.0 << true << false << "O campo está vazio.";
+    QTest::newRow("ponto aceito") << "0.5" << 0.0 << 1.0 << false << true << "";
+    QTest::newRow("decimal fora") << "1,01" << 0.0 << 1.0 << false << false << "valores entre 0 e 1.";
+    QTest::newRow("negativo") << "-17999" << -17999.0 << 18000.0 << false << true << "";
+    QTest::newRow("negativo fora") << "-18000" << -17999.0 << 18000.0 << false << false << "entre -17999 e 18000";
+    QTest::newRow("valor sentinela") << "-100000" << -17999.0 << 18000.0 << false << false << "fora da faixa";
+}
+
+void TstSettings::validaDigitado()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(bool, inteiro);
+    QFETCH(bool, ok);
+    QFETCH(QString, parteMensagem);
+    const cValorDigitado r = ValidaDigitado(texto, {min, max, inteiro}, QStringLiteral("Campo"));
+    QCOMPARE(r.ok, ok);
+    if (ok)
+        QCOMPARE(r.valor, LeNumero(texto));
+    else
+        QVERIFY2(r.mensagem.contains(parteMensagem), qPrintable(r.mensagem));
+}
+
+void TstSettings::geraisFaixas_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("dentes dentro") << "txtDentesSwirl" << "12" << true << "";
+    QTest::newRow("dentes borda") << "txtDentesSwirl" << "32" << true << "";
+    QTest::newRow("dentes fora") << "txtDentesSwirl" << "33" << false << "Número de Dentes do Swirl";
+    QTest::newRow("dentes texto") << "txtDentesSwirl" << "abc" << false << "Número de Dentes do Swirl";
+    QTest::newRow("pontos borda") << "txtNumMedidas" << "10" << true << "";
+    QTest::newRow("pontos zero") << "txtNumMedidas" << "0" << false << "Número de Pontos Padrão por Teste";
+    QTest::newRow("alvo borda") << "txtDepressAlvo" << "80" << true << "";
+    QTest::newRow("alvo fora") << "txtDepressAlvo" << "81" << false << "Pressão de Teste para Fluxo Alvo Simulado";
+    QTest::newRow("alvo texto") << "txtDepressAlvo" << "x1" << false << "Pressão de Teste para Fluxo Alvo Simulado";
+    QTest::newRow("levante borda") << "txtLevante_3" << "1" << true << "";
+    QTest::newRow("levante fora") << "txtLevante_3" << "1,2" << false << "Levante Padrão 3";
+    QTest::newRow("levante texto") << "txtLevante_3" << "L/D" << false << "Levante Padrão 3";
+    QTest::newRow("pressão borda") << "txtPressPad_1" << "42" << true << "";
+    QTest::newRow("pressão fora") << "txtPressPad_1" << "-1" << false << "Pressão de Teste Padrão 2";
+    QTest::newRow("posição correção 200") << "txtPassosDoOrificio_3" << "1008" << true << "";
+    QTest::newRow("posição correção -200") << "txtPassosDoOrificio_3" << "608" << true << "";
+    QTest::newRow("posição correção 201") << "txtPassosDoOrificio_3" << "1009" << false << "Orifíco 3 (100cfm)";
+    QTest::newRow("posição texto") << "txtPassosDoOrificio_3" << "abc" << false << "Orifíco 3 (100cfm)";
+}
+
+void TstSettings::geraisFaixas()
+{
+    QFETCH(QString, caixa);
+    QFETCH(QString, texto);
+    QFETCH(bool, aceito);
+    QFETCH(QString, campo);
+    cConfig c;
+    AjusteFinoSetPoint = 5;
+    cAvisosRegistrados avisos;
+    cContextoGerais ctx;
+    ctx.PosicaoBase = [](int i) { return i == 3 ? 808.0 : 100.0 * i; };
+    frmConfigGerais j(c, avisos, ctx);
+    j.show();
+    const QString antes = ResumoGerais(c);
+    auto* box = j.findChild<QLineEdit*>(caixa);
+    QVERIFY(box);
+    box->setText(texto);
+    // "Salvar e Fechar" with the value still in its box.
+    j.cmdSalvar->click();
+    if (aceito) {
+        QVERIFY(avisos.mensagens.isEmpty());
+        QCOMPARE(j.result(), int(QDialog::Accepted));
+        QVERIFY(ResumoGerais(c) != antes || texto == box->text());
+    } else {
+        QCOMPARE(avisos.mensagens.size(), 1);
+        QVERIFY2(avisos.mensagens[0].contains(QStringLiteral("\"") + campo + QStringLiteral("\"")), qPrintable(avisos.mensagens[0]));
+        QVERIFY(avisos.mensagens[0].contains(QStringLiteral("entre")));
+        // Nothing stored, the window stays open with the last good text.
+        QCOMPARE(ResumoGerais(c), antes);
+        QVERIFY(j.isVisible());
+        QVERIFY(box->text() != texto);
+    }
+}
+
+void TstSettings::geraisPosicaoELevanteVazio()
+{
+    cConfig c;
+    AjusteFinoSetPoint = 5;
+    cAvisosRegistrados avisos;
+    cContextoGerais ctx;
+    ctx.PosicaoBase = [](int i) { return i == 3 ? 808.0 : 0.0; };
+    int pontos = 0;
+    ctx.PodeMudarPontos = [] { return false; };
+    ctx.DefinePontos = [&](int n) { pontos = n; };
+    frmConfigGerais j(c, avisos, ctx);
+    QSignalSpy tabela(&j, &frmConfigGerais::tabelaMudou);
+    j.show();
+    QCOMPARE(j.txtPassosDoOrificio[3]->text(), QStringLiteral("808"));
+    j.txtPassosDoOrificio[3]->setText(QStringLiteral("820"));
+    j.txtLevante[2]->clear();
+    j.txtNumMedidas->setText(QStringLiteral("8"));
+    // Fine adjustment at its middle shows 0 and stores 5.
+    j.hscAjuste[1]->setValue(5);
+    QCOMPARE(j.lblAdjFino->text(), QStringLiteral("0"));
+    j.hscAjuste[0]->setValue(10);
+    QCOMPARE(j.lblNivelEstab->text(), QStringLiteral("0,10"));
+    j.cmdSalvar->click();
+    QVERIFY(avisos.mensagens.isEmpty());
+    QCOMPARE(c.CorrecaoPosicaoOrificio[3], 12);
+    QCOMPARE(c.LevantesPadrao[2], 0.0);
+    QCOMPARE(c.NumMedidasPadrao, 8);
+    // A test in progress keeps its own number of points.
+    QCOMPARE(pontos, 0);
+    QCOMPARE(AjusteFinoSetPoint, 5);
+    QCOMPARE(c.ToleranciaSetPoint, 0.1f);
+    QCOMPARE(tabela.size(), 1);
+    j.show();
+    QVERIFY(j.txtLevante[2]->text().isEmpty());
+    QCOMPARE(j.txtPassosDoOrificio[3]->text(), QStringLiteral("820"));
+    // "Cancelar" stores nothing.
+    const QString antes = ResumoGerais(c);
+    j.txtDentesSwirl->setText(QStringLiteral("20"));
+    j.cmdFechar->click();
+    QCOMPARE(ResumoGerais(c), antes);
+    // Going from a bad value to "Cancelar" shows no message.
+    j.show();
+    QApplication::setActiveWindow(&j);
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    j.txtDentesSwirl->setFocus();
+    j.txtDentesSwirl->setText(QStringLiteral("abc"));
+    j.cmdFechar->setFocus();
+    QVERIFY(avisos.mensagens.isEmpty());
+    // Going anywhere else does.
+    j.txtDentesSwirl->setFocus();
+    j.txtDentesSwirl->setText(QStringLiteral("abcd"));
+    j.txtNumMedidas->setFocus();
+    QCOMPARE(avisos.mensagens.size(), 1);
+    j.cmdFechar->click();
+    QCOMPARE(ResumoGerais(c), antes);
+}
+
+void TstSettings::escalasUnidadesEMaximo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("dentro") << "600" << true;
+    QTest::newRow("borda") << "3000" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("fora") << "3001" << false;
+    QTest::newRow("fração") << "40,5" << false;
+    QTest::newRow("texto") << "abc" << false;
+}
+
+void TstSettings::escalasUnidadesEMaximo()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceito);
+    cConfig c;
+    cAvisosRegistrados avisos;
+    UnidadeFluxo = QStringLiteral("Cfm");
+    DefineUnidadeComprimento(0);
+    frmConfigEscalas j(c, avisos);
+    QSignalSpy mudou(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram);
+    QSignalSpy aplicadas(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::escalasAplicadas);
+    j.show();
+    QCOMPARE(j.cmbFluxo->currentIndex(), 0);
+    // A choice takes effect at once and is announced.
+    j.cmbFluxo->setCurrentIndex(1);
+    QCOMPARE(UnidadeFluxo, QStringLiteral("L/s"));
+    j.cmbTamanho->setCurrentIndex(2);
+    QCOMPARE(UnidadeComprimento, QStringLiteral("Pol"));
+    QCOMPARE(UnidadeArea, QStringLiteral("Pol²"));
+    QCOMPARE(mudou.size(), 2);
+    QCOMPARE(aplicadas.size(), 0);
+
+    Digita(j.txtMaxCarga, texto);
+    if (aceito) {
+        QVERIFY(avisos.mensagens.isEmpty());
+        QCOMPARE(c.MaximoEscalaPressao, int(LeNumero(texto)));
+    } else {
+        QCOMPARE(avisos.mensagens.size(), 1);
+        QVERIFY(avisos.mensagens[0].contains(QStringLiteral("\"Máximo da Escala da Pressão de Teste\" aceita números inteiros entre 0 e 3000.")));
+        QCOMPARE(c.MaximoEscalaPressao, 40);
+        QCOMPARE(j.txtMaxCarga->text(), QStringLiteral("40"));
+    }
+    j.cmdFechar->click();
+    QVERIFY(!j.isVisible());
+    QCOMPARE(aplicadas.size(), 1);
+    UnidadeFluxo = QStringLiteral("Cfm");
+    DefineUnidadeComprimento(0);
+}
+
+void TstSettings::calibracaoNaoArredondaAoAbrirTabESalvar()
+{
+    cConfig c;
+    c.GanhoEntrada = {1.23456789012, 0.987654321987, 2.5, -3.000000123, 1, 17999.9999999};
+    c.OffsetEntrada = {0.0000004, -0.123456789, 0, 5.55555555, 0, -17998.12345678};
+    const auto ganho = c.GanhoEntrada;
+    const auto offset = c.OffsetEntrada;
+    cAvisosRegistrados avisos;
+    frmCalibEntradas j(c, avisos, [] { return std::array<double, 6>{10, 2, 0, 1.5, 0, 0}; });
+    j.show();
+    QApplication::setActiveWindow(&j);
+    QVERIFY(QTest::qWaitForWindowActive(&j));
+    // Every row, the flow pressure's included, with 6 decimals.
+    QCOMPARE(j.txtMult[1]->text(), QStringLiteral("0,987654"));
+    QCOMPARE(j.txtSomar[1]->text(), QStringLiteral("-0,123457"));
+    QCOMPARE(j.txtMult[0]->text(), QStringLiteral("1,234568"));
+    // Tab through every box and Return on some of them, then "Salvar".
+    j.txtMult[0]->setFocus();
+    for (int i = 0; i < 30; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        if (auto* e = qobject_cast<QLineEdit*>(foco)) QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClick(foco, Qt::Key_Tab);
+    }
+    j.cmdSalvar->click();
+    QVERIFY(avisos.mensagens.isEmpty());
+    QCOMPARE(c.GanhoEntrada, ganho);
+    QCOMPARE(c.OffsetEntrada, offset);
+    // Only the box the operator changes is stored, as typed.
+    j.show();
+    Digita(j.txtMult[2], QStringLiteral("1,0000001234"));
+    QCOMPARE(c.GanhoEntrada[2], 1.0000001234);
+    j.cmdSalvar->click();
+    QCOMPARE(c.GanhoEntrada[0], ganho[0]);
+    QCOMPARE(c.GanhoEntrada[2], 1.0000001234);
+}
+
+void TstSettings::calibracaoFaixasDoGanho_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("dentro") << "2,5" << true;
+    QTest::newRow("borda alta") << "18000" << true;
+    QTest::newRow("borda baixa") << "-17999" << true;
+    QTest::newRow("fora") << "18000,5" << false;
+    QTest::newRow("texto") << "abc" << false;
+}
+
+void TstSettings::calibracaoFaixasDoGanho()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceito);
+    cConfig c;
+    cAvisosRegistrados avisos;
+    frmCalibEntradas j(c, avisos, [] { return std::array<double, 6>{}; });
+    j.show();
+    for (QLineEdit* caixa : {j.txtMult[1], j.txtSomar[0]}) {
+        const bool ganho = caixa == j.txtMult[1];
+        const double antes = ganho ? c.GanhoEntrada[1] : c.OffsetEntrada[0];
+        const QString textoAntes = caixa->text();
+        Digita(caixa, texto);
+        const double depois = ganho ? c.GanhoEntrada[1] : c.OffsetEntrada[0];
+        if (aceito) {
+            QCOMPARE(depois, LeNumero(texto));
+        } else {
+            QCOMPARE(depois, antes);
+            QCOMPARE(caixa->text(), textoAntes);
+            QVERIFY(avisos.mensagens.last().contains(ganho ? QStringLiteral("\"Multiplicar por (Pressão de Fluxo)\"")
+                                                           : QStringLiteral("\"e somar (Pressão de Teste)\"")));
+            QVERIFY(avisos.mensagens.last().contains(QStringLiteral("entre -17999 e 18000")));
+        }
+    }
+    // "Cancelar" keeps what was taken when leaving the box.
+    j.cmdCancelar->click();
+    if (aceito) QCOMPARE(c.GanhoEntrada[1], LeNumero(texto));
+}
+
+void TstSettings::calibracaoDesabilitarEntrada()
+{
+    cConfig c;
+    cAvisosRegistrados avisos;
+    UnidadePressaoTeste = QStringLiteral("PolH2O");
+    c.GanhoEntrada[2] = 2;
+    c.OffsetEntrada[2] = 1;
+    frmCalibEntradas j(c, avisos, [] { return std::array<double, 6>{0, 0, 3, 0, 0, 0}; });
+    j.show();
+    QCOMPARE(j.lblNumOri[2]->text(), QStringLiteral("3,00"));
+    QCOMPARE(j.lblNum[2]->text(), QStringLiteral("7,00"));
+    j.chkEnable[2]->setChecked(false);
+    j.AtualizaLeituras();
+    QCOMPARE(j.lblNum[2]->text(), QStringLiteral("0"));
+    QVERIFY(!j.txtMult[2]->isEnabled());
+    // Readings that are not live show dashes.
+    j.DadosValidos = [] { return false; };
+    j.AtualizaLeituras();
+    QCOMPARE(j.lblNumOri[2]->text(), QStringLiteral("---"));
+    QCOMPARE(j.lblNum[0]->text(), QStringLiteral("---"));
+    j.DadosValidos = [] { return true; };
+    // The stored flag changes only on "Salvar".
+    QVERIFY(c.EntradaHabilitada[2]);
+    j.cmdSalvar->click();
+    QVERIFY(!c.EntradaHabilitada[2]);
+}
+
+QTEST_MAIN(TstSettings)
 #include "tst_settings.moc"

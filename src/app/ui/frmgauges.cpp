@@ -1,7 +1,7 @@
 #include "app/ui/frmgauges.h"
 
+#include "app/ui/configuracoes.h"
 #include "display/exportacomparacao.h"
-
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
 #include "display/ui/graderesultados.h"
@@ -105,6 +105,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     // "I" with a dynamic test armed runs its pressure sweep.
     m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
     CriaMenus();
+    new cConfiguracoes(*this);
     LigaJanela();
     // The window's own keys come before a focused button's (Space must not press "O").
     qApp->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "records/ui/navegadortestes.h"
 #include "records/ui/painelcorridas.h"
 #include "records/ui/paineldadosensaio.h"
+#include "settings/notificadorunidades.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -70,6 +71,11 @@ cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObje
         m_sistema.Config.EixoHorizontal = x;
         m_sistema.Config.EixoEsquerdo = ye;
         m_sistema.Config.EixoDireito = yd;
+        Redesenha();
+    });
+    // Axis captions and column titles carry the units.
+    connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, [this] {
+        Tabela->MontaTabela();
         Redesenha();
     });
     const cConfig& cfg = s.Config;

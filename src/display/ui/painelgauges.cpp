@@ -3,11 +3,13 @@
 #include "base/funcoes.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
+#include "display/ui/frmconfgauge.h"
 #include "display/ui/picturebox.h"
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/medicao.h"
 #include "settings/config.h"
+#include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
 
 #include <cmath>
@@ -45,6 +47,10 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
     BarraPressao->Div1 = 2;
     BarraPressao->Div2 = 38;
     connect(picVertical, &cPictureBox::MouseDown, this, [this](Qt::MouseButton, QPointF p) { ClicaBarra(p.y()); });
+    connect(picGauge2, &cPictureBox::DblClick, this, &cPainelGauges::AbreConfGauge);
+    connect(picGauge2, &cPictureBox::MouseDown, this, [this](Qt::MouseButton b, QPointF) {
+        if (b == Qt::RightButton) AbreConfGauge();
+    });
     connect(&m_disco, &cDiscoOrificios::escalaFluxoMudou, this, [this] {
         GaugeFluxo->Maximo = qint16(m_disco.MaximoGaugeFluxo);
         GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
@@ -62,6 +68,21 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
         else
             MostraSemDados();
     });
+    // New units: the bar's and the selectable dial's faces and the live needles at once; the flow dial's scale follows its
+    // own signal (the disc rescales it when the units screen closes).
+    connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, [this] {
+        BarraPressao->Unidade = UnidadePressaoTeste;
+        // The selectable dial's value is converted at once: its unit caption goes with it.
+        SelecionaVarGauge(VariavelGauge);
+        m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
+        if (!Pronto) return;
+        BarraPressao->MontaFundoVertical();
+        GaugeVariavel->MontaFundoGauge(2);
+        if (m_medicao.DadosValidos())
+            Atualiza();
+        else
+            MostraSemDados();
+    });
     connect(&m_controle, &cControlePressao::alvoPressaoMudou, this, [this] {
         BarraPressao->ModoSetPoint = quint8(m_controle.ModoControle);
         if (Pronto) BarraPressao->MontaTarget(-1, m_controle.AlvoPressao);
@@ -70,8 +91,26 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
 
 cPainelGauges::~cPainelGauges() = default;
 
+void cPainelGauges::AbreConfGauge()
+{
+    // Kept between openings: it remembers the marked choice.
+    if (!m_confGauge) m_confGauge = new frmConfGauge(*this, m_config, Avisos, picGauge2->window());
+    m_confGauge->exec();
+}
+
 void cPainelGauges::SelecionaVarGauge(int codigo)
 {
+    if (codigo == 33) {
+        if (!Pronto) return;
+        GaugeVariavel->MontaFundoGauge(2);
+        m_ultimoVariavel = -1e300;
+        if (!m_medicao.DadosValidos()) {
+            if (VariavelGauge != 0) GaugeVariavel->MontaSemDados();
+        } else {
+            Atualiza();
+        }
+        return;
+    }
     QString nome, unidade;
     switch (codigo) {
     case 1: nome = QStringLiteral("Press. Teste"); unidade = UnidadePressaoTeste; break;

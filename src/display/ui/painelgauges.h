@@ -11,6 +11,8 @@ class cMedicao;
 class cMontaFundoGauge;
 class cPictureBox;
 class cVertical;
+class cAvisos;
+class frmConfGauge;
 struct cConfig;
 
 class cPainelGauges : public QObject
@@ -31,6 +33,8 @@ public:
     int VariavelGauge = 1;
     // Faces are drawn only once the window has its layout.
     bool Pronto = false;
+    // Where the gauge window's "Ajuda" reports a missing manual.
+    cAvisos* Avisos = nullptr;
 
     // Needles and bar from the live values; nothing while they are not live.
     void Atualiza();
@@ -46,6 +50,9 @@ public:
     void SelecionaVarGauge(int codigo);
     // Click on the bar: the target test pressure from the click's height.
     void ClicaBarra(double y);
+    // The quantity choice of the selectable dial (double click or right click on it).
+    void AbreConfGauge();
+    frmConfGauge* JanelaConfGauge() const { return m_confGauge; }
 
 private:
     bool PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo);
@@ -54,6 +61,7 @@ private:
     cControlePressao& m_controle;
     const cDiscoOrificios& m_disco;
     const cConfig& m_config;
+    frmConfGauge* m_confGauge = nullptr;
     // Last values drawn: an unchanged needle, readout or bar is not redrawn.
     double m_ultimaBarra = -1e300;
     double m_ultimoFluxo = -1e300;

@@ -5,6 +5,7 @@
 #include "flow/disco.h"
 #include "flow/medicao.h"
 #include "settings/config.h"
+#include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
 
 #include <QEvent>
@@ -107,6 +108,14 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
             MostraSemDados();
         }
         CoresAlarmes();
+    });
+    // A unit chosen on the units screen shows at once, live or not.
+    connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, [this] {
+        DefineUnidade(0, UnidadePressaoAtm);
+        DefineUnidade(1, UnidadeTemperatura);
+        for (int i : {2, 3, 4}) DefineUnidade(i, UnidadePressaoTeste);
+        m_ultimoLento = -1000000;
+        AtualizaMostradores();
     });
 }
 

@@ -1,0 +1,107 @@
+#include "app/ui/configuracoes.h"
+
+#include "app/ui/frmgauges.h"
+#include "app/ui/painelcomparacao.h"
+#include "base/funcoes.h"
+#include "display/ui/painelgauges.h"
+#include "flow/ui/frmdebug.h"
+#include "display/tabelaresultados.h"
+#include "settings/ui/frmcalibentradas.h"
+#include "settings/ui/frmconfigescalas.h"
+#include "settings/ui/frmconfiggerais.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+
+cConfiguracoes::cConfiguracoes(frmGauges& janela) : QObject(&janela), m_janela(janela)
+{
+    setObjectName(QStringLiteral("configuracoes"));
+    // Before "Ajuda", the last menu.
+    QMenuBar* barra = janela.menuBar();
+    auto* menu = new QMenu(QStringLiteral("C&onfigurações"), barra);
+    menu->setObjectName(QStringLiteral("menuConfiguracoes"));
+    const auto menus = barra->actions();
+    if (menus.isEmpty())
+        barra->addMenu(menu);
+    else
+        barra->insertMenu(menus.last(), menu);
+    menuGerais = menu->addAction(QStringLiteral("Gerais do Banco"));
+    menuGerais->setObjectName(QStringLiteral("menuGerais"));
+    menuEscalas = menu->addAction(QStringLiteral("Escalas"));
+    menuEscalas->setObjectName(QStringLiteral("menu_escalas"));
+    menuEscalas->setShortcut(QKeySequence(Qt::Key_F4));
+    menuEntradas = menu->addAction(QStringLiteral("Entradas Analógicas"));
+    menuEntradas->setObjectName(QStringLiteral("menuEntradas"));
+    menuEntradas->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(menuGerais, &QAction::triggered, this, &cConfiguracoes::AbreGerais);
+    connect(menuEscalas, &QAction::triggered, this, &cConfiguracoes::AbreEscalas);
+    connect(menuEntradas, &QAction::triggered, this, &cConfiguracoes::AbreEntradas);
+    janela.Gauges().Avisos = &janela.Sistema().Avisos();
+
+    // The engineering window shows and edits the live parts; its readouts follow the tick in
+    // debug mode only.
+    if (frmDEBUG* d = janela.JanelaDepuracao()) {
+        cSistema& s = janela.Sistema();
+        d->Liga(s.Enlace, s.Variaveis, s.Medicao, s.Disco, s.Controle, s.FlagTeste, s.Avisos());
+        connect(&s, &cSistema::tickAtualizacao, d, [d, &s] {
+            if (s.ModoDepuracao && d->isVisible()) d->AtualizaTempoReal();
+        });
+        connect(&s, &cSistema::conectado, d, &frmDEBUG::PreencheConstantes);
+        connect(&s.Disco, &cDiscoOrificios::orificioSelecionado, d,
+                [d, &s] { d->txtConstanteAtual->setText(FormataNumero(s.Disco.ConstanteFluxo, 6)); });
+        connect(d, &frmDEBUG::janelaPrincipalPedida, &janela, [&janela] {
+            janela.show();
+            janela.raise();
+            janela.activateWindow();
+        });
+    }
+}
+
+cConfiguracoes* ConfiguracoesDe(frmGauges& janela)
+{
+    return janela.findChild<cConfiguracoes*>(QStringLiteral("configuracoes"), Qt::FindDirectChildrenOnly);
+}
+
+void cConfiguracoes::AbreEscalas()
+{
+    cSistema& s = m_janela.Sistema();
+    if (!m_escalas) m_escalas = new frmConfigEscalas(s.Config, s.Avisos(), &m_janela);
+    m_escalas->exec();
+}
+
+void cConfiguracoes::AbreGerais()
+{
+    cSistema& s = m_janela.Sistema();
+    if (!m_gerais) {
+        cContextoGerais c;
+        c.NumOrificios = [&s] { return s.Disco.NumOrificios; };
+        c.PosicaoBase = [&s](int i) { return s.Enlace.TabelaConstantes[size_t(i + 12)]; };
+        c.SextoOrificio = [&s] {
+            const QString codigo = s.Enlace.CodigoProduto;
+            return s.Disco.NumOrificios >= 6 && codigo != QLatin1String("17.302.90") &&
+                   !(codigo == QLatin1String("17.302.93") && s.Enlace.NumeroSerie == QLatin1String("398105527002004"));
+        };
+        c.PodeMudarPontos = [&s] { return !s.Controle.FluxoLigado && !s.FlagTeste.TesteEmAndamento; };
+        c.DefinePontos = [&s](int n) { s.Sequencia.NumPontos = n; };
+        m_gerais = new frmConfigGerais(s.Config, s.Avisos(), c, &m_janela);
+        connect(m_gerais, &frmConfigGerais::tabelaMudou, this, [this] {
+            m_janela.Comparacao().Tabela->MontaTabela();
+            m_janela.Comparacao().Redesenha();
+        });
+    }
+    m_gerais->exec();
+}
+
+void cConfiguracoes::AbreEntradas()
+{
+    cSistema& s = m_janela.Sistema();
+    if (!m_entradas) {
+        const cMedicoes& m = s.Medicao.Medicoes;
+        m_entradas = new frmCalibEntradas(s.Config, s.Avisos(), [&m] {
+            return std::array<double, 6>{m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta,
+                                         m.AnalogicaBruta[0], m.AnalogicaBruta[1], m.AnalogicaBruta[2]};
+        }, &m_janela);
+        m_entradas->DadosValidos = [&s] { return s.Medicao.DadosValidos(); };
+    }
+    m_entradas->exec();
+}

@@ -1,0 +1,7 @@
+#include "settings/notificadorunidades.h"
+
+cNotificadorUnidades& cNotificadorUnidades::instancia()
+{
+    static cNotificadorUnidades n;
+    return n;
+}

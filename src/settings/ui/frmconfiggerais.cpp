@@ -1,0 +1,221 @@
+#include "settings/ui/frmconfiggerais.h"
+
+#include "base/avisos.h"
+#include "base/funcoes.h"
+#include "base/manual.h"
+#include "base/ui/icone.h"
+#include "settings/config.h"
+#include "settings/unidades.h"
+#include "settings/ui/campovalidado.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Unused lifts and pressures show empty.
+QString TextoOuVazio(double v) { return v == 0 ? QString() : QString::number(v, 'g', 10).replace(QLatin1Char('.'), SeparadorDecimal == 1 ? QLatin1Char(',') : QLatin1Char('.')); }
+
+QString TextoInteiro(double v) { return QString::number(qint64(std::nearbyint(v))); }
+
+} // namespace
+
+frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGerais contexto, QWidget* pai)
+    : QDialog(pai), m_config(config), m_avisos(avisos), m_contexto(std::move(contexto))
+{
+    setObjectName(QStringLiteral("frmConfigGerais"));
+    setWindowTitle(TituloPrograma + QStringLiteral(" - Configurações Gerais"));
+    AplicaIcone(this);
+    auto* principal = new QVBoxLayout(this);
+    auto* colunas = new QHBoxLayout;
+    principal->addLayout(colunas);
+    const int larguraCaixa = fontMetrics().horizontalAdvance(QStringLiteral("00000,000")) + 12;
+    auto caixa = [&](QWidget* pai, const QString& nome) {
+        auto* c = new QLineEdit(pai);
+        c->setObjectName(nome);
+        c->setFixedWidth(larguraCaixa);
+        return c;
+    };
+    auto campo = [&](QLineEdit* c, const cFaixa& f, const QString& nome, bool vazioZero = false) {
+        m_campos.push_back(new cCampoValidado(c, f, nome, m_avisos, vazioZero));
+    };
+
+    auto* levantes = new QGroupBox(QStringLiteral("Levantes Padrões"), this);
+    auto* gl = new QGridLayout(levantes);
+    for (int i = 1; i <= 15; ++i) {
+        txtLevante[size_t(i)] = caixa(levantes, QStringLiteral("txtLevante_%1").arg(i));
+        gl->addWidget(new QLabel(QStringLiteral("L/D %1:").arg(i), levantes), (i - 1) % 5, (i - 1) / 5 * 2);
+        gl->addWidget(txtLevante[size_t(i)], (i - 1) % 5, (i - 1) / 5 * 2 + 1);
+        campo(txtLevante[size_t(i)], Faixa::LevantePadrao, QStringLiteral("Levante Padrão %1").arg(i), true);
+    }
+    colunas->addWidget(levantes);
+
+    auto* pressoes = new QGroupBox(QStringLiteral("Pressões de Teste Padrões"), this);
+    auto* gp = new QGridLayout(pressoes);
+    for (int i = 0; i < 10; ++i) {
+        txtPressPad[size_t(i)] = caixa(pressoes, QStringLiteral("txtPressPad_%1").arg(i));
+        gp->addWidget(new QLabel(QStringLiteral("%1:").arg(i + 1), pressoes), i % 5, i / 5 * 2);
+        gp->addWidget(txtPressPad[size_t(i)], i % 5, i / 5 * 2 + 1);
+        campo(txtPressPad[size_t(i)], Faixa::PressaoPadrao, QStringLiteral("Pressão de Teste Padrão %1").arg(i + 1), true);
+    }
+    gp->addWidget(new QLabel(QStringLiteral("(PolH2O)"), pressoes), 5, 0, 1, 4);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(pressoes);
+
+    auto* orificios = new QGroupBox(QStringLiteral("Cofiguração de Posição dos Orifícios"), this);
+    auto* go = new QGridLayout(orificios);
+    const int nominal[] = {0, 25, 50, 100, 200, 300, 400};
+    for (int i = 1; i <= 6; ++i) {
+        txtPassosDoOrificio[size_t(i)] = caixa(orificios, QStringLiteral("txtPassosDoOrificio_%1").arg(i));
+        const QString rotulo = QStringLiteral("Orifíco %1 (%2cfm):").arg(i).arg(nominal[i]);
+        go->addWidget(new QLabel(rotulo, orificios), (i - 1) % 3, (i - 1) / 3 * 2);
+        go->addWidget(txtPassosDoOrificio[size_t(i)], (i - 1) % 3, (i - 1) / 3 * 2 + 1);
+        // The range is set from the bench's base position when the window opens.
+        campo(txtPassosDoOrificio[size_t(i)], Faixa::CorrecaoPosicaoOrificio, rotulo.chopped(1));
+    }
+    direita->addWidget(orificios);
+    colunas->addLayout(direita);
+
+    auto* gerais = new QGroupBox(QStringLiteral("Teste"), this);
+    auto* gg = new QGridLayout(gerais);
+    const QString rPontos = QStringLiteral("Número de Pontos Padrão por Teste:");
+    const QString rAlvo = QStringLiteral("Pressão de Teste para Fluxo Alvo Simulado:");
+    const QString rDentes = QStringLiteral("Número de Dentes do Swirl:");
+    txtNumMedidas = caixa(gerais, QStringLiteral("txtNumMedidas"));
+    txtDepressAlvo = caixa(gerais, QStringLiteral("txtDepressAlvo"));
+    txtDentesSwirl = caixa(gerais, QStringLiteral("txtDentesSwirl"));
+    gg->addWidget(new QLabel(rPontos, gerais), 0, 0);
+    gg->addWidget(txtNumMedidas, 0, 1);
+    gg->addWidget(new QLabel(rAlvo, gerais), 1, 0);
+    gg->addWidget(txtDepressAlvo, 1, 1);
+    gg->addWidget(new QLabel(QStringLiteral("PolH2O"), gerais), 1, 2);
+    gg->addWidget(new QLabel(rDentes, gerais), 2, 0);
+    gg->addWidget(txtDentesSwirl, 2, 1);
+    campo(txtNumMedidas, Faixa::NumMedidasPadrao, rPontos.chopped(1));
+    campo(txtDepressAlvo, Faixa::PressaoTesteAlvo, rAlvo.chopped(1));
+    campo(txtDentesSwirl, Faixa::DentesSwirl, rDentes.chopped(1));
+
+    // Stability level (tolerance x 100) and fine adjustment (shown centred on 0).
+    const char* const titulos[] = {"Fator de Estabilização:", "Ajuste Fino Pressão de Teste:"};
+    const char* const ajudas[] = {"Fator de Estabilização\r\n\r\nQuanto menor o valor mais precisa é a medida, no entanto mais difícil estabilizar.",
+                                  "Micro Ajuste\r\n\r\nModificar caso a Pressão de Teste não estabilizar no valor correto."};
+    lblNivelEstab = new QLabel(gerais);
+    lblNivelEstab->setObjectName(QStringLiteral("lblNivelEstab"));
+    lblAdjFino = new QLabel(gerais);
+    lblAdjFino->setObjectName(QStringLiteral("lblAdjFino"));
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QScrollBar(Qt::Horizontal, gerais);
+        b->setObjectName(QStringLiteral("hscAjuste_%1").arg(k));
+        b->setRange(k == 0 ? 2 : 0, k == 0 ? 30 : 10);
+        b->setPageStep(1);
+        b->setMinimumWidth(120);
+        hscAjuste[size_t(k)] = b;
+        auto* interr = new QPushButton(QStringLiteral("?"), gerais);
+        interr->setObjectName(QStringLiteral("cmdInterr_%1").arg(k));
+        interr->setAutoDefault(false);
+        interr->setFixedWidth(interr->fontMetrics().horizontalAdvance(QStringLiteral("?")) + 20);
+        const QString ajuda = QString::fromUtf8(ajudas[k]);
+        connect(interr, &QPushButton::clicked, this, [this, ajuda] { m_avisos.Mensagem(ajuda); });
+        gg->addWidget(new QLabel(QString::fromUtf8(titulos[k]), gerais), 3 + k, 0);
+        gg->addWidget(k == 0 ? lblNivelEstab : lblAdjFino, 3 + k, 1);
+        gg->addWidget(b, 3 + k, 2);
+        gg->addWidget(interr, 3 + k, 3);
+    }
+    connect(hscAjuste[0], &QScrollBar::valueChanged, this,
+            [this](int v) { lblNivelEstab->setText(FormataNumero(v / 100.0, 2)); });
+    connect(hscAjuste[1], &QScrollBar::valueChanged, this, [this](int v) { lblAdjFino->setText(QString::number(v - 5)); });
+    principal->addWidget(gerais);
+
+    auto* botoes = new QHBoxLayout;
+    cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
+    cmdFechar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    cmdSalvar = new QPushButton(QStringLiteral("Salvar e Fechar"), this);
+    cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
+    for (QPushButton* b : {cmdAjuda, cmdFechar, cmdSalvar}) b->setAutoDefault(false);
+    botoes->addWidget(cmdAjuda);
+    botoes->addStretch();
+    botoes->addWidget(cmdFechar);
+    botoes->addWidget(cmdSalvar);
+    principal->addLayout(botoes);
+    cmdAjuda->setProperty("semValidar", true);
+    cmdFechar->setProperty("semValidar", true);
+    connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::ConfigGerais, m_avisos); });
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSalvar, &QPushButton::clicked, this, [this] {
+        if (SalvaGerais()) accept();
+    });
+    Preenche();
+}
+
+void frmConfigGerais::showEvent(QShowEvent* e)
+{
+    Preenche();
+    QDialog::showEvent(e);
+}
+
+void frmConfigGerais::Preenche()
+{
+    const cConfig& c = m_config;
+    size_t k = 0;
+    for (int i = 1; i <= 15; ++i) m_campos[k++]->Define(TextoOuVazio(c.LevantesPadrao[size_t(i)]));
+    for (int i = 0; i < 10; ++i) m_campos[k++]->Define(TextoOuVazio(c.PressoesPadrao[size_t(i)]));
+    const int n = m_contexto.NumOrificios();
+    for (int i = 1; i <= 6; ++i) {
+        cCampoValidado* campo = m_campos[k++];
+        const double base = m_contexto.PosicaoBase(i);
+        // Positions that give a correction within the settings file's range.
+        campo->DefineFaixa({std::ceil(base + Faixa::CorrecaoPosicaoOrificio.min),
+                            std::floor(base + Faixa::CorrecaoPosicaoOrificio.max), true});
+        const bool usado = i <= n && (i < 6 || m_contexto.SextoOrificio());
+        campo->Define(i <= n ? TextoInteiro(c.CorrecaoPosicaoOrificio[size_t(i)] + base) : QString());
+        txtPassosDoOrificio[size_t(i)]->setEnabled(usado);
+    }
+    m_campos[k++]->Define(QString::number(c.NumMedidasPadrao));
+    m_campos[k++]->Define(QString::number(c.PressaoTesteAlvo));
+    m_campos[k++]->Define(QString::number(c.DentesSwirl));
+    hscAjuste[0]->setValue(int(std::nearbyint(c.ToleranciaSetPoint * 100)));
+    hscAjuste[1]->setValue(AjusteFinoSetPoint);
+    lblNivelEstab->setText(FormataNumero(hscAjuste[0]->value() / 100.0, 2));
+    lblAdjFino->setText(QString::number(hscAjuste[1]->value() - 5));
+}
+
+bool frmConfigGerais::SalvaGerais()
+{
+    // Every box first: one refused value stores nothing.
+    for (cCampoValidado* c : m_campos)
+        if (c->Caixa()->isEnabled() && !c->Valida()) return false;
+    cConfig& c = m_config;
+    size_t k = 0;
+    for (int i = 1; i <= 15; ++i) c.LevantesPadrao[size_t(i)] = m_campos[k++]->Valor();
+    for (int i = 0; i < 10; ++i) c.PressoesPadrao[size_t(i)] = m_campos[k++]->Valor();
+    for (int i = 1; i <= 6; ++i) {
+        cCampoValidado* campo = m_campos[k++];
+        if (!campo->Caixa()->isEnabled()) continue;
+        c.CorrecaoPosicaoOrificio[size_t(i)] = int(std::nearbyint(campo->Valor() - m_contexto.PosicaoBase(i)));
+    }
+    const int pontos = int(m_campos[k++]->Valor());
+    c.NumMedidasPadrao = pontos;
+    if (m_contexto.PodeMudarPontos()) m_contexto.DefinePontos(pontos);
+    const int alvo = int(m_campos[k++]->Valor());
+    c.DentesSwirl = int(m_campos[k++]->Valor());
+    const float tolerancia = float(hscAjuste[0]->value() / 100.0);
+    const int ajuste = hscAjuste[1]->value();
+    const bool mudouTabela = tolerancia != c.ToleranciaSetPoint || ajuste != AjusteFinoSetPoint || alvo != c.PressaoTesteAlvo;
+    c.PressaoTesteAlvo = alvo;
+    c.ToleranciaSetPoint = tolerancia;
+    AjusteFinoSetPoint = ajuste;
+    // Shown empty next time.
+    Preenche();
+    if (mudouTabela) emit tabelaMudou();
+    return true;
+}
