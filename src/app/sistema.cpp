@@ -115,6 +115,10 @@ void cSistema::LigaComponentes()
     // the orifice in use once the units screen closes.
     auto& unidades = cNotificadorUnidades::instancia();
     connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Controle, &cControlePressao::AtualizaTxtSetPoint);
+    // The standard air is chosen on the units screen too; the derived values follow before the
+    // graph and table redraw.
+    connect(&unidades, &cNotificadorUnidades::unidadesMudaram, this,
+            [this] { DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao); });
     connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Corridas, &cCorridas::AtualizaDados);
     connect(&unidades, &cNotificadorUnidades::escalasAplicadas, &Disco, &cDiscoOrificios::AtualizaEscalaFluxo);
 }

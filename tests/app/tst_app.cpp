@@ -1013,6 +1013,11 @@ void TstApp::telasDeConfiguracao()
         frmConfigEscalas* j = cfg->JanelaEscalas();
         j->cmbFluxo->setCurrentIndex(0);
         j->cmbDepressao->setCurrentIndex(0);
+        // The standard air of "Fluxo Padrão" is chosen here too and reaches the derived values.
+        QCOMPARE(s.Registros.Derivadas.TemperaturaPadraoC, 15.0);
+        j->cmbPadrao->setCurrentIndex(2);
+        QCOMPARE(s.Config.IndiceTemperaturaPadrao, 2);
+        QCOMPARE(s.Registros.Derivadas.TemperaturaPadraoC, 25.0);
         visto = true;
         j->cmdFechar->click();
     });

@@ -65,6 +65,12 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
                                texto({" Segundos", " Minutos", " Horas"}),
                                [] { return IndiceUnidade(ListaUnidadesTempo(), UnidadeTempo); }, DefineUnidadeTempo);
     cmbTempo->setEnabled(false);
+    // Standard air of "Fluxo Padrão": 101.325 kPa at the chosen temperature.
+    cmbPadrao = AcrescentaLista(QStringLiteral("cmbPadrao"), QStringLiteral("Fluxo Padrão"),
+                                {QStringLiteral(" 101,325 kPa e 15 °C"), QStringLiteral(" 101,325 kPa e 20 °C"),
+                                 QStringLiteral(" 101,325 kPa e 25 °C")},
+                                [this] { return m_config.IndiceTemperaturaPadrao; },
+                                [this](int i) { m_config.IndiceTemperaturaPadrao = i; });
     // Kept for the settings file; not offered on this screen.
     cmbFatorCorrecao = new QComboBox(this);
     cmbFatorCorrecao->setObjectName(QStringLiteral("cmbFatorCorrecao"));

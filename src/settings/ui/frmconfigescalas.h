@@ -38,6 +38,7 @@ public:
     QComboBox* cmbTamanho = nullptr;
     QComboBox* cmbVelocidade = nullptr;
     QComboBox* cmbTempo = nullptr;
+    QComboBox* cmbPadrao = nullptr;
     QComboBox* cmbFatorCorrecao = nullptr;
     QCheckBox* chkImpTab = nullptr;
     QLineEdit* txtMaxCarga = nullptr;
