@@ -25,6 +25,7 @@
 #include "flow/ui/painelcontrole.h"
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
+#include "print/ui/painellogos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -97,6 +98,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_comparacao = new cPainelComparacao(s, centro);
     m_comparacao->Dispoe = [this] { Dispoe(); };
     m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
+    m_logos = new cPainelLogos(s.Corridas, s.Config, m_comparacao->picGrafico1->Grafico, Avisos(), centro);
     // The live panel shows the factor already.
     m_calibracao->lblFator->hide();
     connect(m_comparacao->fraDadosEnsaio, &cPainelDadosEnsaio::notasPedidas, this, &frmGauges::AbreNotas);
@@ -127,6 +129,7 @@ void frmGauges::CriaMenus()
     menuRestaurar = arquivo->addAction(QStringLiteral("Restaurar Configuração Padrão"));
     menuRestaurar->setObjectName(QStringLiteral("menuRestaurar"));
     connect(menuRestaurar, &QAction::triggered, this, &frmGauges::RestauraConfiguracaoPadrao);
+    m_logos->AcrescentaMenus(arquivo, menuRestaurar);
     arquivo->addSeparator();
     menuSair = arquivo->addAction(QStringLiteral("Sair"));
     menuSair->setObjectName(QStringLiteral("menuSair"));
@@ -441,6 +444,7 @@ void frmGauges::Dispoe()
     const int xDados = int(sw * 0.61);
     cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
     const int topoFaixa = 140;
+    m_logos->Dispoe(sw, 4);
     // The graph never reaches into the control row.
     const int fundoUtil = topoControles - 6;
     const bool vis = cp.TelaVisualizacao;
@@ -507,4 +511,4 @@ void frmGauges::MenuInformacoes()
     s.Enlace.LeituraHabilitada = true;
 }
 
-void frmGauges::CarregaLogotipos() {}
+void frmGauges::CarregaLogotipos() { m_logos->CarregaLogotipos(); }

@@ -1,0 +1,82 @@
+// The main window's logos (the maker's strip picLogos and the user's logo picLogoCliente), the
+// user logo window, and the menu items "Imprimir Gráfico" and "Carregar Logotipo do Usuário"
+// with the print window they open.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class cAvisos;
+class cConfig;
+class cCorridas;
+class cGrafico;
+class frmConfLogo;
+class frmPrint;
+
+// A picture stretched to the widget; tells of clicks and double clicks.
+class cFiguraLogo : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit cFiguraLogo(QWidget* pai = nullptr);
+    void DefineImagem(const QImage& imagem);
+    const QImage& Imagem() const { return m_imagem; }
+
+signals:
+    void clicado();
+    void duploClique();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QImage m_imagem;
+};
+
+class cPainelLogos : public QObject
+{
+    Q_OBJECT
+public:
+    // grafico: the main window's graph, whose axis choices the printed page copies.
+    cPainelLogos(cCorridas& corridas, cConfig& config, const cGrafico& grafico, cAvisos& avisos, QWidget* centro);
+
+    cFiguraLogo* picLogos = nullptr;
+    cFiguraLogo* picLogoCliente = nullptr;
+    // The current screen logo (280 x 65) and the maker's logo.
+    QImage picFundoUsuario;
+    QImage picFundoFabrica;
+    QAction* menu_Imprimir = nullptr;
+    QAction* menuLoadLogo = nullptr;
+
+    // Puts the two menu items into the menu, before antes.
+    void AcrescentaMenus(QMenu* menu, QAction* antes);
+    // Start-up: the user's saved screen logo (or the built-in one) and the maker's logo.
+    void CarregaLogotipos();
+    // Places the logos for a client width: the maker's strip at 0.32 of it, the user's logo
+    // beside it, both in the band at the given top.
+    void Dispoe(int larguraCliente, int topo);
+    // The screen logo window (modal).
+    void AbreLogoTela();
+    // The print window, created on first use.
+    frmPrint* JanelaImpressao();
+    void AbreImpressao();
+    frmConfLogo* JanelaLogoTela();
+
+signals:
+    // The maker's strip was clicked (the maker's home page opens elsewhere).
+    void logoFabricaClicado();
+
+private:
+    cCorridas& m_corridas;
+    cConfig& m_config;
+    const cGrafico& m_grafico;
+    cAvisos& m_avisos;
+    QWidget* m_centro;
+    frmPrint* m_print = nullptr;
+    frmConfLogo* m_logoTela = nullptr;
+};
