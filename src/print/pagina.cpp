@@ -92,8 +92,8 @@ QVector<int> SlotsImpressos(const cRegistrosTeste& r, const cEntradaPagina& e)
 
 QSize TamanhoPagina(const QPageLayout& layout)
 {
-    const QSizeF pt = layout.fullRect(QPageLayout::Point).size();
-    return {int(std::lround(pt.width() * 96.0 / 72.0)), int(std::lround(pt.height() * 96.0 / 72.0))};
+    const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+    return {int(std::lround(mm.width() * 96.0 / 25.4)), int(std::lround(mm.height() * 96.0 / 25.4))};
 }
 
 cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e)

@@ -436,7 +436,8 @@ void frmGauges::Dispoe()
     cp.tbtnGraficoW->setGeometry(176, 4, 48, 30);
     const int xCorridas = qMax(xGrafico, 230);
     const QSize corridas = cp.fraCorridas->sizeHint();
-    const int larguraCorridas = qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10 - 80);
+    const int reservaLogos = m_logos->Reserva(int(sw * 0.61) - xCorridas - 10 - 80 - corridas.width());
+    const int larguraCorridas = qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10 - 80 - reservaLogos);
     cp.fraCorridas->setGeometry(xCorridas, 4, larguraCorridas, 132);
     // Calibration and zeroing beside the slot panel.
     m_calibracao->cmdCal->setGeometry(xCorridas + larguraCorridas + 6, 8, 72, 28);
@@ -444,7 +445,7 @@ void frmGauges::Dispoe()
     const int xDados = int(sw * 0.61);
     cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
     const int topoFaixa = 140;
-    m_logos->Dispoe(sw, 4);
+    m_logos->Dispoe(xCorridas + larguraCorridas + 6 + 72, xDados, 4, 132);
     // The graph never reaches into the control row.
     const int fundoUtil = topoControles - 6;
     const bool vis = cp.TelaVisualizacao;

@@ -77,11 +77,28 @@ void cPainelLogos::CarregaLogotipos()
     picLogoCliente->DefineImagem(Estica(picFundoUsuario, TamanhoLogoCliente));
 }
 
-void cPainelLogos::Dispoe(int larguraCliente, int topo)
+namespace {
+constexpr int MargemLogos = 8;
+} // namespace
+
+int cPainelLogos::Reserva(int livre) const
 {
-    const int x = int(larguraCliente * 0.32) + 10;
-    picLogos->move(x, topo + (TamanhoLogoCliente.height() - TamanhoLogoFabrica.height()) / 2);
-    picLogoCliente->move(x + TamanhoLogoFabrica.width() + 8, topo);
+    const int precisa = TamanhoLogoCliente.width() + MargemLogos;
+    return livre >= precisa ? precisa : 0;
+}
+
+void cPainelLogos::Dispoe(int esquerda, int direita, int topo, int altura)
+{
+    const int largura = TamanhoLogoCliente.width();
+    const int alturaPar = TamanhoLogoFabrica.height() + 4 + TamanhoLogoCliente.height();
+    const bool cabe = direita - esquerda >= largura + MargemLogos && altura >= alturaPar;
+    picLogos->setVisible(cabe);
+    picLogoCliente->setVisible(cabe);
+    if (!cabe) return;
+    const int x = esquerda + (direita - esquerda - largura) / 2;
+    const int y = topo + (altura - alturaPar) / 2;
+    picLogoCliente->move(x, y + TamanhoLogoFabrica.height() + 4);
+    picLogos->move(x + (largura - TamanhoLogoFabrica.width()) / 2, y);
 }
 
 frmConfLogo* cPainelLogos::JanelaLogoTela()

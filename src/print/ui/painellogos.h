@@ -57,9 +57,12 @@ public:
     void AcrescentaMenus(QMenu* menu, QAction* antes);
     // Start-up: the user's saved screen logo (or the built-in one) and the maker's logo.
     void CarregaLogotipos();
-    // Places the logos for a client width: the maker's strip at 0.32 of it, the user's logo
-    // beside it, both in the band at the given top.
-    void Dispoe(int larguraCliente, int topo);
+    // Band width the logos take from a band with livre pixels to spare: all they need, or
+    // nothing when they do not fit (the slot panel keeps its room then).
+    int Reserva(int livre) const;
+    // Places the logos in the band between esquerda and direita: the maker's strip above the
+    // user's logo, centred; hidden when the band is too narrow.
+    void Dispoe(int esquerda, int direita, int topo, int altura);
     // The screen logo window (modal).
     void AbreLogoTela();
     // The print window, created on first use.
