@@ -118,7 +118,8 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
     const QDateTime agora = e.Momento.isValid() ? e.Momento : QDateTime::currentDateTime();
     const QString impresso = QStringLiteral("Impresso em: ") + local.toString(agora.date(), QLocale::ShortFormat) +
                              QStringLiteral(" - ") + agora.time().toString(QStringLiteral("HH:mm:ss"));
-    g.impresso = QRect(W - 300, int(std::lround(H - 63.0)), 290, 16);
+    // A few pixels under the notes line, so long notes never touch it.
+    g.impresso = QRect(W - 300, int(std::lround(H - 59.0)), 290, 16);
     Texto(p, g.impresso.x(), g.impresso.y(), g.impresso.width(), g.impresso.height(), impresso);
 
     // The block stack, bottom up; its height decides where the graph ends. When the blocks

@@ -252,7 +252,7 @@ void TstPrint::pagina()
     else
         QVERIFY(g.passo < PassoLinha);
     // The print date near the bottom right.
-    QCOMPARE(g.impresso.topLeft(), QPoint(W - 300, H - 63));
+    QCOMPARE(g.impresso.topLeft(), QPoint(W - 300, H - 59));
     QVERIFY(ContaEscuros(img, g.impresso) > 50);
 }
 

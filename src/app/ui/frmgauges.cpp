@@ -129,7 +129,6 @@ void frmGauges::CriaMenus()
     menuRestaurar = arquivo->addAction(QStringLiteral("Restaurar Configuração Padrão"));
     menuRestaurar->setObjectName(QStringLiteral("menuRestaurar"));
     connect(menuRestaurar, &QAction::triggered, this, &frmGauges::RestauraConfiguracaoPadrao);
-    m_logos->AcrescentaMenus(arquivo, menuRestaurar);
     arquivo->addSeparator();
     menuSair = arquivo->addAction(QStringLiteral("Sair"));
     menuSair->setObjectName(QStringLiteral("menuSair"));
@@ -146,6 +145,7 @@ void frmGauges::CriaMenus()
     arquivo->insertAction(menuRestaurar, menuExpotar);
     arquivo->insertSeparator(menuRestaurar);
     connect(menuExpotar, &QAction::triggered, this, [this] { m_sistema->ExportaCsv(); });
+    m_logos->AcrescentaMenus(arquivo, menuRestaurar);
 
     QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
     menuPortaSerial = comunicacao->addAction(QStringLiteral("Porta Serial"));

@@ -24,13 +24,11 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 
 namespace {
-// Preview viewports of the normal window (twips / 15): a portrait page, and a landscape one.
-constexpr QSize PreviaRetrato{397, 545};
-constexpr QSize PreviaPaisagem{545, 397};
 // Saved pictures get twice the page's pixels, so their text stays readable when printed.
 constexpr double EscalaImagem = 2.0;
 } // namespace
@@ -75,7 +73,19 @@ frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos,
         return dialogo.exec() == QDialog::Accepted;
     };
     CriaMenus();
-    resize(PreviaRetrato + QSize(40, menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 40));
+    AjustaJanela();
+}
+
+void frmPrint::AjustaJanela()
+{
+    // The whole page fits the normal window, as large as the screen allows.
+    const QScreen* tela = screen();
+    const QSize livre = tela ? tela->availableSize() : QSize(1280, 800);
+    const QSize pagina = TamanhoPagina(LayoutPagina());
+    const int extraAltura = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 70;
+    const double escala = qMin(double(livre.width() - 80) / pagina.width(), double(livre.height() - extraAltura) / pagina.height());
+    const QSize previa = (QSizeF(pagina) * qBound(0.3, escala, 1.0)).toSize();
+    resize(qMax(previa.width() + 30, menuBar()->sizeHint().width() + 10), previa.height() + extraAltura - 30);
 }
 
 frmPrint::~frmPrint() = default;
@@ -165,17 +175,14 @@ void frmPrint::DefineOrientacao(int layout)
     menuPaisagem->setChecked(DocLayOut == 2);
     m_config.OrientacaoImpressao = DocLayOut;
     m_impressora->setPageOrientation(DocLayOut == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!isMaximized() && !m_tamanhoReal) {
-        const QSize previa = DocLayOut == 2 ? PreviaPaisagem : PreviaRetrato;
-        resize(previa + QSize(40, menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 40));
-    }
+    if (!isMaximized() && !m_tamanhoReal) AjustaJanela();
     AtualizaGrafico();
 }
 
 void frmPrint::AtualizaGrafico()
 {
     lblImpressoras->setText(HaImpressoras() ? QString()
-                                            : QStringLiteral("Nenhuma impressora instalada: disponíveis apenas Salvar como PDF e Salvar como Imagem."));
+                                            : QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem."));
     MostraPrevia();
 }
 

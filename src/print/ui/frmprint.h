@@ -83,6 +83,8 @@ protected:
 
 private:
     void CriaMenus();
+    // Window size for the page's orientation.
+    void AjustaJanela();
     void MostraPrevia();
     QString PastaProposta() const;
     QString NomeProposto(const QString& extensao) const;
