@@ -34,7 +34,8 @@ QImage Quadro(QSize tamanho, const QColor& fundo, const QColor& moldura, int esp
 
 QImage LogoUsuarioPadrao() { return Quadro(TamanhoFundoUsuario, QColor(176, 196, 176), QColor(40, 56, 40), 1, 18); }
 
-QImage HeaderUsuarioPadrao() { return Quadro({340, 85}, Qt::white, Qt::black, 1, 20); }
+// A 2-pixel frame stays visible when the page is shown reduced.
+QImage HeaderUsuarioPadrao() { return Quadro({340, 85}, Qt::white, Qt::black, 2, 20); }
 
 QImage LogoFabrica()
 {
