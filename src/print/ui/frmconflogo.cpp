@@ -31,24 +31,29 @@ frmConfLogo::frmConfLogo(TipoLogo tipo, cAvisos& avisos, QWidget* pai)
         b->setAutoDefault(false);
         return b;
     };
-    // Buttons in one row at the top, the preview under them, the hint at the bottom.
-    const int largura = tela ? 600 : 584;
-    cmdCarregar = botao("cmdCarregar", QStringLiteral("Carregar Imagem"), {4, 4, 100, 33});
-    cmdPadrao = botao("cmdPadrao", QStringLiteral("Imagem Padrão"), {108, 4, 92, 33});
-    const int larguraAplica = tela ? 134 : 150;
-    cmdAplica = botao("cmdAplica", tela ? QStringLiteral("Aplica Imagem na Tela") : QStringLiteral("Aplica Imagem no Gráfico"),
-                      {204, 4, larguraAplica, 33});
-    const int xSalva = 204 + larguraAplica + 4;
-    cmdSalva = botao("cmdSalva", QStringLiteral("Salva Como Padrão"), {xSalva, 4, 112, 33});
-    cmdAjuda = botao("cmdAjuda", QStringLiteral("Ajuda"), {xSalva + 116, 4, 64, 33});
-    cmdFechar = botao("cmdFechar", QStringLiteral("Fechar"), {largura - 74, 4, 70, 33});
+    // Buttons in one row at the top, each as wide as its text needs; the preview under them,
+    // the hint at the bottom.
+    cmdCarregar = botao("cmdCarregar", QStringLiteral("Carregar Imagem"), {});
+    cmdPadrao = botao("cmdPadrao", QStringLiteral("Imagem Padrão"), {});
+    cmdAplica = botao("cmdAplica", tela ? QStringLiteral("Aplica Imagem na Tela") : QStringLiteral("Aplica Imagem no Gráfico"), {});
+    cmdSalva = botao("cmdSalva", QStringLiteral("Salva Como Padrão"), {});
+    cmdAjuda = botao("cmdAjuda", QStringLiteral("Ajuda"), {});
+    cmdFechar = botao("cmdFechar", QStringLiteral("Fechar"), {});
+    int x = 4;
+    for (QPushButton* b : {cmdCarregar, cmdPadrao, cmdAplica, cmdSalva, cmdAjuda, cmdFechar}) {
+        if (b == cmdAjuda && !tela) continue;
+        const int largura = qMax(64, b->sizeHint().width() + 8);
+        b->setGeometry(x, 4, largura, 33);
+        x += largura + 4;
+    }
     cmdAjuda->setVisible(tela);
     const QSize moldura = TamanhoLogo(tipo) + QSize(2, 2);
-    picFundoPreview = new QLabel(this);
-    picFundoPreview->setGeometry(QRect(QPoint((largura - moldura.width()) / 2, 44), moldura));
     lblDica = new QLabel(tela ? QStringLiteral("Carregue preferencialmente uma imagem de 280x65 pixels para evitar distorções.")
                               : QStringLiteral("Carregue preferencialmente uma imagem de 340x85 pixels para evitar distorções."),
                          this);
+    const int largura = qMax(x, lblDica->sizeHint().width() + 16);
+    picFundoPreview = new QLabel(this);
+    picFundoPreview->setGeometry(QRect(QPoint((largura - moldura.width()) / 2, 44), moldura));
     lblDica->setGeometry(0, 48 + moldura.height(), largura, 18);
     setFixedSize(largura, 48 + moldura.height() + 22);
     picFundoPreview->setObjectName(QStringLiteral("picFundoPreview"));
