@@ -78,6 +78,7 @@ int main(int argc, char** argv)
         cConfig cfg;
         frmPrint janela(r, cfg, avisos);
         janela.EntradaAtual = [&] { return e; };
+        janela.PerguntaApenasUltimo = [] { return false; };
         QElapsedTimer t;
         t.start();
         janela.Abre();

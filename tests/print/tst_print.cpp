@@ -507,11 +507,13 @@ void TstPrint::janelaImpressao()
         propostos << proposto;
         return resposta;
     };
-    QElapsedTimer t;
-    t.start();
+    int perguntas = 0;
+    j.PerguntaApenasUltimo = [&] { return ++perguntas, false; };
     j.Abre();
     QVERIFY(QTest::qWaitForWindowExposed(&j));
-    QCOMPARE(avisos.perguntas, QStringList{QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n")});
+    // Asked once, on the first opening.
+    j.Abre();
+    QCOMPARE(perguntas, 1);
     // The stored orientation: a landscape preview.
     QVERIFY(j.menuPaisagem->isChecked());
     QCOMPARE(j.Geometria().pagina, QSize(1123, 794));
@@ -578,6 +580,7 @@ void TstPrint::impressaoSemImpressora()
     frmPrint j(r, cfg, avisos);
     bool dialogoImpressao = false;
     j.DialogoImprimir = [&](QPrinter&) { return dialogoImpressao = true; };
+    j.PerguntaApenasUltimo = [] { return true; };
     QTemporaryDir dir;
     j.DialogoSalvar = [&](const QString&, const QString&, const QString&) { return dir.filePath(QStringLiteral("r.pdf")); };
     j.Abre();

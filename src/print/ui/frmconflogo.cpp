@@ -5,6 +5,7 @@
 #include "base/manual.h"
 #include "base/ui/icone.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +65,7 @@ frmConfLogo::frmConfLogo(TipoLogo tipo, cAvisos& avisos, QWidget* pai)
 
     DialogoAbrir = [this] {
         QString pasta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QDir(pasta).exists()) pasta = QDir::homePath();
         return QFileDialog::getOpenFileName(this, NomePrograma, pasta,
                                             QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg);;Arquivos bitmap (*.bmp);;Todos os arquivos (*)"));
     };

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -66,6 +67,12 @@ frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos,
 
     DialogoSalvar = [this](const QString& titulo, const QString& proposto, const QString& filtro) {
         return QFileDialog::getSaveFileName(this, titulo, proposto, filtro);
+    };
+    PerguntaApenasUltimo = [this] {
+        QMessageBox caixa(QMessageBox::Question, NomePrograma, QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n"),
+                          QMessageBox::Yes | QMessageBox::No, this);
+        caixa.setDefaultButton(QMessageBox::No);
+        return caixa.exec() == QMessageBox::Yes;
     };
     DialogoImprimir = [this](QPrinter& impressora) {
         QPrintDialog dialogo(&impressora, this);
@@ -142,7 +149,7 @@ void frmPrint::Abre()
     if (!m_aberta) {
         m_aberta = true;
         HeaderUsuario = CarregaLogoUsuario(TipoLogo::Impressao);
-        ApenasUltimo = m_avisos.Pergunta(QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n"));
+        ApenasUltimo = PerguntaApenasUltimo && PerguntaApenasUltimo();
         DefineOrientacao(m_config.OrientacaoImpressao == 2 ? 2 : 1);
     }
     show();

@@ -31,6 +31,9 @@ public:
     std::function<cEntradaPagina()> EntradaAtual;
     // Save-file dialog: title, proposed path, filter; the chosen path or empty. Tests replace it.
     std::function<QString(const QString& titulo, const QString& proposto, const QString& filtro)> DialogoSalvar;
+    // "Deseja imprimir apenas o último ensaio.": true for Yes; No is the default button.
+    // Tests replace it.
+    std::function<bool()> PerguntaApenasUltimo;
     // The print dialog; true when the user confirmed. Tests replace it.
     std::function<bool(QPrinter& impressora)> DialogoImprimir;
 
