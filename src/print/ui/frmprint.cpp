@@ -70,7 +70,7 @@ frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos,
     };
     PerguntaApenasUltimo = [this] {
         QMessageBox caixa(QMessageBox::Question, NomePrograma, QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n"),
-                          QMessageBox::Yes | QMessageBox::No, this);
+                          QMessageBox::Yes | QMessageBox::No, parentWidget() ? parentWidget() : this);
         caixa.setDefaultButton(QMessageBox::No);
         return caixa.exec() == QMessageBox::Yes;
     };
@@ -102,7 +102,11 @@ void frmPrint::CriaMenus()
     QMenuBar* barra = menuBar();
     menuSair = barra->addAction(QStringLiteral("&Sair"));
     menuSair->setObjectName(QStringLiteral("menuSair"));
-    connect(menuSair, &QAction::triggered, this, &QWidget::close);
+    connect(menuSair, &QAction::triggered, this, [this] {
+        close();
+        // Back to the main window.
+        if (parentWidget()) parentWidget()->window()->activateWindow();
+    });
     menuImprimir = barra->addAction(QStringLiteral("&Imprimir"));
     menuImprimir->setObjectName(QStringLiteral("menuImprimir"));
     menuImprimir->setShortcut(QKeySequence::Print);
