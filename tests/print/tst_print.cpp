@@ -617,10 +617,18 @@ void TstPrint::painelLogos()
     QVERIFY(p.picLogos->isVisible());
     QVERIFY(p.picLogos->geometry().bottom() < p.picLogoCliente->geometry().top());
     QVERIFY(p.picLogoCliente->geometry().right() <= 1000);
+    QCOMPARE(p.picLogoCliente->size(), TamanhoLogoCliente);
+    // A narrower band: reduced, in proportion; too narrow: hidden.
     p.Dispoe(700, 900, 4, 132);
+    QVERIFY(p.picLogos->isVisible());
+    QVERIFY(p.picLogoCliente->geometry().right() <= 900);
+    QVERIFY(p.picLogoCliente->width() < TamanhoLogoCliente.width());
+    QVERIFY(std::abs(p.picLogoCliente->width() * 65.0 / 279 - p.picLogoCliente->height()) <= 1);
+    p.Dispoe(700, 800, 4, 132);
     QVERIFY(!p.picLogos->isVisible());
-    QCOMPARE(p.Reserva(200), 0);
-    QVERIFY(p.Reserva(400) > 0);
+    QCOMPARE(p.Reserva(100), 0);
+    QCOMPARE(p.Reserva(200), 200);
+    QCOMPARE(p.Reserva(400), TamanhoLogoCliente.width() + 8);
 
     p.Dispoe(700, 1000, 4, 132);
     QSignalSpy clique(&p, &cPainelLogos::logoFabricaClicado);

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 cFiguraLogo::cFiguraLogo(QWidget* pai) : QWidget(pai) {}
 
 void cFiguraLogo::DefineImagem(const QImage& imagem)
@@ -79,26 +81,33 @@ void cPainelLogos::CarregaLogotipos()
 
 namespace {
 constexpr int MargemLogos = 8;
+// Narrower bands show the logos reduced, down to this fraction of their size.
+constexpr double EscalaMinimaLogos = 0.5;
 } // namespace
 
 int cPainelLogos::Reserva(int livre) const
 {
     const int precisa = TamanhoLogoCliente.width() + MargemLogos;
-    return livre >= precisa ? precisa : 0;
+    if (livre >= precisa) return precisa;
+    return livre >= TamanhoLogoCliente.width() * EscalaMinimaLogos + MargemLogos ? livre : 0;
 }
 
 void cPainelLogos::Dispoe(int esquerda, int direita, int topo, int altura)
 {
-    const int largura = TamanhoLogoCliente.width();
     const int alturaPar = TamanhoLogoFabrica.height() + 4 + TamanhoLogoCliente.height();
-    const bool cabe = direita - esquerda >= largura + MargemLogos && altura >= alturaPar;
+    const double escala = std::min({1.0, double(direita - esquerda - MargemLogos) / TamanhoLogoCliente.width(),
+                                double(altura) / alturaPar});
+    const bool cabe = escala >= EscalaMinimaLogos;
     picLogos->setVisible(cabe);
     picLogoCliente->setVisible(cabe);
     if (!cabe) return;
-    const int x = esquerda + (direita - esquerda - largura) / 2;
-    const int y = topo + (altura - alturaPar) / 2;
-    picLogoCliente->move(x, y + TamanhoLogoFabrica.height() + 4);
-    picLogos->move(x + (largura - TamanhoLogoFabrica.width()) / 2, y);
+    const QSize cliente = (QSizeF(TamanhoLogoCliente) * escala).toSize();
+    const QSize fabrica = (QSizeF(TamanhoLogoFabrica) * escala).toSize();
+    const int par = fabrica.height() + 4 + cliente.height();
+    const int x = esquerda + (direita - esquerda - cliente.width()) / 2;
+    const int y = topo + (altura - par) / 2;
+    picLogos->setGeometry(x + (cliente.width() - fabrica.width()) / 2, y, fabrica.width(), fabrica.height());
+    picLogoCliente->setGeometry(x, y + fabrica.height() + 4, cliente.width(), cliente.height());
 }
 
 frmConfLogo* cPainelLogos::JanelaLogoTela()

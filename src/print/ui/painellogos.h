@@ -57,11 +57,11 @@ public:
     void AcrescentaMenus(QMenu* menu, QAction* antes);
     // Start-up: the user's saved screen logo (or the built-in one) and the maker's logo.
     void CarregaLogotipos();
-    // Band width the logos take from a band with livre pixels to spare: all they need, or
-    // nothing when they do not fit (the slot panel keeps its room then).
+    // Band width the logos take from a band with livre pixels to spare: all they need, what
+    // there is when that shows them at half size or more, else nothing.
     int Reserva(int livre) const;
     // Places the logos in the band between esquerda and direita: the maker's strip above the
-    // user's logo, centred; hidden when the band is too narrow.
+    // user's logo, centred, reduced to fit; hidden below half size.
     void Dispoe(int esquerda, int direita, int topo, int altura);
     // The screen logo window (modal).
     void AbreLogoTela();
