@@ -103,5 +103,14 @@ int main(int argc, char** argv)
             ComporNoDispositivo(p, QRect(QPoint(0, 0), layout.fullRectPixels(pdf.resolution()).size()), pagina, r, e);
         });
     }
+    // A second argument names a folder where the composed pages are left to look at.
+    if (argc > 2) {
+        const QString pasta = QString::fromLocal8Bit(argv[2]);
+        for (auto o : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            const QSize pagina = TamanhoPagina(QPageLayout(QPageSize(QPageSize::A4), o, QMarginsF()));
+            const QString nome = o == QPageLayout::Portrait ? QStringLiteral("retrato") : QStringLiteral("paisagem");
+            ImagemPagina(pagina, r, e, 1.5).save(pasta + QStringLiteral("/pagina_5x20_") + nome + QStringLiteral(".png"));
+        }
+    }
     return 0;
 }

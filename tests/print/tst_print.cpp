@@ -586,6 +586,7 @@ void TstPrint::impressaoSemImpressora()
     j.Abre();
     // The preview works and says what is available.
     QVERIFY(j.lblImpressoras->text().contains(QStringLiteral("PDF")));
+    QVERIFY(!j.lblImpressoras->text().contains(QStringLiteral("omitidas")));
     QVERIFY(!j.Document->pixmap().isNull());
     QVERIFY(j.Imprime());
     QVERIFY(!dialogoImpressao);

@@ -192,9 +192,12 @@ void frmPrint::DefineOrientacao(int layout)
 
 void frmPrint::AtualizaGrafico()
 {
-    lblImpressoras->setText(HaImpressoras() ? QString()
-                                            : QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem."));
     MostraPrevia();
+    QStringList avisos;
+    if (!HaImpressoras()) avisos << QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem.");
+    if (m_geometria.tabelasOmitidas)
+        avisos << QStringLiteral("As tabelas de pontos não cabem na página e foram omitidas.");
+    lblImpressoras->setText(avisos.join(QStringLiteral("   ")));
 }
 
 void frmPrint::MostraPrevia()
