@@ -45,7 +45,8 @@ frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos,
     AplicaIcone(this);
     m_impressora->setFullPage(true);
     // Without a printer the page is A4, the paper used here.
-    if (!HaImpressoras()) m_impressora->setPageSize(QPageSize(QPageSize::A4));
+    m_haImpressoras = HaImpressoras();
+    if (!m_haImpressoras) m_impressora->setPageSize(QPageSize(QPageSize::A4));
     Header = HeaderRelatorio();
     HeaderUsuario = HeaderUsuarioPadrao();
 
@@ -150,6 +151,8 @@ void frmPrint::CriaMenus()
 
 void frmPrint::Abre()
 {
+    // Asking the print system can take a moment: once per opening, and again before printing.
+    m_haImpressoras = HaImpressoras();
     if (!m_aberta) {
         m_aberta = true;
         HeaderUsuario = CarregaLogoUsuario(TipoLogo::Impressao);
@@ -194,7 +197,7 @@ void frmPrint::AtualizaGrafico()
 {
     MostraPrevia();
     QStringList avisos;
-    if (!HaImpressoras()) avisos << QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem.");
+    if (!m_haImpressoras) avisos << QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem.");
     if (m_geometria.tabelasOmitidas)
         avisos << QStringLiteral("As tabelas de pontos não cabem na página e foram omitidas.");
     lblImpressoras->setText(avisos.join(QStringLiteral("   ")));
@@ -238,7 +241,8 @@ QString frmPrint::NomeProposto(const QString& extensao) const
 
 bool frmPrint::Imprime()
 {
-    if (!HaImpressoras()) {
+    m_haImpressoras = HaImpressoras();
+    if (!m_haImpressoras) {
         m_avisos.MostraAviso(QStringLiteral("Nenhuma impressora instalada, ou não localizada!\r\n"
                                             "O relatório pode ser salvo como PDF ou como imagem."),
                              6);

@@ -98,6 +98,7 @@ private:
     std::unique_ptr<QPrinter> m_impressora;
     frmConfLogo* m_logo = nullptr;
     bool m_aberta = false;
+    bool m_haImpressoras = false;
     bool m_tamanhoReal = false;
     QImage m_pagina; // the preview's page image
     cGeometriaPagina m_geometria;
