@@ -27,6 +27,7 @@
 #include "flow/ui/painelcontrole.h"
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
+#include "print/ui/painellogos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -99,6 +100,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_comparacao = new cPainelComparacao(s, centro);
     m_comparacao->Dispoe = [this] { Dispoe(); };
     m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
+    m_logos = new cPainelLogos(s.Corridas, s.Config, m_comparacao->picGrafico1->Grafico, Avisos(), centro);
     // The live panel shows the factor already.
     m_calibracao->lblFator->hide();
     connect(m_comparacao->fraDadosEnsaio, &cPainelDadosEnsaio::notasPedidas, this, &frmGauges::AbreNotas);
@@ -161,6 +163,7 @@ void frmGauges::CriaMenus()
         }
         ExportaComparacaoCsv(m_sistema->Registros, visiveis, nomes, Avisos());
     });
+    m_logos->AcrescentaMenus(arquivo, menuRestaurar);
 
     QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
     menuPortaSerial = comunicacao->addAction(QStringLiteral("Porta Serial"));
@@ -451,7 +454,8 @@ void frmGauges::Dispoe()
     cp.tbtnGraficoW->setGeometry(176, 4, 48, 30);
     const int xCorridas = qMax(xGrafico, 230);
     const QSize corridas = cp.fraCorridas->sizeHint();
-    const int larguraCorridas = qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10 - 80);
+    const int reservaLogos = m_logos->Reserva(int(sw * 0.61) - xCorridas - 10 - 80 - corridas.width());
+    const int larguraCorridas = qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10 - 80 - reservaLogos);
     cp.fraCorridas->setGeometry(xCorridas, 4, larguraCorridas, 132);
     // Calibration and zeroing beside the slot panel.
     m_calibracao->cmdCal->setGeometry(xCorridas + larguraCorridas + 6, 8, 72, 28);
@@ -459,6 +463,7 @@ void frmGauges::Dispoe()
     const int xDados = int(sw * 0.61);
     cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
     const int topoFaixa = 140;
+    m_logos->Dispoe(xCorridas + larguraCorridas + 6 + 72, xDados, 4, 132);
     // The graph never reaches into the control row.
     const int fundoUtil = topoControles - 6;
     const bool vis = cp.TelaVisualizacao;
@@ -525,4 +530,4 @@ void frmGauges::MenuInformacoes()
     s.Enlace.LeituraHabilitada = true;
 }
 
-void frmGauges::CarregaLogotipos() {}
+void frmGauges::CarregaLogotipos() { m_logos->CarregaLogotipos(); }

@@ -19,6 +19,7 @@ class cPainelControle;
 class cPainelGauges;
 class cPainelComparacao;
 class cBotoesCalibracao;
+class cPainelLogos;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -58,6 +59,7 @@ public:
     cPainelControle& Controles() { return *m_controles; }
     cPainelGauges& Gauges() { return *m_gauges; }
     cPainelComparacao& Comparacao() { return *m_comparacao; }
+    cPainelLogos& Logos() { return *m_logos; }
 
     QAction* menuRestaurar = nullptr;
     QAction* menuSair = nullptr;
@@ -111,6 +113,7 @@ private:
     cPainelGauges* m_gauges = nullptr;
     cPainelComparacao* m_comparacao = nullptr;
     cBotoesCalibracao* m_calibracao = nullptr;
+    cPainelLogos* m_logos = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

@@ -1,0 +1,352 @@
+#include "print/ui/frmprint.h"
+
+#include "base/avisos.h"
+#include "base/caminhos.h"
+#include "base/funcoes.h"
+#include "base/ui/icone.h"
+#include "print/logos.h"
+#include "print/ui/frmconflogo.h"
+#include "records/registros.h"
+#include "settings/config.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+
+namespace {
+// Saved pictures get twice the page's pixels, so their text stays readable when printed.
+constexpr double EscalaImagem = 2.0;
+} // namespace
+
+bool HaImpressoras() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos, QWidget* pai)
+    : QMainWindow(pai, Qt::Window), m_registros(registros), m_config(config), m_avisos(avisos),
+      m_impressora(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(TituloPrograma + QStringLiteral(" - Impressão - Exportar Imagem"));
+    AplicaIcone(this);
+    m_impressora->setFullPage(true);
+    // Without a printer the page is A4, the paper used here.
+    m_haImpressoras = HaImpressoras();
+    if (!m_haImpressoras) m_impressora->setPageSize(QPageSize(QPageSize::A4));
+    Header = HeaderRelatorio();
+    HeaderUsuario = HeaderUsuarioPadrao();
+
+    Container = new QScrollArea(this);
+    Container->setObjectName(QStringLiteral("Container"));
+    Container->setAlignment(Qt::AlignCenter);
+    Container->setBackgroundRole(QPalette::Dark);
+    Document = new QLabel;
+    Document->setObjectName(QStringLiteral("Document"));
+    Document->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Container->setWidget(Document);
+    setCentralWidget(Container);
+
+    lblImpressoras = new QLabel(this);
+    lblImpressoras->setObjectName(QStringLiteral("lblImpressoras"));
+    lblImpressoras->setStyleSheet(QStringLiteral("color:#a00000"));
+    statusBar()->addWidget(lblImpressoras, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    DialogoSalvar = [this](const QString& titulo, const QString& proposto, const QString& filtro) {
+        return QFileDialog::getSaveFileName(this, titulo, proposto, filtro);
+    };
+    PerguntaApenasUltimo = [this] {
+        QMessageBox caixa(QMessageBox::Question, NomePrograma, QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n"),
+                          QMessageBox::Yes | QMessageBox::No, parentWidget() ? parentWidget() : this);
+        caixa.setDefaultButton(QMessageBox::No);
+        return caixa.exec() == QMessageBox::Yes;
+    };
+    DialogoImprimir = [this](QPrinter& impressora) {
+        QPrintDialog dialogo(&impressora, this);
+        dialogo.setWindowTitle(TituloPrograma + QStringLiteral(" - Imprimir"));
+        return dialogo.exec() == QDialog::Accepted;
+    };
+    CriaMenus();
+    AjustaJanela();
+}
+
+void frmPrint::AjustaJanela()
+{
+    // The whole page fits the normal window, as large as the screen allows.
+    const QScreen* tela = screen();
+    const QSize livre = tela ? tela->availableSize() : QSize(1280, 800);
+    const QSize pagina = TamanhoPagina(LayoutPagina());
+    const int extraAltura = menuBar()->sizeHint().height() + statusBar()->sizeHint().height() + 70;
+    const double escala = qMin(double(livre.width() - 80) / pagina.width(), double(livre.height() - extraAltura) / pagina.height());
+    const QSize previa = (QSizeF(pagina) * qBound(0.3, escala, 1.0)).toSize();
+    resize(qMax(previa.width() + 30, menuBar()->sizeHint().width() + 10), previa.height() + extraAltura - 30);
+}
+
+frmPrint::~frmPrint() = default;
+
+void frmPrint::CriaMenus()
+{
+    QMenuBar* barra = menuBar();
+    menuSair = barra->addAction(QStringLiteral("&Sair"));
+    menuSair->setObjectName(QStringLiteral("menuSair"));
+    connect(menuSair, &QAction::triggered, this, [this] {
+        close();
+        // Back to the main window.
+        if (parentWidget()) parentWidget()->window()->activateWindow();
+    });
+    menuImprimir = barra->addAction(QStringLiteral("&Imprimir"));
+    menuImprimir->setObjectName(QStringLiteral("menuImprimir"));
+    menuImprimir->setShortcut(QKeySequence::Print);
+    connect(menuImprimir, &QAction::triggered, this, [this] { Imprime(); });
+
+    QMenu* configurar = barra->addMenu(QStringLiteral("&Configurar Impressão"));
+    menuLogo = configurar->addAction(QStringLiteral("Carregar Logotipo do Usuário para Impressão"));
+    menuLogo->setObjectName(QStringLiteral("menuLogo"));
+    connect(menuLogo, &QAction::triggered, this, [this] {
+        frmConfLogo* j = JanelaLogo();
+        j->show();
+        j->raise();
+        j->activateWindow();
+    });
+    menuImpressora = configurar->addAction(QStringLiteral("Impressora"));
+    menuImpressora->setObjectName(QStringLiteral("menuImpressora"));
+    connect(menuImpressora, &QAction::triggered, this, &frmPrint::ConfiguraImpressora);
+    QMenu* layout = configurar->addMenu(QStringLiteral("Layout de Impressão"));
+    auto* grupo = new QActionGroup(this);
+    menuRetrato = layout->addAction(QStringLiteral("Retrato"));
+    menuRetrato->setObjectName(QStringLiteral("menuRetrato"));
+    menuPaisagem = layout->addAction(QStringLiteral("Paisagem"));
+    menuPaisagem->setObjectName(QStringLiteral("menuPaisagem"));
+    for (QAction* a : {menuRetrato, menuPaisagem}) {
+        a->setCheckable(true);
+        grupo->addAction(a);
+    }
+    connect(menuRetrato, &QAction::triggered, this, [this] { DefineOrientacao(1); });
+    connect(menuPaisagem, &QAction::triggered, this, [this] { DefineOrientacao(2); });
+
+    menuSalvarImagem = barra->addAction(QStringLiteral("Salvar como I&magem"));
+    menuSalvarImagem->setObjectName(QStringLiteral("menuSalvarImagem"));
+    connect(menuSalvarImagem, &QAction::triggered, this, [this] { SalvaImagem(); });
+    menuSalvarPdf = barra->addAction(QStringLiteral("Salvar como &PDF"));
+    menuSalvarPdf->setObjectName(QStringLiteral("menuSalvarPdf"));
+    connect(menuSalvarPdf, &QAction::triggered, this, [this] { SalvaPdf(); });
+    menuZoom = barra->addAction(QStringLiteral("&Zoon In"));
+    menuZoom->setObjectName(QStringLiteral("menuZoom"));
+    connect(menuZoom, &QAction::triggered, this, &frmPrint::AlternaZoom);
+}
+
+void frmPrint::Abre()
+{
+    // Asking the print system can take a moment: once per opening, and again before printing.
+    m_haImpressoras = HaImpressoras();
+    if (!m_aberta) {
+        m_aberta = true;
+        HeaderUsuario = CarregaLogoUsuario(TipoLogo::Impressao);
+        ApenasUltimo = PerguntaApenasUltimo && PerguntaApenasUltimo();
+        DefineOrientacao(m_config.OrientacaoImpressao == 2 ? 2 : 1);
+    }
+    show();
+    raise();
+    activateWindow();
+    AtualizaGrafico();
+}
+
+cEntradaPagina frmPrint::Entrada() const
+{
+    cEntradaPagina e = EntradaAtual ? EntradaAtual() : cEntradaPagina{};
+    e.ApenasUltimo = ApenasUltimo;
+    e.Header = Header;
+    e.HeaderUsuario = HeaderUsuario;
+    e.ImprimirTabela = m_config.ImprimirTabela;
+    return e;
+}
+
+QPageLayout frmPrint::LayoutPagina() const
+{
+    QPageLayout l = m_impressora->pageLayout();
+    l.setOrientation(DocLayOut == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return l;
+}
+
+void frmPrint::DefineOrientacao(int layout)
+{
+    DocLayOut = layout == 2 ? 2 : 1;
+    menuRetrato->setChecked(DocLayOut == 1);
+    menuPaisagem->setChecked(DocLayOut == 2);
+    m_config.OrientacaoImpressao = DocLayOut;
+    m_impressora->setPageOrientation(DocLayOut == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!isMaximized() && !m_tamanhoReal) AjustaJanela();
+    AtualizaGrafico();
+}
+
+void frmPrint::AtualizaGrafico()
+{
+    MostraPrevia();
+    QStringList avisos;
+    if (!m_haImpressoras) avisos << QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem.");
+    if (m_geometria.tabelasOmitidas)
+        avisos << QStringLiteral("As tabelas de pontos não cabem na página e foram omitidas.");
+    lblImpressoras->setText(avisos.join(QStringLiteral("   ")));
+}
+
+void frmPrint::MostraPrevia()
+{
+    const QSize pagina = TamanhoPagina(LayoutPagina());
+    double escala = 1.0;
+    if (!m_tamanhoReal) {
+        const QSize vista = Container->viewport()->size() - QSize(8, 8);
+        escala = qMax(0.05, qMin(double(vista.width()) / pagina.width(), double(vista.height()) / pagina.height()));
+    }
+    const qreal dpr = devicePixelRatioF();
+    m_pagina = ImagemPagina(pagina, m_registros, Entrada(), escala * dpr, &m_geometria);
+    m_pagina.setDevicePixelRatio(dpr);
+    Document->setPixmap(QPixmap::fromImage(m_pagina));
+    Document->resize(m_pagina.size() / dpr);
+}
+
+void frmPrint::AlternaZoom()
+{
+    m_tamanhoReal = !m_tamanhoReal;
+    menuZoom->setText(m_tamanhoReal ? QStringLiteral("&Zoon Out") : QStringLiteral("&Zoon In"));
+    MostraPrevia();
+}
+
+QString frmPrint::PastaProposta() const
+{
+    const QString pasta = m_registros.PastaInicialDialogo;
+    return !pasta.isEmpty() && QDir(pasta).exists() ? pasta : RaizDados();
+}
+
+QString frmPrint::NomeProposto(const QString& extensao) const
+{
+    // The newest printed test names the report.
+    const QVector<int> impressos = SlotsImpressos(m_registros, Entrada());
+    const int slot = impressos.isEmpty() ? m_registros.CorridaAtual : impressos.last();
+    return QDir(PastaProposta()).filePath(NomeRelatorio(m_registros, slot, extensao));
+}
+
+bool frmPrint::Imprime()
+{
+    m_haImpressoras = HaImpressoras();
+    if (!m_haImpressoras) {
+        m_avisos.MostraAviso(QStringLiteral("Nenhuma impressora instalada, ou não localizada!\r\n"
+                                            "O relatório pode ser salvo como PDF ou como imagem."),
+                             6);
+        return SalvaPdf();
+    }
+    m_impressora->setPageOrientation(DocLayOut == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!DialogoImprimir || !DialogoImprimir(*m_impressora)) return false;
+    // The dialog may have turned the page.
+    const int escolhida = m_impressora->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    if (escolhida != DocLayOut) DefineOrientacao(escolhida);
+    m_impressora->setFullPage(true);
+    QPainter p;
+    bool ok = p.begin(m_impressora.get());
+    if (ok) {
+        const QPageLayout layout = m_impressora->pageLayout();
+        const QRect papel = layout.fullRectPixels(m_impressora->resolution());
+        ComporNoDispositivo(p, QRect(QPoint(0, 0), papel.size()), TamanhoPagina(layout), m_registros, Entrada());
+        ok = p.end();
+    }
+    if (!ok) {
+        m_avisos.MostraAviso(QStringLiteral("Erro na impressão!"), 4);
+        return false;
+    }
+    if (m_impressora->outputFormat() == QPrinter::PdfFormat)
+        m_avisos.MostraAviso(QStringLiteral("Relatório gravado em ") + m_impressora->outputFileName(), 4);
+    else
+        m_avisos.MostraAviso(QStringLiteral("A impressão foi enviada ao Spool!"), 4);
+    return true;
+}
+
+bool frmPrint::SalvaPdf(QString caminho)
+{
+    if (caminho.isEmpty()) {
+        caminho = DialogoSalvar ? DialogoSalvar(QStringLiteral("Salvar como PDF"), NomeProposto(QStringLiteral("pdf")),
+                                                QStringLiteral("Documento PDF (*.pdf)"))
+                                : QString();
+        if (caminho.isEmpty()) return false;
+    }
+    if (QFileInfo(caminho).suffix().isEmpty()) caminho += QStringLiteral(".pdf");
+    QString erro;
+    if (!GravaPdf(caminho, LayoutPagina(), m_registros, Entrada(), erro)) {
+        m_avisos.Mensagem(erro);
+        return false;
+    }
+    m_avisos.MostraAviso(QStringLiteral("Relatório gravado em ") + QDir::toNativeSeparators(caminho), 4);
+    return true;
+}
+
+bool frmPrint::SalvaImagem(QString caminho)
+{
+    if (caminho.isEmpty()) {
+        caminho = DialogoSalvar ? DialogoSalvar(QStringLiteral("Salvar como Imagem"), NomeProposto(QStringLiteral("bmp")),
+                                                QStringLiteral("Arquivos bitmap (*.bmp);;Imagem PNG (*.png);;Todos os arquivos (*.*)"))
+                                : QString();
+        if (caminho.isEmpty()) return false;
+    }
+    if (QFileInfo(caminho).suffix().isEmpty()) caminho += QStringLiteral(".bmp");
+    const bool png = QFileInfo(caminho).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
+    const QImage img = ImagemPagina(TamanhoPagina(LayoutPagina()), m_registros, Entrada(), EscalaImagem);
+    QSaveFile arquivo(caminho);
+    const bool ok = arquivo.open(QIODevice::WriteOnly) && img.save(&arquivo, png ? "PNG" : "BMP") && arquivo.commit();
+    if (!ok) {
+        m_avisos.Mensagem(QStringLiteral("Não foi possível gravar a imagem em ") + QDir::toNativeSeparators(caminho) +
+                          QStringLiteral("."));
+        return false;
+    }
+    return true;
+}
+
+void frmPrint::ConfiguraImpressora()
+{
+    m_impressora->setPageOrientation(DocLayOut == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPageSetupDialog dialogo(m_impressora.get(), this);
+    dialogo.setWindowTitle(TituloPrograma + QStringLiteral(" - Impressora"));
+    if (dialogo.exec() != QDialog::Accepted) return;
+    DefineOrientacao(m_impressora->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
+}
+
+frmConfLogo* frmPrint::JanelaLogo()
+{
+    if (!m_logo) {
+        m_logo = new frmConfLogo(TipoLogo::Impressao, m_avisos, this);
+        m_logo->LeAlvo = [this] { return HeaderUsuario; };
+        m_logo->AplicaAlvo = [this](const QImage& img) {
+            HeaderUsuario = img;
+            AtualizaGrafico();
+        };
+    }
+    return m_logo;
+}
+
+void frmPrint::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        AtualizaGrafico();
+    } else if (e->type() == QEvent::WindowStateChange) {
+        // Maximised shows the page at its own size; restored fits it to the window again.
+        if (isMaximized() != m_tamanhoReal) AlternaZoom();
+    }
+}
+
+void frmPrint::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (!m_tamanhoReal && m_aberta) MostraPrevia();
+}

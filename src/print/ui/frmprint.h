@@ -1,0 +1,108 @@
+// The print window: a preview of the report page as it will print, portrait or landscape,
+// printing through the desktop's print dialog, saving the page as PDF or as a picture, and the
+// print logo window.
+#pragma once
+
+#include "print/pagina.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class cAvisos;
+class cConfig;
+class cRegistrosTeste;
+class frmConfLogo;
+
+class frmPrint : public QMainWindow
+{
+    Q_OBJECT
+public:
+    frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos, QWidget* pai = nullptr);
+    ~frmPrint() override;
+
+    // What the main window shows now (slots, colours, axes); the page follows it on every
+    // activation.
+    std::function<cEntradaPagina()> EntradaAtual;
+    // Save-file dialog: title, proposed path, filter; the chosen path or empty. Tests replace it.
+    std::function<QString(const QString& titulo, const QString& proposto, const QString& filtro)> DialogoSalvar;
+    // "Deseja imprimir apenas o último ensaio.": true for Yes; No is the default button.
+    // Tests replace it.
+    std::function<bool()> PerguntaApenasUltimo;
+    // The print dialog; true when the user confirmed. Tests replace it.
+    std::function<bool(QPrinter& impressora)> DialogoImprimir;
+
+    // First opening: loads the print logo, asks whether only the last test prints, shows.
+    void Abre();
+
+    // Page orientation: 1 portrait, 2 landscape.
+    int DocLayOut = 1;
+    bool ApenasUltimo = false;
+    QImage Header;
+    QImage HeaderUsuario;
+
+    QAction* menuSair = nullptr;
+    QAction* menuImprimir = nullptr;
+    QAction* menuLogo = nullptr;
+    QAction* menuImpressora = nullptr;
+    QAction* menuRetrato = nullptr;
+    QAction* menuPaisagem = nullptr;
+    QAction* menuSalvarImagem = nullptr;
+    QAction* menuSalvarPdf = nullptr;
+    QAction* menuZoom = nullptr;
+    QLabel* Document = nullptr;
+    QScrollArea* Container = nullptr;
+    QLabel* lblImpressoras = nullptr;
+
+    // The page as composed now, and its layout.
+    cEntradaPagina Entrada() const;
+    QPageLayout LayoutPagina() const;
+    const cGeometriaPagina& Geometria() const { return m_geometria; }
+    bool TamanhoReal() const { return m_tamanhoReal; }
+
+    // Composes the page again and redraws the preview.
+    void AtualizaGrafico();
+    void DefineOrientacao(int layout);
+    // Zoom: the page at its natural size with scroll bars, or fitted to the window.
+    void AlternaZoom();
+    // "Imprimir": the print dialog, then the page to the chosen printer (or PDF file). With no
+    // printer installed only PDF and picture are offered.
+    bool Imprime();
+    // Saves the page as a PDF; the path asked with DialogoSalvar when empty.
+    bool SalvaPdf(QString caminho = {});
+    // Saves the page as a picture (BMP, or PNG by the name's suffix).
+    bool SalvaImagem(QString caminho = {});
+    void ConfiguraImpressora();
+    frmConfLogo* JanelaLogo();
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void CriaMenus();
+    // Window size for the page's orientation.
+    void AjustaJanela();
+    void MostraPrevia();
+    QString PastaProposta() const;
+    QString NomeProposto(const QString& extensao) const;
+
+    cRegistrosTeste& m_registros;
+    cConfig& m_config;
+    cAvisos& m_avisos;
+    std::unique_ptr<QPrinter> m_impressora;
+    frmConfLogo* m_logo = nullptr;
+    bool m_aberta = false;
+    bool m_haImpressoras = false;
+    bool m_tamanhoReal = false;
+    QImage m_pagina; // the preview's page image
+    cGeometriaPagina m_geometria;
+};
+
+// True when the desktop knows at least one printer.
+bool HaImpressoras();
