@@ -19,6 +19,7 @@
 #include "flow/ui/frmdebug.h"
 #include "records/ui/frmdadoscorrida.h"
 #include "records/ui/frmnotas.h"
+#include "extras/ui/menuajuda.h"
 #include "records/dadoscorrida.h"
 #include "display/tabelaresultados.h"
 #include "flow/ui/painelaovivo.h"
@@ -178,6 +179,7 @@ void frmGauges::CriaMenus()
     connect(manual, &QAction::triggered, this, [this] { AbreManual(SecaoManual::Principal, Avisos()); });
     menuVerificarAtualizacao = ajuda->addAction(QString());
     menuVerificarAtualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
+    MontaMenuAjuda(ajuda, this, Avisos());
 }
 
 void frmGauges::LigaJanela()
