@@ -92,6 +92,7 @@ private slots:
     void fimDoJogoFechaSoOJogo();
     void fecharOJogoNaoEncerraOPrograma();
     void terceiroCliqueNaVersaoAbreOJogo();
+    void enderecoEFundoDaVersao();
 };
 
 void TstExtras::mapaDePaginasCobreCadaSecaoDoPdf()
@@ -385,6 +386,22 @@ void TstExtras::terceiroCliqueNaVersaoAbreOJogo()
     QTest::mouseClick(versao.Label[1], Qt::LeftButton);
     QVERIFY(jogoAberto());
     delete principal.findChild<frmOculto*>();
+}
+
+void TstExtras::enderecoEFundoDaVersao()
+{
+    cLancadorGravado l;
+    cAvisosRegistrados avisos;
+    frmVersao versao(avisos);
+    versao.show();
+    QTest::mouseClick(versao.Label[10], Qt::LeftButton);
+    QCOMPARE(l.enderecos, QList<QUrl>{QUrl(LeInstalacao().paginaInicial)});
+    QVERIFY(!versao.isVisible());
+    // A click anywhere else (the other lines let it through) just hides the window.
+    versao.show();
+    QTest::mouseClick(versao.Label[3], Qt::LeftButton);
+    QVERIFY(!versao.isVisible());
+    QCOMPARE(l.enderecos.size(), 1);
 }
 
 QTEST_MAIN(TstExtras)
