@@ -19,6 +19,7 @@
 #include <QTextTable>
 #include <QAbstractTextDocumentLayout>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -138,6 +139,29 @@ void Monta(QTextDocument& doc, const cFonte& fonte, const QString& indice, QPdfW
     }
     // Lay everything out again with the final formats.
     doc.markContentsDirty(0, doc.characterCount());
+
+    // A heading at the foot of a page, or parted from what follows it, goes to the next page: the
+    // help opens at the heading's page. Moving one shifts the rest, so look again until none is left.
+    for (int volta = 0; volta < 40; ++volta) {
+        bool moveu = false;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            if (b.blockFormat().headingLevel() <= 0) continue;
+            const double topo = doc.documentLayout()->blockBoundingRect(b).top();
+            const QTextBlock seguinte = b.next();
+            const double topoSeguinte =
+                seguinte.isValid() ? doc.documentLayout()->blockBoundingRect(seguinte).top() : topo;
+            const double naPagina = topo - std::floor(topo / pagina.height()) * pagina.height();
+            const bool separado = std::floor(topoSeguinte / pagina.height()) != std::floor(topo / pagina.height());
+            if (!separado && naPagina < pagina.height() * 0.9) continue;
+            QTextBlockFormat bf = b.blockFormat();
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setPosition(b.position());
+            c.setBlockFormat(bf);
+            moveu = true;
+            break;
+        }
+        if (!moveu) break;
+    }
 }
 
 QList<cTitulo> Titulos(QTextDocument& doc, double alturaPagina)
