@@ -1,4 +1,5 @@
 // The manual's page map, the launches of other programs, the version window and the game.
+#include "app/ui/frmgauges.h"
 #include "base/aguarda.h"
 #include "base/avisos.h"
 #include "base/caminhos.h"
@@ -93,6 +94,7 @@ private slots:
     void fecharOJogoNaoEncerraOPrograma();
     void terceiroCliqueNaVersaoAbreOJogo();
     void enderecoEFundoDaVersao();
+    void janelaPrincipalAbreManualEMenusDeAjuda();
 };
 
 void TstExtras::mapaDePaginasCobreCadaSecaoDoPdf()
@@ -402,6 +404,42 @@ void TstExtras::enderecoEFundoDaVersao()
     QTest::mouseClick(versao.Label[3], Qt::LeftButton);
     QVERIFY(!versao.isVisible());
     QCOMPARE(l.enderecos.size(), 1);
+}
+
+void TstExtras::janelaPrincipalAbreManualEMenusDeAjuda()
+{
+    // A stored test on the command line keeps the port closed.
+    const QString referencia = QFINDTESTDATA("../records/dados/referencia.stf");
+    QVERIFY(!referencia.isEmpty());
+    QTemporaryDir portas, raiz;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    qputenv("TAVRINO_RAIZ", raiz.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.linhaComando = referencia;
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.show();
+    janela.Carrega();
+    cLancadorGravado l;
+    l.instalados = {QStringLiteral("evince")};
+    janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    QTest::keyClick(&janela, Qt::Key_F1);
+    QCOMPARE(l.programas.size(), 1);
+    QCOMPARE(l.programas.at(0).argumentos.at(1), QString::number(PaginaManual(SecaoManual::Principal)));
+
+    auto acao = [&](const char* nome) { return janela.findChild<QAction*>(QLatin1String(nome)); };
+    QVERIFY(acao("menuVersao"));
+    acao("menuVerificarAtualizacao")->trigger();
+    QCOMPARE(l.enderecos, QList<QUrl>{QUrl(LeInstalacao().paginaSoftware)});
+    avisos.Limpa();
+    acao("menuAcessoRemoto")->trigger();
+    QCOMPARE(avisos.mensagens.size(), 1);
+    QCOMPARE(l.programas.size(), 1);
+    janela.Encerra();
 }
 
 QTEST_MAIN(TstExtras)
