@@ -82,6 +82,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "uso: telasmanual <pasta de saída> <bancosim>\n");
         return 2;
     }
+    // A window that waits for an answer nobody gives must not hold up the build.
+    QTimer::singleShot(90000, [] { std::_Exit(3); });
     QDir saida(args.at(1));
     saida.mkpath(QStringLiteral("."));
     QTemporaryDir portas, raiz;
