@@ -1,7 +1,10 @@
 // Opens the user's manual at a page with a PDF reader.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class cAvisos;
 
@@ -19,11 +22,28 @@ enum class SecaoManual {
     Logo,            // user logo windows
 };
 
-// The page of the manual where a section starts.
+// Every section, in the enum's order.
+QList<SecaoManual> SecoesManual();
+// The section's name as the manual's source and page map write it ("Principal", "Gauges", ...).
+QString NomeSecao(SecaoManual secao);
+
+// The page map the manual's build writes next to the PDF: one "Name page" line per section.
+QHash<QString, int> LePaginasManual(const QString& arquivo);
+// The page of the manual where a section starts (from the page map; 1 when the map lacks it).
 int PaginaManual(SecaoManual secao);
 
 // The manual in the program's folder.
 QString CaminhoManual();
+// Its page map.
+QString CaminhoPaginasManual();
+
+// The readers tried, in order, as program name and arguments for the page.
+struct cLeitorPdf {
+    QString programa;
+    QStringList argumentos;
+};
+QList<cLeitorPdf> LeitoresPdf(const QString& caminho, int pagina);
+
 // Starts a reader on the manual at the page; "Erro no Arquivo de ajuda." when none can be started.
 void AbreManual(const QString& caminho, int pagina, cAvisos& avisos);
 // The manual in the program's folder at the section's page.

@@ -1,6 +1,8 @@
 #include "app/ui/frmgauges.h"
 
 #include "app/ui/configuracoes.h"
+#include "extras/lancamentos.h"
+#include "extras/ui/frmoculto.h"
 #include "display/exportacomparacao.h"
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
@@ -21,6 +23,7 @@
 #include "flow/ui/frmdebug.h"
 #include "records/ui/frmdadoscorrida.h"
 #include "records/ui/frmnotas.h"
+#include "extras/ui/menuajuda.h"
 #include "records/dadoscorrida.h"
 #include "display/tabelaresultados.h"
 #include "flow/ui/painelaovivo.h"
@@ -101,6 +104,8 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_comparacao->Dispoe = [this] { Dispoe(); };
     m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
     m_logos = new cPainelLogos(s.Corridas, s.Config, m_comparacao->picGrafico1->Grafico, Avisos(), centro);
+    connect(m_logos, &cPainelLogos::logoFabricaClicado, this, [this] { AbrePaginaInicial(Avisos()); });
+    connect(m_debug, &frmDEBUG::jogoPedido, this, [this] { AbreJogo(m_debug, &Avisos()); });
     // The live panel shows the factor already.
     m_calibracao->lblFator->hide();
     connect(m_comparacao->fraDadosEnsaio, &cPainelDadosEnsaio::notasPedidas, this, &frmGauges::AbreNotas);
@@ -199,6 +204,7 @@ void frmGauges::CriaMenus()
     connect(manual, &QAction::triggered, this, [this] { AbreManual(SecaoManual::Principal, Avisos()); });
     menuVerificarAtualizacao = ajuda->addAction(QString());
     menuVerificarAtualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
+    MontaMenuAjuda(ajuda, this, Avisos());
 }
 
 void frmGauges::LigaJanela()
