@@ -1,6 +1,7 @@
 #include "print/pagina.h"
 
 #include "base/funcoes.h"
+#include "records/derivadas.h"
 #include "settings/unidades.h"
 
 #include <QFileInfo>
@@ -45,7 +46,15 @@ void Texto(QPainter& p, int x, int y, int largura, int altura, const QString& te
 
 } // namespace
 
-cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela)
+QVector<int> ColunasDerivadas(int variavelYE, int variavelYD)
+{
+    QVector<int> c;
+    if (EhDerivada(variavelYE)) c.push_back(variavelYE);
+    if (EhDerivada(variavelYD) && variavelYD != variavelYE) c.push_back(variavelYD);
+    return c;
+}
+
+cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const QVector<int>& extras)
 {
     cTextosBloco t;
     if (slot < 0 || slot >= NumCurvas) return t;
@@ -72,12 +81,26 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela)
                              QStringLiteral("Levante (L/D)"),
                              QStringLiteral("Abertura (") + UnidadeComprimento + QLatin1Char(')'),
                              QStringLiteral("Fluxo (") + UnidadeFluxo + QLatin1Char(')')};
+        for (int codigo : extras)
+            t.cabecalhoTabela << (codigo == VarVariacao ? NomeDerivada(codigo)
+                                                        : NomeDerivada(codigo) + QStringLiteral(" (") +
+                                                              UnidadeDerivada(codigo) + QLatin1Char(')'));
         const int n = r.Pontos(slot);
-        for (int k = 1; k <= n; ++k)
-            t.linhasTabela.push_back({QString::number(k), FormataNumero(ValorExibido(r, k, 27, slot), 2),
-                                      FormataNumero(ValorExibido(r, k, 31, slot), 2),
-                                      FormataNumero(ValorExibido(r, k, 29, slot), 3),
-                                      FormataNumero(ValorExibido(r, k, 28, slot), 2)});
+        for (int k = 1; k <= n; ++k) {
+            QStringList linha{QString::number(k), FormataNumero(ValorExibido(r, k, 27, slot), 2),
+                              FormataNumero(ValorExibido(r, k, 31, slot), 2),
+                              FormataNumero(ValorExibido(r, k, 29, slot), 3),
+                              FormataNumero(ValorExibido(r, k, 28, slot), 2)};
+            // A value that cannot be derived prints blank.
+            for (int codigo : extras) {
+                const double v = ValorDerivadoExibido(r, slot, codigo, k);
+                linha << (std::isfinite(v) ? FormataNumero(v, codigo == VarCdValvula || codigo == VarCdCortina ? 3
+                                                           : codigo == VarVariacao                         ? 1
+                                                                                                            : 2)
+                                           : QString());
+            }
+            t.linhasTabela.push_back(linha);
+        }
     }
     return t;
 }
@@ -188,7 +211,7 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
     int L = 0;
     for (int s : impressos) {
         const int n = r.Pontos(s);
-        const cTextosBloco t = TextosBloco(r, s, tabela);
+        const cTextosBloco t = TextosBloco(r, s, tabela, ColunasDerivadas(e.VariavelYE, e.VariavelYD));
         const int T = L + LinhaTopo(n, tabela);
         p.setPen(Qt::black);
         // The left column stops where the right one begins (its first line has the row alone).
@@ -196,11 +219,16 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
         for (int i = 1; i < 5; ++i) Texto(p, 50, y(L + i), 370 - 50 - 6, passo, t.esquerda[size_t(i)]);
         for (int i = 0; i < 4; ++i) Texto(p, 370, y(L + 1 + i), W - 370 - 10, passo, t.direita[size_t(i)]);
         if (tabela) {
-            // Columns at fixed places; each value right-aligned under its heading.
-            const int colunas[5] = {50, 90, 250, 390, 540};
+            // Columns at fixed places; each value right-aligned under its heading. Derived
+            // quantities chosen on the graph take two more places, the others moving closer.
+            const int nc = int(t.cabecalhoTabela.size());
+            const int base[5] = {50, 90, 250, 390, 540};
+            const int junto[7] = {50, 85, 215, 320, 440, 560, 680};
+            int colunas[7];
+            for (int c = 0; c < nc; ++c) colunas[c] = nc > 5 ? junto[c] : base[c];
             const QFontMetrics fmb(p.font(), p.device());
-            int larguras[5];
-            for (int c = 0; c < 5; ++c) {
+            int larguras[7];
+            for (int c = 0; c < nc; ++c) {
                 larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
                 Texto(p, colunas[c], y(L + 5 + n), larguras[c] + 40, passo, t.cabecalhoTabela[c]);
             }
@@ -208,7 +236,7 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
                 const QStringList& linha = t.linhasTabela[k - 1];
                 const int yl = y(L + 5 + n - k);
                 p.drawText(QRect(colunas[0], yl, 30, passo), Qt::AlignLeft | Qt::AlignTop, linha[0]);
-                for (int c = 1; c < 5; ++c)
+                for (int c = 1; c < nc; ++c)
                     p.drawText(QRect(colunas[c], yl, larguras[c], passo), Qt::AlignRight | Qt::AlignTop, linha[c]);
             }
         }

@@ -77,7 +77,10 @@ struct cTextosBloco {
     QStringList cabecalhoTabela;
     QVector<QStringList> linhasTabela;
 };
-cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela);
+// extras: derived quantities chosen on the graph's axes, printed as columns after the flow.
+cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const QVector<int>& extras = {});
+// The derived quantities among the graph's vertical axes, in axis order, each once.
+QVector<int> ColunasDerivadas(int variavelYE, int variavelYD);
 
 // Slots that get a block, from the bottom of the page up (4..0, or only 0).
 QVector<int> SlotsImpressos(const cRegistrosTeste& r, const cEntradaPagina& e);

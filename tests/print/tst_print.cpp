@@ -3,6 +3,7 @@
 #include "base/funcoes.h"
 #include "print/logos.h"
 #include "print/pagina.h"
+#include "records/derivadas.h"
 #include "print/ui/frmconflogo.h"
 #include "print/ui/frmprint.h"
 #include "print/ui/painellogos.h"
@@ -183,6 +184,15 @@ void TstPrint::textosDoBloco()
     QCOMPARE(t.linhasTabela.size(), 3);
     QCOMPARE(t.linhasTabela[2], QStringList({QStringLiteral("3"), QStringLiteral("24,00"), QStringLiteral("0,08"),
                                               QStringLiteral("7,500"), QStringLiteral("60,00")}));
+
+    // Derived quantities chosen on the graph print as columns after the flow; one that cannot be
+    // derived (no reference test for the change) prints blank.
+    QCOMPARE(ColunasDerivadas(VarFluxoPadrao, VarVariacao), (QVector<int>{VarFluxoPadrao, VarVariacao}));
+    QCOMPARE(ColunasDerivadas(28, 27), QVector<int>{});
+    QCOMPARE(ColunasDerivadas(VarCdValvula, VarCdValvula), QVector<int>{VarCdValvula});
+    const cTextosBloco d = TextosBloco(r, 2, true, {VarFluxoPadrao, VarVariacao});
+    QCOMPARE(d.cabecalhoTabela.mid(5), QStringList({QStringLiteral("Fluxo Padrão (Cfm)"), QStringLiteral("Variação (%)")}));
+    QCOMPARE(d.linhasTabela[2].mid(4), QStringList({QStringLiteral("60,00"), QStringLiteral("58,46"), QString()}));
 
     r.DadosTeste[2][C::Notas] = QString(200, QLatin1Char('x'));
     QCOMPARE(TextosBloco(r, 2, false).esquerda[0].size(), 115);
