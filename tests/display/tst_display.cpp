@@ -1,4 +1,5 @@
 // Dial and bar gauges: geometry as plain functions, then what actually lands on the surface.
+#include "base/avisos.h"
 #include "base/funcoes.h"
 #include "display/geometriagauge.h"
 #include "display/grafico.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <QLineEdit>
 #include <QPushButton>
@@ -1797,6 +1799,19 @@ void TstDisplay::variacaoNoEixoDireito()
     for (const QString& l : csv.mid(4)) QCOMPARE(l.count(QLatin1Char(';')), NumColunasTabela);
     QVERIFY(csv[9].startsWith(QStringLiteral("Portado,v2.stf;1;")));
     QVERIFY(csv[9].endsWith(QLatin1Char(';') + FormataNumero(-14.2857, 1)));
+
+    // Written through the file dialog as Windows-1252 with CR LF; nothing visible, nothing asked.
+    QTemporaryDir pasta;
+    cAvisosRegistrados avisos;
+    avisos.respostaDialogo = [&](const QString&, ModoDialogo, const QString&) { return pasta.filePath("comparacao"); };
+    QVERIFY(ExportaComparacaoCsv(r, {true, true, false, false, false}, {QStringLiteral("A"), QStringLiteral("B")}, avisos));
+    QFile f(pasta.filePath("comparacao.csv"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains("Fluxo Padr\xe3o (Cfm)"));
+    QCOMPARE(bytes.count("\r\n"), qsizetype(csv.size()));
+    QVERIFY(!ExportaComparacaoCsv(r, {false, false, true, false, false}, {}, avisos));
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Não há testes visíveis para exportar.")});
 }
 
 void TstDisplay::janelaDoGaugeSelecionavel()
