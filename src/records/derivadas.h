@@ -27,6 +27,7 @@ inline constexpr double ZeroAbsoluto = 273.15;
 
 // Standard temperatures offered; the index is what the settings file keeps.
 inline constexpr double TemperaturasPadrao[] = {15.0, 20.0, 25.0};
+inline constexpr double PressaoPadraoKPa = 101.325;
 // The index's temperature; an unknown index gives the first (15 °C).
 double TemperaturaPadrao(int indice);
 

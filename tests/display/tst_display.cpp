@@ -1841,6 +1841,10 @@ void TstDisplay::janelaDoGaugeSelecionavel()
         QCOMPARE(g.VariavelGauge, 11);
         QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Swirl"));
         QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("RPM"));
+        // The live flow at standard air is offered too.
+        j->optVariavel[12]->click();
+        QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Fluxo Padrão"));
+        QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("Cfm"));
         j->optVariavel[3]->click();
         QCOMPARE(g.GaugeVariavel->Nome, QStringLiteral("Fluxo"));
         QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("Cfm"));

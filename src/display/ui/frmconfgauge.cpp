@@ -52,9 +52,9 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
     auto* opcoes = new QGridLayout(quadro);
     const char* const escolhas[] = {"Nenhum", "Pressão de Teste", "Pressão de Fluxo", "Fluxo", "Pressão Auxiliar",
                                     "Velocidade", "Analógico 1", "Analógico 2", "Analógico 3", "Abertura de Válvula",
-                                    "Fluxo à Diferença\nde Pressão Alvo", "RPM Swirl"};
+                                    "Fluxo à Diferença\nde Pressão Alvo", "RPM Swirl", "Fluxo Padrão"};
     m_grupo = new QButtonGroup(this);
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < int(optVariavel.size()); ++k) {
         auto* b = new QRadioButton(QString::fromUtf8(escolhas[k]), quadro);
         b->setObjectName(QStringLiteral("optVariavel_%1").arg(k));
         optVariavel[size_t(k)] = b;
@@ -62,7 +62,7 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
         opcoes->addWidget(b, k < 7 ? k : k - 7, k < 7 ? 0 : 1);
     }
     // The quantity the dial shows now is the one marked.
-    optVariavel[size_t(qBound(0, m_gauges.VariavelGauge, 11))]->setChecked(true);
+    optVariavel[size_t(qBound(0, m_gauges.VariavelGauge, int(optVariavel.size()) - 1))]->setChecked(true);
     principal->addWidget(quadro);
     // The live pipeline shows the new quantity from its next update; the face waits for "Aplica".
     connect(m_grupo, &QButtonGroup::idClicked, this, [this](int k) {

@@ -23,7 +23,7 @@ public:
     QLabel* lblGauge = nullptr;
     // 0 maximum, 1 upper limit, 2 lower limit, 3 minimum of gauge 0 (read only).
     std::array<QLineEdit*, 4> txtDados{};
-    std::array<QRadioButton*, 12> optVariavel{};
+    std::array<QRadioButton*, 13> optVariavel{};
     QPushButton* cmdSalva = nullptr;
     QPushButton* cmdFechar = nullptr;
     QPushButton* cmdAjuda = nullptr;

@@ -1,5 +1,7 @@
 #include "display/ui/painelgauges.h"
 
+#include "records/derivadas.h"
+
 #include "base/funcoes.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
@@ -125,6 +127,7 @@ void cPainelGauges::SelecionaVarGauge(int codigo)
     case 9: nome = QStringLiteral("Abertura"); unidade = UnidadeComprimento; break;
     case 10: nome = QStringLiteral("Fluxo Alvo"); unidade = UnidadeFluxo; break;
     case 11: nome = QStringLiteral("Swirl"); unidade = QStringLiteral("RPM"); break;
+    case 12: nome = QStringLiteral("Fluxo Padrão"); unidade = UnidadeFluxo; break;
     default: return;
     }
     GaugeVariavel->Nome = nome;
@@ -186,6 +189,14 @@ void cPainelGauges::AtualizaGaugeVariavel()
     case 6: case 7: case 8: v = m.Calibrado[size_t(VariavelGauge - 3)]; break;
     case 10: v = ConverteFluxo(m.FluxoCorrigidoAtual); break;
     case 11: v = VelocidadeSwirl(m.ContagemSwirl, m_config.DentesSwirl); break;
+    case 12: {
+        // The live flow at standard air, from the live ambient pressure and temperature.
+        const double q = FluxoPadrao(m.FluxoOrificio * m_config.FatorOrificio[size_t(orificio)], m.PressaoAtm,
+                                     m.TemperaturaAmbiente, PressaoPadraoKPa,
+                                     TemperaturaPadrao(m_config.IndiceTemperaturaPadrao));
+        v = std::isfinite(q) ? ConverteFluxo(q) : 0;
+        break;
+    }
     default: break;
     }
     if (PonteiroMudou(*GaugeVariavel, v, m_ultimoVariavel)) GaugeVariavel->MontaPonteiro(v);
