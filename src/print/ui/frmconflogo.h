@@ -1,7 +1,7 @@
 // The user logo windows: load a picture, preview it stretched as it will show, apply it, go
 // back to the default picture, and save it as the user's logo for the next start.
 // frmConfLogo is the screen logo window; the print logo window is the same class made with
-// TipoLogo::Impressao (the spec's frmConfLogoPrn).
+// TipoLogo::Impressao (object name frmConfLogoPrn).
 #pragma once
 
 #include "print/logos.h"
