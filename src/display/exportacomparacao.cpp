@@ -1,10 +1,10 @@
 #include "display/exportacomparacao.h"
 
 #include "base/avisos.h"
-#include "base/caminhos.h"
 #include "base/funcoes.h"
 #include "base/textoarquivo.h"
 #include "display/tabelaresultados.h"
+#include "records/arquivoteste.h"
 
 namespace {
 
@@ -58,11 +58,8 @@ bool ExportaComparacaoCsv(const cRegistrosTeste& r, const std::array<bool, NumCu
         avisos.MostraAviso(QStringLiteral("Não há testes visíveis para exportar."), 3);
         return false;
     }
-    QString caminho = avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, r.PastaInicialDialogo);
+    const QString caminho = EscolheArquivoCsv(r.PastaInicialDialogo, avisos);
     if (caminho.isEmpty()) return false;
-    if (!NomeDoCaminho(caminho).contains(QLatin1Char('.'))) caminho += QStringLiteral(".csv");
-    if (!ArquivoExiste(caminho).isEmpty() && !avisos.Pergunta(QStringLiteral("Arquivo já existe. Deseja substituir?")))
-        return false;
     const cGravacaoTexto g = GravaTexto(caminho, LinhasComparacaoCsv(r, visiveis, nomes).join(QStringLiteral("\r\n")) +
                                                      QStringLiteral("\r\n"),
                                         CaracteresInvalidos::Substitui);

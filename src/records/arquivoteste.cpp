@@ -202,6 +202,16 @@ QString TextoRaizDados()
 
 } // namespace
 
+QString EscolheArquivoCsv(const QString& pasta, cAvisos& avisos)
+{
+    QString caminho = avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, pasta);
+    if (caminho.isEmpty()) return {};
+    if (!NomeDoCaminho(caminho).contains(QLatin1Char('.'))) caminho += QStringLiteral(".csv");
+    if (!ArquivoExiste(caminho).isEmpty() && !avisos.Pergunta(QStringLiteral("Arquivo já existe. Deseja substituir?")))
+        return {};
+    return caminho;
+}
+
 ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever, bool serieDoTeste,
                                    const EntradasArquivoTeste& entradas, cAvisos& avisos)
 {
@@ -222,12 +232,8 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
     for (;;) {
         QString caminho;
         if (csv) {
-            caminho = avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, registros.PastaInicialDialogo);
+            caminho = EscolheArquivoCsv(registros.PastaInicialDialogo, avisos);
             if (caminho.isEmpty()) return ResultadoArquivo::Cancelado;
-            if (!NomeDoCaminho(caminho).contains(QLatin1Char('.'))) caminho += QStringLiteral(".csv");
-            if (!ArquivoExiste(caminho).isEmpty() &&
-                !avisos.Pergunta(QStringLiteral("Arquivo já existe. Deseja substituir?")))
-                return ResultadoArquivo::Cancelado;
         } else {
             QString pasta = campos[C::Pasta];
             if (!pasta.isEmpty() && !EhSeparador(pasta.back())) pasta += QLatin1Char('/');

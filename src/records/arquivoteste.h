@@ -26,6 +26,10 @@ struct EntradasArquivoTeste
 
 enum class ResultadoArquivo { Concluido, Cancelado, Falhou };
 
+// Where a spreadsheet export goes: the file dialog from pasta, ".csv" added to a bare name, and
+// an existing file replaced only when the user agrees. Empty when cancelled.
+QString EscolheArquivoCsv(const QString& pasta, cAvisos& avisos);
+
 // Writes slot CorridaAtual (0..5): the CSV export while ExportandoCsv is set, else the test
 // file. sobrescrever: replace Pasta + NomeArquivo of the slot; otherwise a free name is found by
 // numbering and kept in the slot. serieDoTeste: the SERIAL line carries the slot's Serie instead

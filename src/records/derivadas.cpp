@@ -1,6 +1,7 @@
 #include "records/derivadas.h"
 
 #include "base/funcoes.h"
+#include "records/dadoscorrida.h"
 #include "settings/unidades.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ double QuantidadeValvulas(const cRegistrosTeste& r, int slot)
     const double d = Campo(r, slot, cRegistrosTeste::DiametroValvula);
     const double haste = std::max(0.0, Campo(r, slot, cRegistrosTeste::DiametroHaste));
     const double area = Campo(r, slot, cRegistrosTeste::AreaValvula);
-    const double uma = (d * d - haste * haste) * M_PI / 4 / 100;
+    const double uma = AreaValvulas(d, haste, 1, true);
     if (uma > 0 && area > 0) return std::clamp(std::round(area / uma), 1.0, 64.0);
     return 1;
 }
