@@ -133,6 +133,7 @@ void cSistema::PreparaInicio(const QString& pastaPrograma)
     cRegistroEventos::instancia().ContadorEventos = 0;
     ModoDepuracao = LeArquivoDepuracao(pastaPrograma + QStringLiteral("debug.ini"));
     Variaveis.ModoDepuracao = ModoDepuracao;
+    Medicao.ModoDepuracao = ModoDepuracao;
 }
 
 void cSistema::CarregaInicio()

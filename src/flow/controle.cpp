@@ -143,8 +143,8 @@ void cControlePressao::AtualizaTxtSetPoint()
         if (m_variaveis.LeTabelaBanco() == 0) break;
     if (ModoControle == 1) {
         const double s = m_variaveis.LeVariavel(QStringLiteral("SetPointVelocidade"), 0);
-        const double ressaltos = m_medicao.Medicoes.Ressaltos > 0 ? m_medicao.Medicoes.Ressaltos : 1;
-        const double velocidade = m_medicao.Medicoes.Circunferencia * s / ressaltos / 60;
+        const double ressaltos = m_medicao.RessaltosEfetivos() > 0 ? m_medicao.RessaltosEfetivos() : 1;
+        const double velocidade = m_medicao.CircunferenciaEfetiva() * s / ressaltos / 60;
         TextoSetPoint = FormataNumero(ConverteVelocidade(velocidade), UnidadeVelocidade == QLatin1String("m/s") ? 1 : 0);
         emit setPointMudou();
     } else if (ModoControle == 3) {
@@ -153,6 +153,36 @@ void cControlePressao::AtualizaTxtSetPoint()
             AlvoPressao = v;
             emit alvoPressaoMudou();
         }
+    }
+}
+
+void cControlePressao::DefineModoControle(int modo)
+{
+    modo = qBound(0, modo, 3);
+    if (modo == ModoControle) return;
+    ModoControle = modo;
+    if (modo == 3) {
+        // The pressure target in force, in the unit's steps (the box is read as the target).
+        const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+        const bool decimos = decimal || std::fabs(AlvoPressao - std::nearbyint(AlvoPressao)) > 1e-9;
+        TextoSetPoint = FormataNumero(AlvoPressao, decimos ? 1 : 0);
+    }
+    // Refreshes the copy; mode 1 shows the speed set-point, mode 3 redraws the target.
+    AtualizaTxtSetPoint();
+    if (modo == 0)
+        TextoSetPoint = FormataNumero(m_variaveis.LeVariavel(QStringLiteral("CargaAjustada"), 0), 0);
+    else if (modo == 2)
+        TextoSetPoint = FormataNumero(m_variaveis.LeVariavel(QStringLiteral("SetPointRotacao"), 0), 0);
+    emit setPointMudou();
+}
+
+QString cControlePressao::NomeModoControle() const
+{
+    switch (ModoControle) {
+    case 0: return QStringLiteral("Potência (%)");
+    case 1: return QStringLiteral("Velocidade");
+    case 2: return QStringLiteral("Rotação");
+    default: return QStringLiteral("Pressão de teste");
     }
 }
 

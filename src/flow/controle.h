@@ -41,6 +41,11 @@ public:
     void AplicaSetPoint();
     void PassoSetPoint(bool menos);
     void AtualizaTxtSetPoint();
+    // Right/Left arrows: what the set-point box drives (0..3). The box then shows the set-point
+    // in force for that mode; nothing is written to the controller.
+    void DefineModoControle(int modo);
+    // Caption of what the set-point box drives.
+    QString NomeModoControle() const;
     // Raises (i 0..2) or lowers (3..5) a PID gain by its step.
     void PassoPID(int i);
     void AplicaPID(int i, const QString& texto);

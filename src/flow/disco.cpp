@@ -123,6 +123,14 @@ void cDiscoOrificios::VerificaOverflow()
     m_controle.LigaDesligaFluxo(true);
     RegistraEvento(QStringLiteral("Mandou desligar motor em overFlow"));
     m_comandosNaParada = m_controle.ComandosVentilador;
+    if (OrificioAtual < NumOrificios && !ReligaAposOverflow) {
+        // A dynamic sweep owns the fan: the disc turns, the fan stays off, the sweep pauses.
+        RegistraEvento(QStringLiteral("Entrou em OverFlow - FluxoOf"));
+        DesligadoPorOverflow = false;
+        SteperOrificio(OrificioAtual + 1);
+        ++PausasPorOverflow;
+        return;
+    }
     if (OrificioAtual < NumOrificios) {
         // One orifice per overflow; the fan comes back once the disc has turned.
         RegistraEvento(QStringLiteral("Entrou em OverFlow - FluxoOf"));

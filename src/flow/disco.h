@@ -30,6 +30,10 @@ public:
     int MaximoGaugeFluxo = 25;
     int DivisoesGaugeFluxo = 5;
     bool DesligadoPorOverflow = false;
+    // An overflow restarts the fan on the next orifice; false while a dynamic sweep runs, which
+    // then pauses instead (the count tells it so).
+    bool ReligaAposOverflow = true;
+    int PausasPorOverflow = 0;
     // Overflow margin of the engineering window.
     double MargemOverflow = 0.03;
 

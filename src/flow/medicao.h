@@ -44,6 +44,14 @@ public:
 
     cMedicoes Medicoes;
     bool FirmwareDesatualizado = false;
+    // In debug mode the engineering window's offsets move the "Momento:", "Circunf:" and
+    // "Ressaltos:" values (index 0, 1, 2) wherever they are used; the settings file keeps the
+    // bench's own values.
+    bool ModoDepuracao = false;
+    std::array<double, 3> OffsetDepuracao{};
+    double MomentoEfetivo() const { return Medicoes.Momento + Offset(0); }
+    double CircunferenciaEfetiva() const { return Medicoes.Circunferencia + Offset(1); }
+    double RessaltosEfetivos() const { return Medicoes.Ressaltos + Offset(2); }
 
     // Decodes the last real-time block and computes the derived values for the orifice and
     // flow constant in use.
@@ -59,6 +67,8 @@ signals:
     void validadeMudou(bool validos);
 
 private:
+    double Offset(int i) const { return ModoDepuracao ? OffsetDepuracao[size_t(i)] : 0.0; }
+
     const cEnlace& m_enlace;
     cConfig& m_config;
     bool m_validos = false;

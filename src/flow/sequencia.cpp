@@ -102,6 +102,7 @@ void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
     else ListaLevantesMM.fill(d.ListaLevantesMM.empty() ? 0 : d.ListaLevantesMM.front());
     // Numbering never carries over from a test left unfinished.
     PontoAtual = 0;
+    m_corridasEmpurradas = false;
     m_flag.TesteEmAndamento = true;
     m_disco.SteperOrificio(1);
     m_controle.ModoControle = 3;
@@ -130,7 +131,11 @@ void cSequenciaTeste::SolicitaCaptura()
 void cSequenciaTeste::PegarVariaveisAgora()
 {
     m_capturando = true;
-    if (PontoAtual == 0) TrataInicioTeste();
+    // Older tests move down once per test, even when its first capture was cut short.
+    if (PontoAtual == 0 && !m_corridasEmpurradas) {
+        m_corridasEmpurradas = true;
+        TrataInicioTeste();
+    }
     const int r = PontoAtual + 1;
     double somaP = 0, somaQ = 0;
     QElapsedTimer relogio;
@@ -193,6 +198,7 @@ void cSequenciaTeste::PegarVariaveisAgora()
     emit pontoCapturado(r);
     if (r >= NumPontos) {
         PontoAtual = 0;
+        m_corridasEmpurradas = false;
         m_controle.LigaDesligaFluxo(true);
         m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
         // Saved first: success is announced only for a test that is on disk.
@@ -237,37 +243,75 @@ bool cSequenciaTeste::IniciaSequenciaDinamica()
     return true;
 }
 
+bool cSequenciaTeste::SequenciaParada() const
+{
+    return !m_controle.FluxoLigado || !m_flag.TesteEmAndamento || m_enlace.BancoDesconectado;
+}
+
 void cSequenciaTeste::SequenciaDinamica()
 {
+    // While the sweep runs, an overflow stops the fan and turns the disc but does not restart
+    // the fan: the sweep pauses and the operator resumes it with "I".
+    const bool religava = m_disco.ReligaAposOverflow;
+    m_disco.ReligaAposOverflow = false;
+    const int pausasAntes = m_disco.PausasPorOverflow;
+    // Only the "I" just pressed may switch the fan on; once it ran, a fan that goes off (by "O",
+    // the overflow protection or a lost bench) ends the sweep.
+    bool pedidoDoOperador = true;
+    // A fan command given meanwhile (an "O" pressed while the first set-point was being sent)
+    // takes the operator's word away from the "I".
+    const int comandos = m_controle.ComandosVentilador;
+    auto liga = [this, &pedidoDoOperador, comandos] {
+        const bool pode = pedidoDoOperador && m_controle.ComandosVentilador == comandos;
+        pedidoDoOperador = false;
+        return pode && m_controle.LigaDesligaFluxo(false);
+    };
     // After a pause the sweep goes on from the next point, not from its first pressure.
     for (int j = PontoAtual + 1; j <= NumPontos && m_flag.TesteEmAndamento; ++j) {
         PontoDinamico = j;
         PontoCapturado = false;
-        if (m_ultimoPassoDinamico.isValid()) {
-            const qint64 resta = 12000 - m_ultimoPassoDinamico.elapsed();
-            if (resta > 0) AguardaProcessando(int(resta));
+        // Set-points stay 12 s apart; the wait ends at once when the fan goes off, the test is
+        // given up or the bench is lost.
+        if (m_ultimoPassoDinamico.isValid() && m_ultimoPassoDinamico.elapsed() < 12000) {
+            // "I" is obeyed now, at the set-point in force; the next pressure follows in time.
+            if (!m_controle.FluxoLigado && !liga()) break;
+            pedidoDoOperador = false;
+            AguardaCondicao([this] { return SequenciaParada() || m_ultimoPassoDinamico.elapsed() >= 12000; }, -1);
+            if (SequenciaParada()) break;
         }
         m_ultimoPassoDinamico.restart();
         m_controle.ModoControle = 3;
         m_controle.TextoSetPoint = TextoPressao(ListaPressoes[size_t(j)]);
         m_controle.AplicaSetPoint();
         if (m_variaveis.ResultadoEscrita == 0 && !m_enlace.BancoDesconectado) m_controle.AplicaSetPoint();
-        if (!m_controle.FluxoLigado && !m_controle.LigaDesligaFluxo(false)) break;
+        if (!m_controle.FluxoLigado && !liga()) break;
+        pedidoDoOperador = false;
         m_controle.Estabilizacao = 0;
         // The operator captures the point as usual; "O" ends the sweep (the test stays).
-        const bool seguiu = AguardaCondicao(
-            [this] { return PontoCapturado || !m_controle.FluxoLigado || !m_flag.TesteEmAndamento; }, -1);
+        AguardaCondicao([this] { return PontoCapturado || SequenciaParada(); }, -1);
         // A fan switched off ends the sweep, even right after a capture.
-        if (!seguiu || !PontoCapturado || !m_controle.FluxoLigado) break;
+        if (!PontoCapturado || !m_controle.FluxoLigado) break;
     }
     PontoDinamico = 0;
+    m_disco.ReligaAposOverflow = religava;
     if (m_controle.FluxoLigado && !m_flag.TesteEmAndamento) m_controle.LigaDesligaFluxo(true);
+    if (m_disco.PausasPorOverflow != pausasAntes && m_flag.TesteEmAndamento) {
+        const int n = qBound(1, m_disco.OrificioAtual, 6);
+        RegistraEvento(QStringLiteral("Ensaio dinamico pausado por overFlow"));
+        m_avisos.MostraAviso(QStringLiteral("O fluxo passou da capacidade do orifício. O disco passou ao orifício de "
+                                            "%1 Cfm.\nEnsaio dinâmico pausado: pressione \"I\" para continuar "
+                                            "no ponto %2.")
+                                 .arg(m_disco.FluxoNominalOrificio[size_t(n)])
+                                 .arg(PontoAtual + 1),
+                             10);
+    }
 }
 
 void cSequenciaTeste::AbandonaTeste()
 {
     m_flag.TesteEmAndamento = false;
     PontoAtual = 0;
+    m_corridasEmpurradas = false;
     ApagaRecuperacao();
 }
 

@@ -84,6 +84,8 @@ private:
     void TrataInicioTeste();
     bool TrataFimTeste();
     void SequenciaDinamica();
+    // The fan went off, the test was given up or the bench was lost: the sweep stops.
+    bool SequenciaParada() const;
     void GravaRecuperacao();
     void ApagaRecuperacao();
 
@@ -98,5 +100,7 @@ private:
     cAvisos& m_avisos;
     bool m_capturando = false;
     bool m_dinamico = false;
+    // The older tests were pushed down for the test in progress (by its first capture).
+    bool m_corridasEmpurradas = false;
     QElapsedTimer m_ultimoPassoDinamico;
 };

@@ -1104,7 +1104,8 @@ void TstFlow::janelaDeEngenharia()
     QVERIFY(d.lblBytes->text().contains(QStringLiteral("07:165")));
     QVERIFY(d.lblBytes->text().contains(QStringLiteral("34: 99")));
 
-    // An offset typed shows with the value it moves.
+    // An offset typed shows with the value it moves (offsets act in debug mode).
+    s.Medicao.ModoDepuracao = true;
     QLineEdit* offset = d.txtDebug[2];
     offset->setText(QStringLiteral("2"));
     QTest::keyClick(offset, Qt::Key_Return);

@@ -6,6 +6,7 @@
 #include "display/exportacomparacao.h"
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
+#include "app/ui/teclasaquisicao.h"
 #include "display/ui/graderesultados.h"
 #include "display/ui/picturegrafico.h"
 #include "records/ui/navegadortestes.h"
@@ -111,6 +112,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     connect(m_comparacao->fraDadosEnsaio, &cPainelDadosEnsaio::notasPedidas, this, &frmGauges::AbreNotas);
     // "I" with a dynamic test armed runs its pressure sweep.
     m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
+    m_teclas = new cTeclasAquisicao(*this, centro);
     CriaMenus();
     new cConfiguracoes(*this);
     LigaJanela();
@@ -303,28 +305,15 @@ bool frmGauges::eventFilter(QObject* alvo, QEvent* e)
         TeclaEspaco();
         return true;
     }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Space) {
-        auto* w = qobject_cast<QWidget*>(alvo);
-        // Only keys aimed at this window's own buttons; text boxes and other windows keep theirs.
-        if (w && w->window() == this && qobject_cast<QAbstractButton*>(w)) {
-            TeclaEspaco();
-            return true;
-        }
-    }
+    // The window's keys come before those of the focused control (Space must not press "O").
+    if (e->type() == QEvent::KeyPress && m_teclas && m_teclas->TrataTecla(alvo, static_cast<QKeyEvent*>(e)))
+        return true;
     return QMainWindow::eventFilter(alvo, e);
 }
 
 void frmGauges::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Space) {
-        TeclaEspaco();
-        return;
-    }
-    // 0 zeroes the sensors (refused while the fan runs).
-    if (e->key() == Qt::Key_0) {
-        m_sistema->Calibracao.ZeraSensores();
-        return;
-    }
+    if (m_teclas->TrataTecla(this, e)) return;
     QMainWindow::keyPressEvent(e);
 }
 
@@ -443,6 +432,8 @@ void frmGauges::Dispoe()
     k.cmdSetPointMaisMenos[0]->move(xFlag + 36 + 43, topoControles);
     k.optLigaDesliga[0]->move(xFlag - 244 - 240 - 80, topoControles);
     k.optLigaDesliga[1]->move(xFlag - 244 - 240 - 42, topoControles);
+    k.lblModoControle->setGeometry(xFlag, topoControles - 18, 118, 16);
+    m_teclas->cmdLocal->setGeometry(xFlag - 244 - 240 - 80 - 104, topoControles, 96, 34);
     const int larguraFlag = qMax(100, xFlag - 244 - 240 - 84 - 8 - 1);
     st.lblFlagTeste->setGeometry(8, topoLinha + 10, larguraFlag, 36);
     st.lblFlag[0]->move(sw - 118, sh - 48);
@@ -473,6 +464,7 @@ void frmGauges::Dispoe()
     // The graph never reaches into the control row.
     const int fundoUtil = topoControles - 6;
     const bool vis = cp.TelaVisualizacao;
+    m_teclas->cmdLocal->setVisible(!vis);
     for (QWidget* w : {static_cast<QWidget*>(m_aoVivo->fraRT), static_cast<QWidget*>(g.picGauget),
                        static_cast<QWidget*>(g.picGauge2), static_cast<QWidget*>(g.picVertical)}) {
         w->setVisible(!vis);

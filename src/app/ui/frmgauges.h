@@ -20,6 +20,7 @@ class cPainelGauges;
 class cPainelComparacao;
 class cBotoesCalibracao;
 class cPainelLogos;
+class cTeclasAquisicao;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -60,6 +61,7 @@ public:
     cPainelGauges& Gauges() { return *m_gauges; }
     cPainelComparacao& Comparacao() { return *m_comparacao; }
     cPainelLogos& Logos() { return *m_logos; }
+    cTeclasAquisicao& Teclas() { return *m_teclas; }
 
     QAction* menuRestaurar = nullptr;
     QAction* menuSair = nullptr;
@@ -114,6 +116,7 @@ private:
     cPainelComparacao* m_comparacao = nullptr;
     cBotoesCalibracao* m_calibracao = nullptr;
     cPainelLogos* m_logos = nullptr;
+    cTeclasAquisicao* m_teclas = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

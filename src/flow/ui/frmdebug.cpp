@@ -233,7 +233,7 @@ void frmDEBUG::Liga(cEnlace& enlace, cVariaveis& variaveis, cMedicao& medicao, c
         m_offsets[size_t(i)]->Define(QStringLiteral("0"));
         connect(m_offsets[size_t(i)], &cCampoValidado::aceito, this, [this, i](double v) {
             if (i < 3) {
-                OffsetDepuracao[size_t(i)] = v;
+                m_medicao->OffsetDepuracao[size_t(i)] = v;
                 m_offsets[size_t(i)]->Define(Texto(v));
             } else {
                 OpCalc = int(std::nearbyint(v));
@@ -263,10 +263,10 @@ void frmDEBUG::AtualizaTempoReal()
     lblDebug[0]->setText(QString::number(b[34]));
     lblDebug[3]->setText(QString::number(soma % 128));
     lblDebug[4]->setText(QString::number(b[33]));
-    lblDebug[1]->setText(Texto(m.Ressaltos + OffsetDepuracao[2]));
+    lblDebug[1]->setText(Texto(m_medicao->RessaltosEfetivos()));
     lblDebug[2]->setText(m.SerieBanco);
-    lblDebug[5]->setText(Texto(m.Momento + OffsetDepuracao[0]));
-    lblDebug[6]->setText(Texto(m.Circunferencia + OffsetDepuracao[1]));
+    lblDebug[5]->setText(Texto(m_medicao->MomentoEfetivo()));
+    lblDebug[6]->setText(Texto(m_medicao->CircunferenciaEfetiva()));
     lblDebug[7]->setText(QString::number(OpCalc));
     lblDebug[8]->setText(QString::number(b[35]));
     for (int i = 0; i < 8; ++i) chkOP7[size_t(i)]->setChecked((b[7] >> i) & 1);
@@ -274,7 +274,8 @@ void frmDEBUG::AtualizaTempoReal()
     txtC->setText(QString::number(m_variaveis->ContadorEscritasTorque));
     lblEstabiliz->setText(QString::number(m_controle->Estabilizacao));
     Label1[0]->setText(m_controle->FluxoLigado ? QStringLiteral("FluxoON") : QStringLiteral("FluxoOFF"));
-    Label1[1]->setText(m_flag->TesteEmAndamento ? QStringLiteral("T_EN = TRUE") : QStringLiteral("T_EN = False"));
+    // "T_EN": whether the tick polls the bench.
+    Label1[1]->setText(m_enlace->LeituraHabilitada ? QStringLiteral("T_EN = TRUE") : QStringLiteral("T_EN = False"));
     QString bytes;
     for (int i = 0; i <= 50; ++i) {
         if (i % 17 == 0 && i > 0) bytes += QLatin1Char('\n');

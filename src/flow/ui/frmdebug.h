@@ -49,7 +49,6 @@ public:
     QPushButton* cmdJogo = nullptr;
     QPushButton* cmdCarrega = nullptr;
 
-    std::array<double, 3> OffsetDepuracao{};
     int OpCalc = 0;
 
     // The constants from the bench's table (after every connection).

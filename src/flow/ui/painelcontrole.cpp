@@ -81,6 +81,10 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
         m_controle.TextoSetPoint = txtSetPoint->text();
         m_controle.AplicaSetPoint();
     }));
+    lblModoControle = new QLabel(m_controle.NomeModoControle(), centro);
+    lblModoControle->setObjectName(QStringLiteral("lblModoControle"));
+    lblModoControle->setAlignment(Qt::AlignCenter);
+    lblModoControle->setToolTip(QStringLiteral("O que o ajuste controla (setas \u2190 \u2192 mudam)"));
     const char* const legendasSp[] = {"+", "-"};
     for (int i = 0; i < 2; ++i) {
         cmdSetPointMaisMenos[i] = new QPushButton(QString::fromLatin1(legendasSp[i]), centro);
@@ -175,7 +179,10 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
     lblFundoConfPID->hide();
 
     connect(&m_medicao, &cMedicao::validadeMudou, this, [this] { DesenhaPotencia(m_medicao.Medicoes.PotenciaMotor); });
+    connect(&m_controle, &cControlePressao::alvoPressaoMudou, this,
+            [this] { DefineTexto(lblModoControle, m_controle.NomeModoControle()); });
     connect(&m_controle, &cControlePressao::setPointMudou, this, [this] {
+        DefineTexto(lblModoControle, m_controle.NomeModoControle());
         txtSetPoint->setText(m_controle.TextoSetPoint);
         if (m_controle.ModoControle == 0) PosicionaCursorPotencia(LeNumero(m_controle.TextoSetPoint));
     });

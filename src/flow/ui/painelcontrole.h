@@ -24,6 +24,8 @@ public:
 
     std::array<QPushButton*, 2> optLigaDesliga{};
     QLineEdit* txtSetPoint = nullptr;
+    // What the set-point box drives (the arrow keys change it).
+    QLabel* lblModoControle = nullptr;
     std::array<QPushButton*, 2> cmdSetPointMaisMenos{};
     QGroupBox* fraPotMotor = nullptr;
     QFrame* shpMolduraPotMotor = nullptr;

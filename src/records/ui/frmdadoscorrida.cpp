@@ -77,6 +77,11 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     PedeTexto = [this](const QString& pergunta, const QString& padrao) {
         return QInputDialog::getText(this, NomePrograma, pergunta, QLineEdit::Normal, padrao);
     };
+    optInicioFim = new QCheckBox(QStringLiteral("Início/Fim"), this);
+    optInicioFim->setObjectName(QStringLiteral("optInicioFim"));
+    optInicioFim->setChecked(InicioFim);
+    optInicioFim->hide();
+    connect(optInicioFim, &QCheckBox::toggled, this, [](bool marcado) { InicioFim = marcado; });
 
     // Page tabs.
     auto* abas = new QHBoxLayout;

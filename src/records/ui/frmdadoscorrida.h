@@ -68,6 +68,9 @@ public:
     QLineEdit* txtArea = nullptr;
     QLineEdit* txtNumMedidas = nullptr;
     std::array<QRadioButton*, 3> optTipSta{};
+    // Toggled by Shift+A on the main window; kept between openings, hidden, read by nothing.
+    QCheckBox* optInicioFim = nullptr;
+    static inline bool InicioFim = false;
     std::array<QFrame*, 2> fraW1{};
     // Rows 1..15 (index 0 unused).
     std::array<QLineEdit*, NumLinhasLevante + 1> txtLevante{};
