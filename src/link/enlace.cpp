@@ -74,8 +74,12 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     if (limpar && BancoDesconectado) return false;
     // The controller may be in its monitor: no application command may reach it.
     if (ModoFirmware == 1) return false;
+    // One transaction on the line: the reply the previous command is still owed comes in whole
+    // (or times out) before anything else is sent, so it never meets the next reply.
+    if (limpar) AguardaRespostaDevida();
+    if (!Serial.PortOpen()) return false;
     ComandoPendente = nome;
-    // Bytes the previous reply still owes: a late reply is drained whole, never split.
+    // Bytes a late reply may still owe (its transaction already failed): drained whole.
     const int devidos = m_resposta.Faltando();
     const bool iniciada = devidos > 0 && devidos < m_resposta.Tamanho();
     m_resposta.Inicia(tamanho);
@@ -84,6 +88,39 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     TimerCOMM.setInterval(intervaloMs);
     TimerCOMM.start();
     return true;
+}
+
+bool cEnlace::RespostaDevida() const
+{
+    return TimerCOMM.isActive() && m_resposta.Faltando() > 0 && !ComandoPendente.isEmpty();
+}
+
+bool cEnlace::RespostaIniciada() const
+{
+    return RespostaDevida() && m_resposta.Faltando() < m_resposta.Tamanho();
+}
+
+void cEnlace::AguardaRespostaDevida()
+{
+    if (!RespostaDevida() || ModoFirmware == 1) return;
+    // The wait ends as the link timer would: four of its intervals without a byte. The event
+    // loop is not run here, so no other sender can start meanwhile.
+    const int silencioMaximo = 4 * qMax(10, TimerCOMM.interval());
+    const QString ultimoCompleto = UltimoComandoCompleto;
+    QElapsedTimer silencio, total;
+    silencio.start();
+    total.start();
+    while (RespostaDevida() && Serial.PortOpen() && total.elapsed() < 2000) {
+        if (Serial.InBufferCount() > 0 || Serial.AguardaBytes(5)) {
+            RecepcaoSerial();
+            silencio.restart();
+        } else if (silencio.elapsed() >= silencioMaximo) {
+            RegistraEvento(QStringLiteral("Resposta de <") + ComandoPendente + QStringLiteral("> nao chegou; linha liberada"));
+            break;
+        }
+    }
+    // The next command's waiter must not take the old reply for its own.
+    UltimoComandoCompleto = ultimoCompleto;
 }
 
 bool cEnlace::ReservaLinha()
@@ -194,7 +231,23 @@ bool cEnlace::EnviaBruto(const QByteArray& bytes)
 
 void cEnlace::ECU_Ler_outpc()
 {
+    // The previous block not begun yet: the link timer judges it; a second request would
+    // only meet its reply on the line.
+    if (RespostaDevida() && !RespostaIniciada()) return;
     IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
+}
+
+bool cEnlace::LeBlocoAgora()
+{
+    if (!Serial.PortOpen() || BancoDesconectado) return false;
+    if (!ReservaLinha()) return false;
+    PausaTimers(false);
+    UltimoComandoCompleto.clear();
+    IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
+    const bool lido = AguardaResposta(QStringLiteral("LER OutPC"), 0.5);
+    PausaTimers(true);
+    LiberaLinha();
+    return lido;
 }
 
 int cEnlace::LeAtrito()
@@ -251,7 +304,11 @@ void cEnlace::RecepcaoSerial()
                 }
                 EnviaSemResposta(QByteArray(22, 'j'));
                 continue;
-            case cMontagemResposta::Estado::Completa: Decodifica(ComandoPendente, m_resposta.Resposta()); break;
+            case cMontagemResposta::Estado::Completa:
+                // Nothing is owed any more: the link timer has nothing to judge.
+                TimerCOMM.stop();
+                Decodifica(ComandoPendente, m_resposta.Resposta());
+                break;
             case cMontagemResposta::Estado::Truncada: break;
             }
             m_resposta.Descarta();
@@ -337,6 +394,8 @@ void cEnlace::IniciaRecuperacaoUSB()
 {
     if (m_recuperandoUSB) return;
     m_recuperandoUSB = true;
+    // A bench that cannot be reached is lost, whatever the cause.
+    BancoDesconectado = true;
     RegistraEvento(QStringLiteral("Erro USB ou evento USB. Codigo:") + NumeroComEspaco(Serial.CommEvent()));
     emit corLinkMudou(CorVermelha);
     Serial.DefinePortOpen(false);
