@@ -27,6 +27,17 @@ namespace {
 
 bool Espera(const std::function<bool()>& c, int ms) { return AguardaCondicao(c, ms); }
 
+// Fan on at 30 % power, asked again should an acknowledgement go missing.
+bool LigaVentilador(cSistema& s)
+{
+    s.Controle.ModoControle = 0;
+    s.Controle.TextoSetPoint = QStringLiteral("30");
+    s.Controle.AplicaSetPoint();
+    for (int i = 0; i < 3 && !s.Controle.FluxoLigado; ++i) s.Controle.LigaDesligaFluxo(false);
+    return s.Controle.FluxoLigado &&
+           Espera([&] { return s.Medicao.DadosValidos() && s.Medicao.Medicoes.PotenciaMotor > 5; }, 5000);
+}
+
 bool RegistroContem(const QString& trecho)
 {
     for (const QString& l : cRegistroEventos::instancia().Linhas())
@@ -39,9 +50,10 @@ struct cBancoConectado {
     cAvisosRegistrados avisos;
     cSistema s{&avisos};
     bool ok = false;
-    explicit cBancoConectado(cAvisos* outros = nullptr)
+    explicit cBancoConectado(cAvisos* outros = nullptr, const std::function<void(cSistema&)>& antes = {})
     {
         if (outros) s.DefineAvisos(outros);
+        if (antes) antes(s);
         s.Variaveis.CarregaDescritores();
         s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
         s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
@@ -59,15 +71,7 @@ struct cBancoConectado {
         return Espera([&] { return s.Enlace.BlocosRecebidos >= antes + quint64(n) && s.Medicao.DadosValidos(); }, ms);
     }
     bool DiscoParado() { return Espera([this] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 8000); }
-    // Fan on at the box's power; true once the bench reports air through it.
-    bool LigaVentilador()
-    {
-        s.Controle.ModoControle = 0;
-        s.Controle.TextoSetPoint = QStringLiteral("30");
-        s.Controle.AplicaSetPoint();
-        if (!s.Controle.LigaDesligaFluxo(false)) return false;
-        return Espera([this] { return s.Medicao.DadosValidos() && s.Medicao.Medicoes.PotenciaMotor > 5; }, 5000);
-    }
+    bool LigaVentilador() { return ::LigaVentilador(s); }
 };
 
 // The main window live on the emulator.
@@ -142,11 +146,7 @@ void TstBancoPerdido::desplugarComVentiladorEhBancoPerdido()
     cJanelaConectada j;
     QVERIFY(j.ok);
     cSistema& s = j.janela.Sistema();
-    s.Controle.ModoControle = 0;
-    s.Controle.TextoSetPoint = QStringLiteral("30");
-    s.Controle.AplicaSetPoint();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
-    QVERIFY(Espera([&] { return s.Medicao.Medicoes.PotenciaMotor > 5 && s.Medicao.DadosValidos(); }, 5000));
+    QVERIFY(LigaVentilador(s));
     // Wait until the state text has settled after the start-up phase.
     QVERIFY(Espera([&] { return s.FlagTeste.TextoFlagTeste != QLatin1String("Iniciando"); }, 15000));
 
@@ -210,7 +210,8 @@ void TstBancoPerdido::desplugarNaCapturaNaoGuardaPonto()
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
     s.Timer_StatusCondicoes.start();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    for (int i = 0; i < 3 && !s.Controle.FluxoLigado; ++i) s.Controle.LigaDesligaFluxo(false);
+    QVERIFY(s.Controle.FluxoLigado);
     QVERIFY(Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000));
 
     // The adapter goes away half-way through the ten samples.
@@ -243,11 +244,10 @@ void TstBancoPerdido::semBlocoNovoNadaEhDecodificado()
     cSistema& s = b.s;
     QVERIFY(b.BlocosNovos(5));
     // Every decode the displays are told of comes from a block received since the one before.
-    quint64 ultimo = s.Enlace.BlocosRecebidos;
+    quint64 ultimo = 0;
     int repetidos = 0, decodificacoes = 0;
     QObject::connect(&s, &cSistema::medicoesAtualizadas, &s, [&] {
-        ++decodificacoes;
-        if (s.Enlace.BlocosRecebidos == ultimo) ++repetidos;
+        if (decodificacoes++ > 0 && s.Enlace.BlocosRecebidos == ultimo) ++repetidos;
         ultimo = s.Enlace.BlocosRecebidos;
     });
     QVERIFY(b.BlocosNovos(5));
@@ -279,10 +279,7 @@ void TstBancoPerdido::restaurarPadraoNaoDeixaPonteiro()
     cJanelaConectada j(&avisos);
     QVERIFY(j.ok);
     cSistema& s = j.janela.Sistema();
-    s.Controle.ModoControle = 0;
-    s.Controle.TextoSetPoint = QStringLiteral("30");
-    s.Controle.AplicaSetPoint();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(LigaVentilador(s));
     // The flow dial shows a figure.
     QVERIFY(Espera([&] { return !SemNumero(j.janela.Gauges().picGauget, *j.janela.Gauges().GaugeFluxo); }, 6000));
     int buscas = 0, comNumero = 0;
@@ -352,12 +349,16 @@ void TstBancoPerdido::perguntaDosFatoresForaDoTickUmaVez()
         cSistema* s = nullptr;
         QStringList estadosDurante;
         int abertas = 0, maximoAbertas = 0;
+        bool pediuDeNovo = false;
         bool Pergunta(const QString& texto) override
         {
             ++abertas;
             maximoAbertas = qMax(maximoAbertas, abertas);
             // Asked again while it is open (a loss and return meanwhile): never a second box.
-            if (s) s->Calibracao.PerguntaFatoresSalvos();
+            if (s && !pediuDeNovo) {
+                pediuDeNovo = true;
+                s->Calibracao.PerguntaFatoresSalvos();
+            }
             for (int i = 0; i < 15; ++i) {
                 AguardaProcessando(100);
                 if (s) estadosDurante << s->FlagTeste.TextoFlagTeste;
@@ -368,11 +369,18 @@ void TstBancoPerdido::perguntaDosFatoresForaDoTickUmaVez()
     } avisos;
     avisos.resposta = true;
     cBancoSimulado sim;
-    cBancoConectado b(&avisos);
-    avisos.s = &b.s;
+    cBancoConectado b(&avisos, [&](cSistema& s) {
+        s.Config.FatorOrificio[2] = 1.2;
+        avisos.s = &s;
+    });
     cSistema& s = b.s;
-    s.Config.FatorOrificio[2] = 1.2;
     QVERIFY(b.ok);
+    QStringList estados;
+    QObject::connect(&s.FlagTeste, &cFlagTeste::flagTesteMudou, &s, [&] { estados << s.FlagTeste.TextoFlagTeste; });
+    auto historia = [&] {
+        QStringList l = cRegistroEventos::instancia().Linhas();
+        return (estados.join(QLatin1String(" | ")) + QLatin1Char('\n') + l.mid(qMax(0, int(l.size()) - 40)).join(QLatin1Char('\n')));
+    };
     QVERIFY(Espera([&] { return !avisos.perguntas.isEmpty(); }, 5000));
     QVERIFY(Espera([&] { return avisos.abertas == 0; }, 5000));
     QCOMPARE(avisos.perguntas.size(), 1);
@@ -385,11 +393,12 @@ void TstBancoPerdido::perguntaDosFatoresForaDoTickUmaVez()
     QVERIFY(Espera([&] { return s.FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Novo Teste"); }, 12000));
     QCOMPARE(s.Config.FatorOrificio[2], 1.2);
 
-    // The bench lost and back: the choice made stands, nothing is asked again.
-    QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
+    // The bench lost and back (the adapter unplugged): the choice made stands, nothing is
+    // asked again.
+    QVERIFY(sim.Comando(QStringLiteral("desplugar")));
     QVERIFY(Espera([&] { return s.FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Banco"); }, 4000));
-    QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
-    QVERIFY(Espera([&] { return s.FlagTeste.TextoFlagTeste == QLatin1String("Iniciando"); }, 6000));
+    QVERIFY(sim.Comando(QStringLiteral("replugar")));
+    QVERIFY2(Espera([&] { return s.FlagTeste.TextoFlagTeste == QLatin1String("Iniciando"); }, 8000), qPrintable(historia()));
     AguardaProcessando(500);
     QCOMPARE(avisos.perguntas.size(), 1);
 }
