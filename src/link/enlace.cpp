@@ -278,7 +278,7 @@ void cEnlace::RecepcaoSerial()
 {
     // While draining, the flush discards what arrives; the port scan reads the port itself; the
     // firmware screen gets the raw bytes.
-    if (m_drenando || ProcurandoBanco) return;
+    if (m_drenando || ProcurandoBanco || m_completando) return;
     if (ModoFirmware == 1) {
         if (m_portaBruta) {
             const QByteArray b = Serial.Input();
@@ -288,6 +288,7 @@ void cEnlace::RecepcaoSerial()
     }
     bool recebeu = false;
     try {
+      for (;;) {
         while (Serial.InBufferCount() > 0) {
             recebeu = true;
             switch (m_resposta.Acrescenta(Serial.Input())) {
@@ -314,6 +315,15 @@ void cEnlace::RecepcaoSerial()
             m_resposta.Descarta();
             FalhasSeguidas = 0;
         }
+        // The rest of a reply already begun follows at line speed: it is waited for here, a
+        // few milliseconds at most, rather than waking the event loop for every piece of it.
+        const int faltando = m_resposta.Faltando();
+        if (ComandoPendente.isEmpty() || faltando <= 0 || faltando >= m_resposta.Tamanho() || faltando > 128) break;
+        m_completando = true;
+        const bool chegou = Serial.AguardaBytes(qMin(20, 3 + faltando * 87 / 1000));
+        m_completando = false;
+        if (!chegou && Serial.InBufferCount() <= 0) break;
+      }
     } catch (const std::exception& e) {
         // A garbled reply must not end a running test: drop it and go on.
         RegistraEvento(QStringLiteral("Falha ao tratar a resposta do comando <") + ComandoPendente +
@@ -321,6 +331,7 @@ void cEnlace::RecepcaoSerial()
         m_resposta.Descarta();
         m_resposta.Abandona();
         ComandoPendente.clear();
+        m_completando = false;
     }
     // Any byte received resets the count, even when the surplus branch sent the 22 "j" since.
     if (recebeu) TimeoutsSeguidos = 0;

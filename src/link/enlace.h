@@ -147,6 +147,8 @@ private:
     QElapsedTimer m_relogio;
     bool m_recuperandoUSB = false;
     bool m_drenando = false;
+    // Waiting inside the receive handler for the rest of a reply.
+    bool m_completando = false;
     bool m_linhaOcupada = false;
     bool m_portaBruta = false;
     QTimer m_timerUSB;
