@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # The whole program live on the emulator under Xvfb: CPU share of one core and peak memory.
+# Usage: ao_vivo_xvfb.sh BIN [SECONDS] [WIDTHxHEIGHT]; with a size the main window is resized to
+# it (the acquisition screen keeps its graph and table showing), else it keeps its default size.
 set -euo pipefail
 bin=${1:?pasta dos binarios}
 segundos=${2:-60}
+tamanho=${3:-}
+tela=1280x900
+if [ -n "$tamanho" ]; then
+  [[ "$tamanho" =~ ^[0-9]+x[0-9]+$ ]] || { echo "tamanho invalido: $tamanho (use LARGURAxALTURA)" >&2; exit 2; }
+  tela=$tamanho
+fi
 trabalho=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$trabalho"' EXIT
 "$bin/bancosim" --pasta "$trabalho" --porta 1 >"$trabalho/sim.log" 2>&1 &
@@ -19,13 +27,19 @@ mkdir -p "$trabalho/raiz/Config"
 } | iconv -f UTF-8 -t WINDOWS-1252 >"$trabalho/raiz/Config/Config.ini"
 printf '%s\r\n' 10 1 1 17.302.090 00000000000000 >"$trabalho/raiz/Config/Gardo.ini"
 export TAVRINO_PORTAS="$trabalho" TAVRINO_RAIZ="$trabalho/raiz"
-xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+xvfb-run -a -s "-screen 0 ${tela}x24" bash -c '
   "$0/tavrino" & pid=$!
   sleep 8   # start-up, first settings message, connection
+  if [ -n "$2" ]; then
+    janela=$(xdotool search --sync --onlyvisible --pid "$pid" --name "Tavrino" | head -1)
+    xdotool windowmove "$janela" 0 0 windowsize "$janela" "${2%x*}" "${2#*x}"
+    sleep 2
+    echo "janela: $(xdotool getwindowgeometry "$janela" | sed -n "s/.*Geometry: //p")"
+  fi
   t0=$(awk "{print \$14+\$15}" /proc/$pid/stat); s0=$(date +%s.%N)
   sleep "$1"
   t1=$(awk "{print \$14+\$15}" /proc/$pid/stat); s1=$(date +%s.%N)
   hwm=$(awk "/VmHWM/{print \$2}" /proc/$pid/status)
   tck=$(getconf CLK_TCK)
   awk -v a="$t0" -v b="$t1" -v c="$s0" -v d="$s1" -v k="$tck" -v m="$hwm" "BEGIN{printf \"whole program live for %.0f s: %.2f %% of one core, peak memory %.1f MiB\\n\", d-c, 100*(b-a)/k/(d-c), m/1024}"
-  kill $pid' "$bin" "$segundos"
+  kill $pid' "$bin" "$segundos" "$tamanho"

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <limits>
 
 bool LeArquivoDepuracao(const QString& caminho)
 {
@@ -93,22 +94,9 @@ void cSistema::LigaComponentes()
         else
             QTimer::singleShot(0, &Controle, &cControlePressao::SincronizaVentilador);
     });
-    // Back from an unplugged adapter: finish a post-connection sequence the loss cut short, or
-    // send the fan state again (the operator may have pressed "O" meanwhile).
-    connect(&Enlace, &cEnlace::adaptadorVoltou, this, [this] {
-        if (m_posConexaoPendente)
-            QTimer::singleShot(0, this, &cSistema::SequenciaPosConexao);
-        else
-            QTimer::singleShot(0, &Controle, &cControlePressao::SincronizaVentilador);
-    });
-    // What the screen shows is live only while blocks arrive.
-    connect(&Enlace, &cEnlace::blocoRecebido, &Medicao, [this] { Medicao.DefineDadosValidos(true); });
+    // What the screen shows is live only while fresh blocks are decoded (the tick decodes them).
     connect(&Enlace, &cEnlace::comunicacaoCaiu, &Medicao, [this] { Medicao.DefineDadosValidos(false); });
     connect(&Conexao, &cConexao::desconectado, &Medicao, [this] { Medicao.DefineDadosValidos(false); });
-    connect(&Enlace, &cEnlace::adaptadorRemovido, this, [this] {
-        Medicao.DefineDadosValidos(false);
-        FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco);
-    });
     connect(&Enlace, &cEnlace::comunicacaoCaiu, &FlagTeste,
             [this] { FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco); });
     // Units: the set-point text and the test data follow a choice; the flow dial's scale follows
@@ -220,27 +208,39 @@ void cSistema::TickAtualizacao()
 
     if (Enlace.LeituraHabilitada) {
         Enlace.LeituraEmAndamento = true;
+        // Only a block received since the last tick is decoded and judged: never a frozen one.
+        bool novo = false;
         if (!Enlace.BancoDesconectado) {
             Enlace.ECU_Ler_outpc();
-            Medicao.DecodificaBloco(Disco.OrificioAtual, Disco.ConstanteFluxo);
-            Controle.AvaliaEstabilidade();
-            emit medicoesAtualizadas();
+            novo = Medicao.DecodificaBlocoNovo(Disco.OrificioAtual, Disco.ConstanteFluxo);
+            if (novo) {
+                Controle.AvaliaEstabilidade();
+                emit medicoesAtualizadas();
+            }
+        } else {
+            Medicao.DefineDadosValidos(false);
         }
         emit tickAtualizacao();
         Enlace.LeituraEmAndamento = false;
         // A calibration in progress owns this step; otherwise protect the orifice.
-        if (FlagTeste.ContadorCalibracao == 0)
-            Disco.VerificaOverflow();
-        else
+        if (FlagTeste.ContadorCalibracao != 0)
             Calibracao.PassoCalibracao();
+        else if (novo)
+            Disco.VerificaOverflow();
     }
     if (Enlace.BancoDesconectado) return;
-    if (FlagTeste.TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando)
+    // "Iniciando" lasts 10 s after the saved-factors question is answered.
+    if (FlagTeste.TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando &&
+        !Calibracao.PerguntandoFatores())
         FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     if (FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Banco")) {
         FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorVermelha);
-        emit iniciandoBanco();
-        m_fimIniciando = m_relogio.elapsed() + 10000;
+        m_fimIniciando = std::numeric_limits<qint64>::max();
+        // Asked after the tick: a modal question must not run inside it.
+        QTimer::singleShot(0, this, [this] {
+            emit iniciandoBanco();
+            m_fimIniciando = m_relogio.elapsed() + 10000;
+        });
     }
 }
 

@@ -29,6 +29,8 @@ public:
     virtual void Mensagem(const QString& texto) = 0;
     // Yes/No box; true for Yes.
     virtual bool Pergunta(const QString& texto) = 0;
+    // Yes/No box whose default button (Enter) is No.
+    virtual bool PerguntaPadraoNao(const QString& texto) { return Pergunta(texto); }
     // File dialog for files ending in extensao (no dot), opened at pasta; the chosen path, or
     // empty when cancelled.
     virtual QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) = 0;
@@ -51,6 +53,7 @@ public:
     void FechaAvisoPermanente() override { if (m_destino) m_destino->FechaAvisoPermanente(); }
     void Mensagem(const QString& texto) override { if (m_destino) m_destino->Mensagem(texto); }
     bool Pergunta(const QString& texto) override { return m_destino && m_destino->Pergunta(texto); }
+    bool PerguntaPadraoNao(const QString& texto) override { return m_destino && m_destino->PerguntaPadraoNao(texto); }
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
     {
         return m_destino ? m_destino->DialogoArquivo(extensao, modo, pasta) : QString();

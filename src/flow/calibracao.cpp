@@ -108,6 +108,8 @@ void cCalibracao::CancelaCalibracao()
 
 void cCalibracao::PerguntaFatoresSalvos()
 {
+    // A bench back after a loss is the same run: the choice already made stands.
+    if (m_perguntando || m_fatoresDecididos) return;
     const int n = qBound(1, m_disco.NumOrificios, 6);
     QString texto = QStringLiteral("Usar Fatores de Calibração Salvos:") + FimLinha;
     bool algumDiferente = false;
@@ -118,7 +120,11 @@ void cCalibracao::PerguntaFatoresSalvos()
         if (f != 1) algumDiferente = true;
     }
     if (!algumDiferente) return;
-    if (m_avisos.Pergunta(texto)) return;
+    m_perguntando = true;
+    const bool manter = m_avisos.PerguntaPadraoNao(texto);
+    m_perguntando = false;
+    m_fatoresDecididos = true;
+    if (manter) return;
     for (int i = 1; i <= n; ++i) m_config.FatorOrificio[size_t(i)] = 1;
     emit fatorMudou(1);
     emit configuracaoMudou();

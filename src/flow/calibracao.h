@@ -35,8 +35,10 @@ public:
     void PassoCalibracao();
     // The fan stopped before the end: nothing is changed.
     void CancelaCalibracao();
-    // Right after the bench connects: keep the saved factors or go back to 1.
+    // Right after the bench first connects: keep the saved factors or go back to 1 ("Não",
+    // the default). Asked once per run, never while it is open already.
     void PerguntaFatoresSalvos();
+    bool PerguntandoFatores() const { return m_perguntando; }
     // "Zera Sensores" and the 0 key: the present readings become the zero of the test, flow
     // and auxiliary pressure channels. Refused while the fan runs or without live readings.
     bool ZeraSensores();
@@ -59,4 +61,6 @@ private:
     cDiscoOrificios& m_disco;
     cFlagTeste& m_flag;
     cAvisos& m_avisos;
+    bool m_perguntando = false;
+    bool m_fatoresDecididos = false;
 };

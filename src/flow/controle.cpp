@@ -20,6 +20,14 @@ cControlePressao::cControlePressao(cEnlace& enlace, cVariaveis& variaveis, cConf
     : QObject(pai), m_enlace(enlace), m_variaveis(variaveis), m_config(config), m_medicao(medicao), m_flag(flag),
       m_avisos(avisos)
 {
+    // Values that stop being live leave nothing stable behind: no capture from frozen data.
+    connect(&m_medicao, &cMedicao::validadeMudou, this, [this](bool validos) {
+        if (validos) return;
+        Estabilidade = {};
+        if (Estabilizacao == 0) return;
+        Estabilizacao = 0;
+        emit estabilizacaoMudou(0);
+    });
 }
 
 void cControlePressao::AvaliaEstabilidade()
@@ -215,10 +223,20 @@ void cControlePressao::AtualizaTxtPID()
 
 void cControlePressao::SincronizaVentilador()
 {
+    if (m_enlace.BancoDesconectado) return;
     // The operator may have switched the fan off while the bench could not hear it.
-    if (!FluxoLigado && !m_enlace.BancoDesconectado) {
+    if (!FluxoLigado) {
         RegistraEvento(QStringLiteral("Banco de volta: ventilador desligado de novo"));
         LigaDesligaFluxo(true);
+        return;
+    }
+    // The bench came back with its fan stopped (it was switched off or restarted meanwhile):
+    // the screen shows what the bench does.
+    if (m_enlace.BlocosRecebidos > 0 && !m_medicao.ArPassandoNoBloco()) {
+        RegistraEvento(QStringLiteral("Banco de volta com o ventilador parado"));
+        FluxoLigado = false;
+        emit fluxoLigadoMudou();
+        AtualizaTxtSetPoint();
     }
 }
 

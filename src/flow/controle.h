@@ -51,7 +51,8 @@ public:
     void AplicaPID(int i, const QString& texto);
     // Refreshes the copy and tells the PID boxes to show it.
     void AtualizaTxtPID();
-    // The bench answers again after a loss: the fan state on screen is sent again when off.
+    // The bench answers again after a short loss (its last block read just now): a fan off on
+    // screen is sent again; a fan on on screen that the bench no longer runs is shown off.
     void SincronizaVentilador();
     // Counts fan commands (an automatic restart is cancelled by any command in between).
     int ComandosVentilador = 0;

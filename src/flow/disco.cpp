@@ -45,6 +45,16 @@ void cDiscoOrificios::ConfiguraDiscoOrificios()
         FluxoNominalOrificio = {0, 25, 50, 100, 200, 300, 420};
     }
     emit discoOrificiosMudou();
+    // Homing turns the disc against its stop through the orifices: never with air through it.
+    // A bench back with its fan running (a short loss, a replug) keeps its disc where it is; a
+    // bench that cannot tell is not moved either.
+    if (!m_enlace.LeBlocoAgora() || m_medicao.ArPassandoNoBloco()) {
+        RegistraEvento(QStringLiteral("Disco de Orifícios mantido no orifício %1: ar passando no banco").arg(OrificioAtual));
+        OrificioAtual = qBound(1, OrificioAtual, NumOrificios);
+        EscolheConstanteFluxo();
+        AtualizaEscalaFluxo();
+        return;
+    }
     SteperOrificio(1);
     RegistraEvento(QStringLiteral("Disco de Orifícios para Ponto Zero"));
 }

@@ -43,7 +43,8 @@ public:
     void AtualizaEscalaFluxo();
     // Flow constant for the selected orifice and the next test's port type.
     void EscolheConstanteFluxo();
-    // Orifice list of the identified bench, then the disc homes to orifice 1.
+    // Orifice list of the identified bench, then the disc homes to orifice 1 unless the bench
+    // has air flowing (one block is read to know).
     void ConfiguraDiscoOrificios();
     // The disc as at start-up, before a bench is known.
     void Reinicia();

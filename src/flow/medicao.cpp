@@ -5,6 +5,8 @@
 #include "settings/config.h"
 #include "settings/unidades.h"
 
+#include <cmath>
+
 cMedicao::cMedicao(const cEnlace& enlace, cConfig& config, QObject* pai)
     : QObject(pai), m_enlace(enlace), m_config(config)
 {
@@ -26,6 +28,31 @@ void cMedicao::DefineDadosValidos(bool validos)
     if (m_validos == validos) return;
     m_validos = validos;
     emit validadeMudou(validos);
+}
+
+bool cMedicao::DecodificaBlocoNovo(int orificioAtual, double constanteFluxo)
+{
+    if (m_enlace.BlocosRecebidos == m_blocoDecodificado) {
+        if (++m_ticksSemBloco >= TicksSemBlocoMaximo) DefineDadosValidos(false);
+        return false;
+    }
+    m_blocoDecodificado = m_enlace.BlocosRecebidos;
+    m_ticksSemBloco = 0;
+    DecodificaBloco(orificioAtual, constanteFluxo);
+    DefineDadosValidos(true);
+    return true;
+}
+
+bool cMedicao::ArPassandoNoBloco() const
+{
+    const auto& b = m_enlace.BlocoTempoReal;
+    auto par = [&b](int i) { return b[size_t(i)] * 256 + b[size_t(i + 1)]; };
+    const cConfig& c = m_config;
+    const double potencia = par(10) / 10.0;
+    const double fluxo = c.GanhoEntrada[1] * ContagemParaPolH2O(par(12)) + c.OffsetEntrada[1];
+    const double teste = c.GanhoEntrada[0] * ContagemParaPolH2O(par(14)) + c.OffsetEntrada[0];
+    // A stopped fan reads 0 % and a few hundredths of PolH2O of sensor noise.
+    return potencia > 2 || std::fabs(fluxo) > 0.5 || std::fabs(teste) > 0.5;
 }
 
 void cMedicao::DecodificaBloco(int orificioAtual, double constanteFluxo)

@@ -56,6 +56,14 @@ public:
     // Decodes the last real-time block and computes the derived values for the orifice and
     // flow constant in use.
     void DecodificaBloco(int orificioAtual, double constanteFluxo);
+    // The update tick's decode: only a block received since the last decode is decoded (the
+    // values become live); true when one was. Some ticks in a row without one and the values
+    // stop being live, so no display keeps a frozen figure.
+    bool DecodificaBlocoNovo(int orificioAtual, double constanteFluxo);
+    static constexpr int TicksSemBlocoMaximo = 5;
+    // Air moves through the bench by the last block received (fan power or either pressure
+    // above what a stopped fan leaves), judged on the block's own values, not the filtered ones.
+    bool ArPassandoNoBloco() const;
     // Start-up state: no block yet, every alarm set.
     void Reinicia();
     // False while the values on screen are not live (no bench, lost link, adapter gone).
@@ -72,4 +80,6 @@ private:
     const cEnlace& m_enlace;
     cConfig& m_config;
     bool m_validos = false;
+    quint64 m_blocoDecodificado = 0;
+    int m_ticksSemBloco = 0;
 };

@@ -117,6 +117,8 @@ void cSequenciaTeste::SolicitaCaptura()
     if (m_capturando) return;
     if (m_controle.Estabilizacao < 10 || !CapturaLiberada) return;
     if (!m_flag.TesteEmAndamento || !m_controle.FluxoLigado) return;
+    // A point is never taken from values that are not live (a lost bench, an unplugged adapter).
+    if (m_enlace.BancoDesconectado || !m_medicao.DadosValidos()) return;
     CapturaLiberada = false;
     emit reiniciaTimerStatus();
     if (m_medicao.FirmwareDesatualizado) {
@@ -152,7 +154,7 @@ void cSequenciaTeste::PegarVariaveisAgora()
         // the capture instead of waiting for ever.
         while (relogio.elapsed() < prazo) {
             AguardaProcessando(10);
-            if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado) {
+            if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado || !m_medicao.DadosValidos()) {
                 interrompida = true;
                 break;
             }

@@ -32,6 +32,22 @@ cConexao::cConexao(cEnlace& enlace, cAvisos& avisos, QObject* pai)
 {
     Connect_Check.setInterval(100);
     connect(&Connect_Check, &QTimer::timeout, this, &cConexao::TickConnectCheck);
+    connect(&m_enlace, &cEnlace::adaptadorRemovido, this, &cConexao::AdaptadorRemovido);
+    // The port is open again: the bench is identified before anything else is sent to it.
+    connect(&m_enlace, &cEnlace::adaptadorVoltou, this, &cConexao::VerificaNovamente);
+}
+
+void cConexao::AdaptadorRemovido()
+{
+    // The scan opens and closes ports itself.
+    if (LocalizacaoAtiva) return;
+    m_enlace.BancoDesconectado = true;
+    PassoConexao = 0;
+    Connect_Check.stop();
+    TextoStatusConexao = QStringLiteral("Desconectado");
+    CorStatusConexao = CorVermelha;
+    emit aguardandoBanco();
+    AtualizaStatusConexao();
 }
 
 cConexao::~cConexao() { Connect_Check.stop(); }

@@ -49,6 +49,8 @@ signals:
 
 private:
     void TickConnectCheck();
+    // The adapter went away: the bench is lost until it answers again through the new port.
+    void AdaptadorRemovido();
     void AtualizaStatusConexao();
 
     cEnlace& m_enlace;

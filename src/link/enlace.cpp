@@ -74,8 +74,12 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     if (limpar && BancoDesconectado) return false;
     // The controller may be in its monitor: no application command may reach it.
     if (ModoFirmware == 1) return false;
+    // One transaction on the line: the reply the previous command is still owed comes in whole
+    // (or times out) before anything else is sent, so it never meets the next reply.
+    if (limpar) AguardaRespostaDevida();
+    if (!Serial.PortOpen()) return false;
     ComandoPendente = nome;
-    // Bytes the previous reply still owes: a late reply is drained whole, never split.
+    // Bytes a late reply may still owe (its transaction already failed): drained whole.
     const int devidos = m_resposta.Faltando();
     const bool iniciada = devidos > 0 && devidos < m_resposta.Tamanho();
     m_resposta.Inicia(tamanho);
@@ -84,6 +88,39 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     TimerCOMM.setInterval(intervaloMs);
     TimerCOMM.start();
     return true;
+}
+
+bool cEnlace::RespostaDevida() const
+{
+    return TimerCOMM.isActive() && m_resposta.Faltando() > 0 && !ComandoPendente.isEmpty();
+}
+
+bool cEnlace::RespostaIniciada() const
+{
+    return RespostaDevida() && m_resposta.Faltando() < m_resposta.Tamanho();
+}
+
+void cEnlace::AguardaRespostaDevida()
+{
+    if (!RespostaDevida() || ModoFirmware == 1) return;
+    // The wait ends as the link timer would: four of its intervals without a byte. The event
+    // loop is not run here, so no other sender can start meanwhile.
+    const int silencioMaximo = 4 * qMax(10, TimerCOMM.interval());
+    const QString ultimoCompleto = UltimoComandoCompleto;
+    QElapsedTimer silencio, total;
+    silencio.start();
+    total.start();
+    while (RespostaDevida() && Serial.PortOpen() && total.elapsed() < 2000) {
+        if (Serial.InBufferCount() > 0 || Serial.AguardaBytes(5)) {
+            RecepcaoSerial();
+            silencio.restart();
+        } else if (silencio.elapsed() >= silencioMaximo) {
+            RegistraEvento(QStringLiteral("Resposta de <") + ComandoPendente + QStringLiteral("> nao chegou; linha liberada"));
+            break;
+        }
+    }
+    // The next command's waiter must not take the old reply for its own.
+    UltimoComandoCompleto = ultimoCompleto;
 }
 
 bool cEnlace::ReservaLinha()
@@ -194,7 +231,23 @@ bool cEnlace::EnviaBruto(const QByteArray& bytes)
 
 void cEnlace::ECU_Ler_outpc()
 {
+    // The previous block not begun yet: the link timer judges it; a second request would
+    // only meet its reply on the line.
+    if (RespostaDevida() && !RespostaIniciada()) return;
     IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
+}
+
+bool cEnlace::LeBlocoAgora()
+{
+    if (!Serial.PortOpen() || BancoDesconectado) return false;
+    if (!ReservaLinha()) return false;
+    PausaTimers(false);
+    UltimoComandoCompleto.clear();
+    IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
+    const bool lido = AguardaResposta(QStringLiteral("LER OutPC"), 0.5);
+    PausaTimers(true);
+    LiberaLinha();
+    return lido;
 }
 
 int cEnlace::LeAtrito()
@@ -225,7 +278,7 @@ void cEnlace::RecepcaoSerial()
 {
     // While draining, the flush discards what arrives; the port scan reads the port itself; the
     // firmware screen gets the raw bytes.
-    if (m_drenando || ProcurandoBanco) return;
+    if (m_drenando || ProcurandoBanco || m_completando) return;
     if (ModoFirmware == 1) {
         if (m_portaBruta) {
             const QByteArray b = Serial.Input();
@@ -235,6 +288,7 @@ void cEnlace::RecepcaoSerial()
     }
     bool recebeu = false;
     try {
+      for (;;) {
         while (Serial.InBufferCount() > 0) {
             recebeu = true;
             switch (m_resposta.Acrescenta(Serial.Input())) {
@@ -251,12 +305,25 @@ void cEnlace::RecepcaoSerial()
                 }
                 EnviaSemResposta(QByteArray(22, 'j'));
                 continue;
-            case cMontagemResposta::Estado::Completa: Decodifica(ComandoPendente, m_resposta.Resposta()); break;
+            case cMontagemResposta::Estado::Completa:
+                // Nothing is owed any more: the link timer has nothing to judge.
+                TimerCOMM.stop();
+                Decodifica(ComandoPendente, m_resposta.Resposta());
+                break;
             case cMontagemResposta::Estado::Truncada: break;
             }
             m_resposta.Descarta();
             FalhasSeguidas = 0;
         }
+        // The rest of a reply already begun follows at line speed: it is waited for here, a
+        // few milliseconds at most, rather than waking the event loop for every piece of it.
+        const int faltando = m_resposta.Faltando();
+        if (ComandoPendente.isEmpty() || faltando <= 0 || faltando >= m_resposta.Tamanho() || faltando > 128) break;
+        m_completando = true;
+        const bool chegou = Serial.AguardaBytes(qMin(20, 3 + faltando * 87 / 1000));
+        m_completando = false;
+        if (!chegou && Serial.InBufferCount() <= 0) break;
+      }
     } catch (const std::exception& e) {
         // A garbled reply must not end a running test: drop it and go on.
         RegistraEvento(QStringLiteral("Falha ao tratar a resposta do comando <") + ComandoPendente +
@@ -264,6 +331,7 @@ void cEnlace::RecepcaoSerial()
         m_resposta.Descarta();
         m_resposta.Abandona();
         ComandoPendente.clear();
+        m_completando = false;
     }
     // Any byte received resets the count, even when the surplus branch sent the 22 "j" since.
     if (recebeu) TimeoutsSeguidos = 0;
@@ -337,6 +405,8 @@ void cEnlace::IniciaRecuperacaoUSB()
 {
     if (m_recuperandoUSB) return;
     m_recuperandoUSB = true;
+    // A bench that cannot be reached is lost, whatever the cause.
+    BancoDesconectado = true;
     RegistraEvento(QStringLiteral("Erro USB ou evento USB. Codigo:") + NumeroComEspaco(Serial.CommEvent()));
     emit corLinkMudou(CorVermelha);
     Serial.DefinePortOpen(false);

@@ -59,6 +59,13 @@ public:
     // reply still owes; iniciada: some of it came already); on failure starts the USB recovery
     // and returns false.
     bool LimpaSerial(int devidos = 0, bool iniciada = false);
+    // A reply is still owed: its transaction is pending and its link timer has not failed it.
+    bool RespostaDevida() const;
+    // ...and some of its bytes came already.
+    bool RespostaIniciada() const;
+    // Waits, without running the event loop, until the owed reply is complete (it is decoded as
+    // usual) or has timed out.
+    void AguardaRespostaDevida();
     // Forgets the pending transaction and stops its time-out (the port scan takes over).
     void AbandonaTransacao();
     // Sends bytes that expect no reply.
@@ -96,6 +103,9 @@ public:
 
     // Requests the next real-time block.
     void ECU_Ler_outpc();
+    // Reads one real-time block now and waits for it (polling paused meanwhile); false when
+    // it did not come.
+    bool LeBlocoAgora();
     // Reads the 18 friction/flow coefficients; 1 when read.
     int LeAtrito();
     int ECU_Ler_CodigoESerial();
@@ -137,6 +147,8 @@ private:
     QElapsedTimer m_relogio;
     bool m_recuperandoUSB = false;
     bool m_drenando = false;
+    // Waiting inside the receive handler for the rest of a reply.
+    bool m_completando = false;
     bool m_linhaOcupada = false;
     bool m_portaBruta = false;
     QTimer m_timerUSB;

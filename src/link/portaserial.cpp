@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cerrno>
+#include <unistd.h>
+
 cPortaSerial::cPortaSerial(QObject* pai) : QObject(pai)
 {
     connect(&m_porta, &QSerialPort::readyRead, this, [this] {
@@ -55,7 +58,18 @@ bool cPortaSerial::Output(const QByteArray& bytes)
 {
     if (!m_porta.isOpen()) return false;
     m_evento = EventoEnvio;
-    return m_porta.write(bytes) == bytes.size();
+    // A command is a few bytes the driver takes at once: written straight to the device, so the
+    // event loop is not woken twice more per command to write it later. Whatever the driver
+    // does not take now (or anything queued before) goes through the port's own buffer, in order.
+    qint64 escritos = 0;
+    if (m_porta.bytesToWrite() == 0 && m_porta.handle() >= 0) {
+        const ssize_t n = ::write(m_porta.handle(), bytes.constData(), size_t(bytes.size()));
+        if (n > 0) escritos = n;
+        else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) escritos = 0;
+    }
+    if (escritos == bytes.size()) return true;
+    const QByteArray resto = bytes.mid(int(escritos));
+    return m_porta.write(resto) == resto.size();
 }
 
 QByteArray cPortaSerial::Input()

@@ -176,6 +176,14 @@ bool cAvisosJanela::Pergunta(const QString& texto)
     return caixa.exec() == QMessageBox::Yes;
 }
 
+bool cAvisosJanela::PerguntaPadraoNao(const QString& texto)
+{
+    QMessageBox caixa(QMessageBox::Question, NomePrograma, texto, QMessageBox::Yes | QMessageBox::No,
+                      QApplication::activeWindow());
+    caixa.setDefaultButton(QMessageBox::No);
+    return caixa.exec() == QMessageBox::Yes;
+}
+
 QString cAvisosJanela::DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta)
 {
     const QString filtro = QStringLiteral("*.") + extensao;

@@ -36,6 +36,7 @@ public:
     void FechaAvisoPermanente() override;
     void Mensagem(const QString& texto) override;
     bool Pergunta(const QString& texto) override;
+    bool PerguntaPadraoNao(const QString& texto) override;
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override;
     frmMsgbox* Janela();
 

@@ -71,7 +71,10 @@ cPainelStatus::cPainelStatus(cSistema& sistema, QWidget* centro) : QObject(centr
 
     cSistema& s = m_sistema;
     connect(&s.Conexao, &cConexao::statusConexaoMudou, this, &cPainelStatus::AtualizaRotulosConexao);
+    // Red while the adapter is gone; once it is back the labels take the status's own colour
+    // (still "Desconectado" until the bench answers).
     connect(&s.Enlace, &cEnlace::corLinkMudou, this, [this](quint32 cor) {
+        if (cor == CorVerde) cor = m_sistema.Conexao.CorStatusConexao;
         for (QLabel* l : lblFlag) DefineEstilo(l, EstiloRotulo(cor, 0, false));
     });
     connect(&s, &cSistema::leiturasPorSegundo, this,

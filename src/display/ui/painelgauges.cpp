@@ -62,13 +62,14 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
         m_ultimoFluxo = -1e300;
     });
     // Stale values show as dashes, never as a frozen needle; live ones are drawn afresh.
+    // Even while the window is being laid out again (the settings reloaded): a needle once
+    // drawn never stays over a value that is no longer live.
     connect(&m_medicao, &cMedicao::validadeMudou, this, [this](bool validos) {
         m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
-        if (!Pronto) return;
-        if (validos)
-            Atualiza();
-        else
+        if (!validos)
             MostraSemDados();
+        else if (validos && Pronto)
+            Atualiza();
     });
     // New units: the bar's and the selectable dial's faces and the live needles at once; the flow dial's scale follows its
     // own signal (the disc rescales it when the units screen closes).
