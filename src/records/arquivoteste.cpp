@@ -124,7 +124,10 @@ QString ListaFatores(const QList<double>& fatores)
 // The list as a read left it lost the space between its last " | " and the closing " ; ".
 QString ListaDoSlot(const QString& lida)
 {
-    const QString lista = TiraEspacos(lida);
+    QString lista = lida;
+    lista.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    lista.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    lista = TiraEspacos(lista);
     return lista.endsWith(QLatin1Char('|')) ? lista + QLatin1Char(' ') : lista;
 }
 
@@ -134,6 +137,15 @@ QString UmaLinha(QString texto)
     texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
     texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return texto;
+}
+
+// A header value on one line; the spaces that replace a line break at either end are dropped,
+// as the reader drops them, so rewriting the file gives the same bytes.
+QString ValorUmaLinha(const QString& texto)
+{
+    const QString linha = UmaLinha(texto);
+    const QString aparado = TiraEspacos(linha);
+    return aparado.isEmpty() ? linha : aparado;
 }
 
 QString QuebrasCrLf(QString texto)
@@ -147,7 +159,7 @@ QString QuebrasCrLf(QString texto)
 QString TextoArquivo(const C& registros, int slot, bool csv, const QString& fatores, const QString& serie)
 {
     const C::CamposSlot& c = registros.DadosTeste[slot];
-    auto campo = [&](int i) { return UmaLinha(c[i]); };
+    auto campo = [&](int i) { return ValorUmaLinha(c[i]); };
     QStringList l;
     l << TituloPrograma + Separador;
     l << QStringLiteral("PRESSAO_ABS ; ") + campo(C::PressaoAbs) + QStringLiteral(" ; kPa") + Separador;
@@ -163,7 +175,7 @@ QString TextoArquivo(const C& registros, int slot, bool csv, const QString& fato
     const QString notas = csv ? QuebrasCrLf(c[C::Notas]) : EscapaQuebras(c[C::Notas]);
     l << QStringLiteral("NOTAS ;") + notas + Separador;
     l << MarcaObservacao << QStringLiteral("OBSERVAÇÃO_2; ;") << QStringLiteral("OBSERVAÇÃO_3; ;");
-    l << QStringLiteral("SERIAL ; ") + UmaLinha(serie) + Separador;
+    l << QStringLiteral("SERIAL ; ") + ValorUmaLinha(serie) + Separador;
     l << QStringLiteral("SOBRA1 ;") + QStringLiteral("  ") + Separador;
     l << QStringLiteral("SOBRA2 ; ") + QStringLiteral(" ") + Separador;
 

@@ -452,6 +452,7 @@ void TstArquivos::caixasRecusamCaracteresForaDoCp1252()
     f.reject();
 
     // The unit text of an analog input ends up in Config.ini too.
+    config.EntradaHabilitada[3] = true;
     frmCalibEntradas e(config, avisos, [] { return std::array<double, 6>{}; });
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
@@ -619,6 +620,7 @@ void TstArquivos::configGravadaAoSalvarTelasDeConfiguracao()
 {
     cSistemaIniciado i(m_raiz->path() + QStringLiteral("/programa/"));
     cSistema& s = i.s;
+    i.avisos.Limpa();
     // "Gerais do Banco": "Salvar e Fechar".
     frmConfigGerais g(s.Config, s.Avisos(), cContextoGerais{});
     g.show();
@@ -635,6 +637,7 @@ void TstArquivos::configGravadaAoSalvarTelasDeConfiguracao()
     frmCalibEntradas e(s.Config, s.Avisos(), [] { return std::array<double, 6>{}; });
     e.show();
     QVERIFY(QTest::qWaitForWindowExposed(&e));
+    e.chkEnable[4]->setChecked(true);
     e.txtUnidade[4]->setText(QStringLiteral("bar"));
     QTest::mouseClick(e.cmdSalvar, Qt::LeftButton);
     l = Linhas(LeArquivo(Config()));
