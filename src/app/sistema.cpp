@@ -1,5 +1,7 @@
 #include "app/sistema.h"
 
+#include "settings/notificadorconfig.h"
+
 #include "records/derivadas.h"
 
 #include "base/funcoes.h"
@@ -85,6 +87,8 @@ void cSistema::LigaComponentes()
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));
     // A port found or chosen is remembered at once.
     connect(&Conexao, &cConexao::portaDefinida, this, &cSistema::GravaConfiguracao);
+    // Any saved setting (screens, the next test's data) reaches the file at once.
+    connect(&cNotificadorConfig::instancia(), &cNotificadorConfig::configuracaoMudou, this, &cSistema::GravaConfiguracao);
     // A bench that answers again after a short loss keeps its status, so the post-connection
     // sequence does not run: send the fan state again, or finish a sequence a loss cut short.
     connect(&Conexao, &cConexao::bancoIdentificado, this, [this] {
@@ -328,7 +332,10 @@ void cSistema::ExportaCsv()
 void cSistema::CarregaConfiguracao()
 {
     int porta = Enlace.PortaNumero;
-    m_configCarregada = CarregaConfig(Config, Variaveis, porta, m_avisos).carregado;
+    const cResultadoCarga r = CarregaConfig(Config, Variaveis, porta, m_avisos);
+    // A folder that cannot be written was said once; nothing tries to write there again.
+    m_configCarregada = r.carregado && r.gravavel;
+    m_configSemPasta = !r.gravavel;
     Enlace.DefinePorta(porta);
     // Until the records are set up the next test's type comes straight from the settings.
     Registros.DefineTipoProximoTeste(Config.TipoProximo);
@@ -361,7 +368,11 @@ void cSistema::GravaConfiguracao()
 
 void cSistema::GravaConfiguracaoPadrao() { GravaConfigPadrao(m_avisos); }
 
-void cSistema::CarregaConfiguracaoControlador() { m_gardoCarregado = CarregaGardo(Config, m_avisos).carregado; }
+void cSistema::CarregaConfiguracaoControlador()
+{
+    const cResultadoCarga r = CarregaGardo(Config, m_avisos, !m_configSemPasta);
+    m_gardoCarregado = r.carregado && r.gravavel;
+}
 
 void cSistema::GravaConfiguracaoControlador()
 {

@@ -124,6 +124,7 @@ private:
     // replace good files with half-loaded values.
     bool m_configCarregada = false;
     bool m_gardoCarregado = false;
+    bool m_configSemPasta = false;
     quint64 m_blocosNoRelatorio = 0;
     // The post-connection sequence started and has not run whole yet.
     bool m_posConexaoPendente = false;

@@ -87,19 +87,32 @@ QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas)
     }
 }
 
-bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes)
+bool LeBytesArquivo(const QString& caminho, QByteArray& dados, qint64 limiteBytes)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) return false;
     if (arquivo.size() > limiteBytes) return false;
-    const QByteArray dados = arquivo.readAll();
+    dados = arquivo.readAll();
+    return arquivo.error() == QFileDevice::NoError;
+}
+
+QStringList DecodificaLinhasTexto(const QByteArray& dados)
+{
     QString texto;
     if (!DecodificaUtf8(dados, texto)) {
         QStringDecoder cp1252(Codificacao);
         texto = cp1252.decode(dados);
     }
-    linhas = texto.split(QStringLiteral("\r\n"));
+    QStringList linhas = texto.split(QStringLiteral("\r\n"));
     // The last line ends with CR LF too: drop the empty piece after it.
     if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
+    return linhas;
+}
+
+bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes)
+{
+    QByteArray dados;
+    if (!LeBytesArquivo(caminho, dados, limiteBytes)) return false;
+    linhas = DecodificaLinhasTexto(dados);
     return true;
 }

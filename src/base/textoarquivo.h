@@ -36,3 +36,7 @@ QString GravaLinhasTexto(const QString& caminho, const QStringList& linhas);
 // file is valid UTF-8 with some non-ASCII byte (a text editor saved it so). False when it cannot
 // be read or is larger than limiteBytes.
 bool LeLinhasTexto(const QString& caminho, QStringList& linhas, qint64 limiteBytes = 1 << 20);
+// The same reading of bytes already in memory.
+QStringList DecodificaLinhasTexto(const QByteArray& dados);
+// Reads a whole file of at most limiteBytes; false when it cannot be read or is larger.
+bool LeBytesArquivo(const QString& caminho, QByteArray& dados, qint64 limiteBytes = 1 << 20);

@@ -132,6 +132,10 @@ QImage LeImagemLogo(const QString& caminho, QString& erro)
         erro = QStringLiteral("A imagem é grande demais (mais de 8000 pixels de lado). Escolha uma imagem menor.");
         return {};
     }
+    // A large picture is read reduced (the logo is kept far smaller anyway), so the reader's
+    // memory guard never refuses a picture within the side limit above.
+    if (tamanho.width() > LadoLeituraLogo || tamanho.height() > LadoLeituraLogo)
+        leitor.setScaledSize(tamanho.scaled(LadoLeituraLogo, LadoLeituraLogo, Qt::KeepAspectRatio));
     QImage img = leitor.read();
     if (img.isNull()) {
         erro = QStringLiteral("Não foi possível ler a imagem: ") + leitor.errorString();

@@ -13,6 +13,8 @@ inline constexpr QSize TamanhoLogoFabrica{241, 49};   // the maker's strip
 // Files larger than this, or pictures wider or taller than this, are refused.
 inline constexpr qint64 TamanhoMaximoArquivoLogo = 20LL * 1024 * 1024;
 inline constexpr int LadoMaximoLogo = 8000;
+// Pictures with a longer side are read reduced to it.
+inline constexpr int LadoLeituraLogo = 2000;
 
 enum class TipoLogo { Tela, Impressao };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -123,7 +124,10 @@ QString ListaFatores(const QList<double>& fatores)
 // The list as a read left it lost the space between its last " | " and the closing " ; ".
 QString ListaDoSlot(const QString& lida)
 {
-    const QString lista = TiraEspacos(lida);
+    QString lista = lida;
+    lista.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    lista.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    lista = TiraEspacos(lista);
     return lista.endsWith(QLatin1Char('|')) ? lista + QLatin1Char(' ') : lista;
 }
 
@@ -133,6 +137,15 @@ QString UmaLinha(QString texto)
     texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
     texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return texto;
+}
+
+// A header value on one line; the spaces that replace a line break at either end are dropped,
+// as the reader drops them, so rewriting the file gives the same bytes.
+QString ValorUmaLinha(const QString& texto)
+{
+    const QString linha = UmaLinha(texto);
+    const QString aparado = TiraEspacos(linha);
+    return aparado.isEmpty() ? linha : aparado;
 }
 
 QString QuebrasCrLf(QString texto)
@@ -146,7 +159,7 @@ QString QuebrasCrLf(QString texto)
 QString TextoArquivo(const C& registros, int slot, bool csv, const QString& fatores, const QString& serie)
 {
     const C::CamposSlot& c = registros.DadosTeste[slot];
-    auto campo = [&](int i) { return UmaLinha(c[i]); };
+    auto campo = [&](int i) { return ValorUmaLinha(c[i]); };
     QStringList l;
     l << TituloPrograma + Separador;
     l << QStringLiteral("PRESSAO_ABS ; ") + campo(C::PressaoAbs) + QStringLiteral(" ; kPa") + Separador;
@@ -162,7 +175,7 @@ QString TextoArquivo(const C& registros, int slot, bool csv, const QString& fato
     const QString notas = csv ? QuebrasCrLf(c[C::Notas]) : EscapaQuebras(c[C::Notas]);
     l << QStringLiteral("NOTAS ;") + notas + Separador;
     l << MarcaObservacao << QStringLiteral("OBSERVAÇÃO_2; ;") << QStringLiteral("OBSERVAÇÃO_3; ;");
-    l << QStringLiteral("SERIAL ; ") + UmaLinha(serie) + Separador;
+    l << QStringLiteral("SERIAL ; ") + ValorUmaLinha(serie) + Separador;
     l << QStringLiteral("SOBRA1 ;") + QStringLiteral("  ") + Separador;
     l << QStringLiteral("SOBRA2 ; ") + QStringLiteral(" ") + Separador;
 
@@ -291,17 +304,28 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
 
 bool LeLinhasArquivoTeste(const QString& caminho, QStringList& linhas, QString& erro, bool* terminado)
 {
+    QByteArray bytes;
+    if (!LeBytesArquivoTeste(caminho, bytes, erro)) return false;
+    return DivideLinhasArquivoTeste(bytes, linhas, erro, terminado);
+}
+
+bool LeBytesArquivoTeste(const QString& caminho, QByteArray& bytes, QString& erro)
+{
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         erro = QStringLiteral("Não foi possível abrir o arquivo.");
         return false;
     }
-    const QByteArray bytes = arquivo.read(TamanhoMaximo + 1);
+    bytes = arquivo.read(TamanhoMaximo + 1);
     if (arquivo.error() != QFileDevice::NoError) {
         erro = QStringLiteral("Falha na leitura do arquivo.");
         return false;
     }
-    arquivo.close();
+    return true;
+}
+
+bool DivideLinhasArquivoTeste(const QByteArray& bytes, QStringList& linhas, QString& erro, bool* terminado)
+{
     if (bytes.isEmpty()) {
         erro = QStringLiteral("O arquivo está vazio.");
         return false;
@@ -377,13 +401,26 @@ bool PreencheCabecalho(std::span<const QString> linhas, cRegistrosTeste::CamposS
 ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasArquivoTeste& entradas,
                                      cAvisos& avisos)
 {
+    (void)entradas;
     QString caminho = registros.ArquivoPendente;
     registros.ArquivoPendente.clear();
     if (caminho.isEmpty())
         caminho = avisos.DialogoArquivo(QStringLiteral("stf"), ModoDialogo::Abrir, registros.PastaInicialDialogo);
     if (caminho.isEmpty() || ArquivoExiste(caminho).isEmpty()) return ResultadoArquivo::Cancelado;
     registros.LembraPasta(caminho);
+    QByteArray bytes;
+    QString erro;
+    if (!LeBytesArquivoTeste(caminho, bytes, erro)) {
+        RegistraEvento(QStringLiteral("Arquivo de teste recusado: ") + caminho + QLatin1Char(' ') + erro);
+        avisos.MostraAviso(ErroCarregar + FimLinha + erro, 4);
+        return ResultadoArquivo::Falhou;
+    }
+    return CarregaBytesArquivoTeste(registros, bytes, caminho, avisos);
+}
 
+ResultadoArquivo CarregaBytesArquivoTeste(cRegistrosTeste& registros, const QByteArray& bytes, const QString& caminho,
+                                          cAvisos& avisos)
+{
     auto falha = [&](const QString& detalhe) {
         RegistraEvento(QStringLiteral("Arquivo de teste recusado: ") + caminho + QLatin1Char(' ') + detalhe);
         avisos.MostraAviso(detalhe.isEmpty() ? ErroCarregar : ErroCarregar + FimLinha + detalhe, 4);
@@ -401,15 +438,18 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
     QStringList linhas;
     QString erro;
     bool terminado = true;
-    if (!LeLinhasArquivoTeste(caminho, linhas, erro, &terminado)) return falha(erro);
+    if (!DivideLinhasArquivoTeste(bytes, linhas, erro, &terminado)) return falha(erro);
 
     std::array<QString, C::NumLinhasCabecalho> cabecalho;
     for (qsizetype i = 0; i < std::min<qsizetype>(linhas.size(), C::LinhasCabecalhoLidas); ++i) cabecalho[i] = linhas.at(i);
-    // Everything is parsed into copies; the tables change only when the file loads.
-    C::CamposSlot campos = registros.DadosTeste[C::SlotCarga];
+    // Everything is parsed into a record of its own that starts empty: nothing of the test
+    // loaded before (its analog values, a field this file lacks) can end up in this one. The
+    // tables change only when the file loads.
+    C::CamposSlot campos{};
     if (!PreencheCabecalho(cabecalho, campos))
         return falha(terminado ? QString() : QStringLiteral("O arquivo está incompleto: a última linha não termina em CR LF."));
-    C::PontosSlot pontos = registros.PontosTeste[C::SlotCarga];
+    auto pontos = std::make_unique<C::PontosSlot>();
+    for (auto& variavel : *pontos) variavel.fill(0.0);
 
     const auto achaSecao = [&](const QString& titulo) {
         for (qsizetype k = 0; k < linhas.size(); ++k)
@@ -432,7 +472,7 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
             if (Normaliza(linhas.at(k)) == QLatin1String("DADOS:")) break;
             if (linha > C::UltimaLinha && linhas.at(k).trimmed().isEmpty()) continue;
             if (linha > C::UltimaLinha) return falha({});
-            anota(LeLinhaAnalogica(linhas.at(k), pontos, linha), k);
+            anota(LeLinhaAnalogica(linhas.at(k), *pontos, linha), k);
             ++linha;
         }
     }
@@ -441,7 +481,7 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
     int linhasDados = 0;
     for (qsizetype k = secaoDados + 2; k < linhas.size(); ++k) {
         if (linhasDados > C::UltimaLinha) return falha({});
-        anota(LeLinhaDados(linhas.at(k), pontos, linhasDados), k);
+        anota(LeLinhaDados(linhas.at(k), *pontos, linhasDados), k);
         ++linhasDados;
     }
     // A data section with only its titles leaves the slot empty.
@@ -450,21 +490,23 @@ ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasA
     campos[C::NomeArquivo] = NomeDoCaminho(caminho);
 
     registros.LinhasCabecalho = cabecalho;
-    registros.DadosTeste[C::SlotCarga] = campos;
-    registros.PontosTeste[C::SlotCarga] = pontos;
-    registros.UltimoPonto[C::SlotCarga] = ultimo;
-    if (alvo != C::SlotCarga) {
-        registros.UltimoPonto[alvo] = ultimo;
-        for (int c = 1; c <= 19; ++c) registros.DadosTeste[alvo][c] = campos[c];
-        for (int r = 0; r < linhasDados; ++r) {
-            for (const int v : VariaveisDados) registros.PontosTeste[alvo][v][r] = pontos[v][r];
-            for (const int v : VariaveisAnalogicas) registros.PontosTeste[alvo][v][r] = pontos[v][r];
-        }
+    // The staging slot and the target take the file's record whole.
+    for (const int slot : {int(C::SlotCarga), alvo}) {
+        registros.DadosTeste[slot] = campos;
+        registros.PontosTeste[slot] = *pontos;
+        registros.UltimoPonto[slot] = ultimo;
     }
     RegistraEvento(QStringLiteral("Carregou ") + caminho);
     if (!estranhas.isEmpty())
         RegistraEvento(QStringLiteral("Linhas lidas como zero ou -100000: ") + estranhas.join(QStringLiteral(", ")));
     return ResultadoArquivo::Concluido;
+}
+
+QString TextoArquivoTeste(const cRegistrosTeste& registros, int slot)
+{
+    if (slot < 0 || slot >= C::NumSlotsTeste) return {};
+    const C::CamposSlot& c = registros.DadosTeste[slot];
+    return TextoArquivo(registros, slot, false, ListaDoSlot(c[C::FatorCorrecao]), c[C::Serie]);
 }
 
 LeituraLinha LeLinhaAnalogica(const QString& texto, cRegistrosTeste::PontosSlot& pontos, int linha)

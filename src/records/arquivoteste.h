@@ -44,6 +44,18 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
 ResultadoArquivo CarregaArquivoTeste(cRegistrosTeste& registros, const EntradasArquivoTeste& entradas,
                                      cAvisos& avisos);
 
+// In-memory entry of the reader (the file path and the fuzz target use it): the bytes of a test
+// file into slot CorridaAtual (and the staging slot), each starting from an empty record;
+// caminho gives the folder and name fields. Messages go through avisos.
+ResultadoArquivo CarregaBytesArquivoTeste(cRegistrosTeste& registros, const QByteArray& bytes, const QString& caminho,
+                                          cAvisos& avisos);
+// The test file text of a stored slot rewritten as it is (its own factors and serial).
+QString TextoArquivoTeste(const cRegistrosTeste& registros, int slot);
+// At most 1 MiB + 1 bytes of a file; false with a short Portuguese reason.
+bool LeBytesArquivoTeste(const QString& caminho, QByteArray& bytes, QString& erro);
+// The checks and the split of LeLinhasArquivoTeste on bytes already read.
+bool DivideLinhasArquivoTeste(const QByteArray& bytes, QStringList& linhas, QString& erro, bool* terminado = nullptr);
+
 // Reads a test file whole and splits it into lines (ending only at CR LF), refusing what cannot
 // be a test file. On failure erro holds a short Portuguese reason. terminado tells whether the
 // last line ended in CR LF (a cut file still reads up to its last byte).

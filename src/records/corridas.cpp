@@ -278,10 +278,12 @@ void cCorridas::EmpurraCorridas()
         m_registros.UltimoPonto[i + 1] = m_registros.UltimoPonto[i];
         if (NovosEnsaiosVisiveis) DefineVisivel(i + 1, m_visivel[i] && Carregada(i + 1));
     }
-    // Slot 0 keeps the old points until the new ones overwrite them, but no longer names the
-    // old file: the notes editor or a save could otherwise write the new points into it.
-    m_registros.DadosTeste[0][C::Pasta].clear();
-    m_registros.DadosTeste[0][C::NomeArquivo].clear();
+    // The new test starts from an empty record: no row or field of the test that was here can
+    // reach its file, and no file name lets the notes editor write the new points into the old.
+    m_registros.DadosTeste[0] = {};
+    for (auto& variavel : m_registros.PontosTeste[0]) variavel.fill(0.0);
+    m_registros.UltimoPonto[0] = 0;
+    DefineVisivel(0, true);
     // The reference moves with its test; when that test is dropped, the previous test (now
     // slot 1) is what the new one is compared with.
     int& referencia = m_registros.Derivadas.SlotReferencia;

@@ -78,12 +78,14 @@ public:
     }
     // A number within [min, max]; otherwise the message (when given), the file faulty and the
     // starting value. ok tells whether this line was good.
-    double Numero(double min, double max, double inicial, const QString& mensagem, bool* ok = nullptr)
+    // inteiro: a fraction ("1.5") is as faulty as a value out of range.
+    double Numero(double min, double max, double inicial, const QString& mensagem, bool* ok = nullptr,
+                  bool inteiro = false)
     {
         const bool existe = m_pos < m_linhas.size();
         const QString t = Texto();
         const double v = existe ? LeNumero(t) : NaoNumero;
-        const bool bom = existe && v != NaoNumero && v >= min && v <= max;
+        const bool bom = existe && v != NaoNumero && v >= min && v <= max && (!inteiro || v == std::nearbyint(v));
         if (ok) *ok = bom;
         if (bom) return v;
         falha = true;
@@ -92,7 +94,7 @@ public:
     }
     int Inteiro(int min, int max, int inicial, const QString& mensagem, bool* ok = nullptr)
     {
-        return int(std::nearbyint(Numero(min, max, inicial, mensagem, ok)));
+        return int(Numero(min, max, inicial, mensagem, ok, true));
     }
     // Flags read the leading number of the line: a word reads as 0 (off) and is valid.
     bool Flag(bool inicial, const QString& mensagem)
@@ -127,9 +129,83 @@ QString GuardaDanificado(const QString& caminho)
     return QFile::copy(caminho, copia) ? copia : QString();
 }
 
-void GaranteConfig()
+// Only CR LF ends a line of these files: inside a text (a note typed "ÕÒ" is escaped to it) it
+// would shift every later line.
+QStringList SemFimDeLinha(QStringList linhas)
 {
-    QDir().mkpath(RaizDados() + QStringLiteral("Config"));
+    for (QString& linha : linhas) linha.replace(QStringLiteral("\r\n"), QStringLiteral("\r "));
+    return linhas;
+}
+
+QString PastaConfig() { return RaizDados() + QStringLiteral("Config"); }
+
+// Why nothing can be written into the Config folder (empty when it is there to be written).
+QString ProblemaPastaConfig()
+{
+    const QFileInfo info(PastaConfig());
+    if (info.exists() && !info.isDir()) return QStringLiteral("há um arquivo chamado \"Config\" no lugar da pasta");
+    if (!info.exists() && !QDir().mkpath(PastaConfig())) return QStringLiteral("a pasta não pôde ser criada");
+    return {};
+}
+
+// Why a settings file could not be written, in the operator's words.
+QString MotivoFalha(const cGravacaoTexto& g)
+{
+    const QString problema = ProblemaPastaConfig();
+    if (!problema.isEmpty()) return problema;
+    if (g.estado == cGravacaoTexto::CodificacaoIndisponivel) return QStringLiteral("a codificação Windows-1252 não está disponível");
+    if (!QFileInfo(PastaConfig()).isWritable()) return QStringLiteral("não há permissão de escrita na pasta");
+    return QStringLiteral("o sistema recusou a gravação (") + g.erro + QLatin1Char(')');
+}
+
+// Writes the lines (CR LF, Windows-1252, atomically); the reason when it failed.
+QString GravaLinhas(const QString& caminho, const QStringList& linhas, QString* trocados = nullptr)
+{
+    const QString problema = ProblemaPastaConfig();
+    if (!problema.isEmpty()) return problema;
+    const cGravacaoTexto g = GravaTexto(caminho, linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                                        CaracteresInvalidos::Substitui);
+    if (trocados) *trocados = g.trocados;
+    return g.Ok() ? QString() : MotivoFalha(g);
+}
+
+QString TextoSemGravacao(const QString& arquivo, const QString& motivo)
+{
+    return QStringLiteral("Não foi possível gravar ") + arquivo + QStringLiteral(" na pasta ") +
+           QDir::toNativeSeparators(PastaConfig()) + QStringLiteral(": ") + motivo +
+           QStringLiteral(".\r\nO programa vai usar as configurações padrão, e as mudanças desta sessão não serão guardadas.");
+}
+
+// Settings lines that hold free text, and how the operator knows them.
+QString NomeCampoTexto(int linha)
+{
+    switch (linha) {
+    case 5: return QStringLiteral("Unidade do swirl");
+    case 26: return QStringLiteral("Modo do próximo teste");
+    case 27: return QStringLiteral("Tipo do próximo teste");
+    case 28: return QStringLiteral("Notas do próximo teste");
+    case 29: return QStringLiteral("Pasta dos testes");
+    case 30: return QStringLiteral("Nome do arquivo do próximo teste");
+    case 31: return QStringLiteral("Diâmetro da válvula");
+    case 32: return QStringLiteral("Diâmetro da haste");
+    default: break;
+    }
+    if (linha >= 44 && linha <= 67 && (linha - 44) % 4 == 2)
+        return QStringLiteral("Unidade da entrada ") + QString::number((linha - 44) / 4);
+    return QStringLiteral("Linha ") + QString::number(linha);
+}
+
+// Which lines lose characters to the code page, with those characters.
+QStringList CamposTrocados(const QStringList& linhas)
+{
+    QStringList campos;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        QString trocados;
+        bool ok = false;
+        CodificaWindows1252(linhas.at(i), CaracteresInvalidos::Substitui, trocados, ok);
+        if (!trocados.isEmpty()) campos << NomeCampoTexto(int(i) + 1) + QStringLiteral(": ") + trocados;
+    }
+    return campos;
 }
 
 } // namespace
@@ -166,15 +242,13 @@ QStringList LinhasConfigPadrao()
 
 bool GravaConfigPadrao(cAvisos& av)
 {
-    GaranteConfig();
-    const QString erro = GravaLinhasTexto(CaminhoConfig(), LinhasConfigPadrao());
-    if (erro.isEmpty()) return true;
-    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Config.ini padrão.\r\n A gravação não foi realizada. COD:") +
-                        QStringLiteral(" ") + erro);
+    const QString motivo = GravaLinhas(CaminhoConfig(), LinhasConfigPadrao());
+    if (motivo.isEmpty()) return true;
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Config.ini padrão.\r\n A gravação não foi realizada. COD: ") + motivo);
     return false;
 }
 
-bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av)
+QStringList LinhasConfig(const cConfig& c, cVariaveis& variaveis, int porta)
 {
     QStringList l;
     auto indice = [](const QStringList& lista, const QString& t) { return QString::number(qMax(0, IndiceUnidade(lista, t))); };
@@ -206,13 +280,27 @@ bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av
     for (double p : c.PressoesPadrao) l << TextoNumero(p);
     for (int i = 1; i <= 15; ++i) l << TextoNumero(c.LevantesPadrao[size_t(i)]);
     for (int i = 1; i <= 6; ++i) l << TextoNumero(c.FatorOrificio[size_t(i)]);
+    return SemFimDeLinha(l);
+}
 
-    GaranteConfig();
-    const QString erro = GravaLinhasTexto(CaminhoConfig(), l);
-    if (erro.isEmpty()) return true;
-    av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
-                        QStringLiteral(" ") + erro);
-    return false;
+bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av)
+{
+    // The same fields keep their "?" at every write: they are named once, until they change.
+    static QString ultimoAvisoTrocados;
+    const QStringList l = LinhasConfig(c, variaveis, porta);
+    const QString motivo = GravaLinhas(CaminhoConfig(), l);
+    if (!motivo.isEmpty()) {
+        av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD: ") + motivo);
+        return false;
+    }
+    const QStringList campos = CamposTrocados(l);
+    const QString aviso = campos.isEmpty() ? QString()
+                                           : QStringLiteral("As configurações foram gravadas, mas alguns caracteres não existem "
+                                                            "na codificação do arquivo e foram gravados como \"?\":\r\n") +
+                                                 campos.join(QStringLiteral("\r\n"));
+    if (aviso != ultimoAvisoTrocados && !aviso.isEmpty()) av.Mensagem(aviso);
+    ultimoAvisoTrocados = aviso;
+    return true;
 }
 
 namespace {
@@ -262,7 +350,7 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
     c.NotasProximo = EscapaQuebras(r.Texto());
     const bool temPasta = r.Restam();
     QString pasta = r.Texto();
-    if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir()) {
+    if (pasta.trimmed().isEmpty() || pasta.contains(QChar(0)) || !QFileInfo(pasta).isDir()) {
         QDir().mkpath(RaizDados());
         if (temPasta) av.Mensagem(QStringLiteral("A pasta selecionada para gravação não existe.\r\nSerá utilizada a pasta:\r\n") + RaizDados());
         pasta = RaizDados();
@@ -331,26 +419,54 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
     c.NumMedidasPadrao = r.Inteiro(int(Faixa::NumMedidasPadrao.min), int(Faixa::NumMedidasPadrao.max), 6, Msg(" Número de medidas por teste = 6!"));
 
     // Groups report once, after the group, when their last line is faulty.
-    auto grupo = [&](int quantos, double min, double max, auto&& guarda, const QString& mensagem) {
+    auto grupo = [&](int quantos, const cFaixa& faixa, auto&& guarda, const QString& mensagem) {
         bool ultimoOk = true;
         for (int i = 0; i < quantos; ++i) {
             const bool existe = r.Restam();
             bool ok = false;
-            const double v = r.Numero(min, max, NaoNumero, QString(), &ok);
+            const double v = r.Numero(faixa.min, faixa.max, NaoNumero, QString(), &ok, faixa.inteiro);
             guarda(i, ok ? v : NaoNumero);
             ultimoOk = ok || !existe;
         }
         if (!ultimoOk) av.Mensagem(mensagem);
     };
-    grupo(6, Faixa::CorrecaoPosicaoOrificio.min, Faixa::CorrecaoPosicaoOrificio.max, [&](int i, double v) { c.CorrecaoPosicaoOrificio[size_t(i + 1)] = v == NaoNumero ? 0 : int(std::nearbyint(v)); },
+    grupo(6, Faixa::CorrecaoPosicaoOrificio, [&](int i, double v) { c.CorrecaoPosicaoOrificio[size_t(i + 1)] = v == NaoNumero ? 0 : int(std::nearbyint(v)); },
           Msg(" Correção da posição dos orifícios!"));
-    grupo(10, Faixa::PressaoPadrao.min, Faixa::PressaoPadrao.max, [&](int i, double v) { c.PressoesPadrao[size_t(i)] = v == NaoNumero ? padrao.PressoesPadrao[size_t(i)] : v; },
+    grupo(10, Faixa::PressaoPadrao, [&](int i, double v) { c.PressoesPadrao[size_t(i)] = v == NaoNumero ? padrao.PressoesPadrao[size_t(i)] : v; },
           Msg(" Pressões de Teste para teste dinâmico recalculadas!"));
-    grupo(15, Faixa::LevantePadrao.min, Faixa::LevantePadrao.max, [&](int i, double v) { c.LevantesPadrao[size_t(i + 1)] = v == NaoNumero ? padrao.LevantesPadrao[size_t(i + 1)] : v; },
+    grupo(15, Faixa::LevantePadrao, [&](int i, double v) { c.LevantesPadrao[size_t(i + 1)] = v == NaoNumero ? padrao.LevantesPadrao[size_t(i + 1)] : v; },
           Msg(" Levantes Padrões para teste estático recalculados!"));
-    grupo(6, Faixa::FatorOrificio.min, Faixa::FatorOrificio.max, [&](int i, double v) { c.FatorOrificio[size_t(i + 1)] = v == NaoNumero ? 1 : v; },
+    grupo(6, Faixa::FatorOrificio, [&](int i, double v) { c.FatorOrificio[size_t(i + 1)] = v == NaoNumero ? 1 : v; },
           Msg(" Fator de Calibração recalculado!"));
     return !r.falha;
+}
+
+} // namespace
+
+bool LeConfigBytes(const QByteArray& bytes, cConfig& c, cVariaveis& v, int& porta, cAvisos& av)
+{
+    return LeConfig(c, v, porta, av, DecodificaLinhasTexto(bytes));
+}
+
+namespace {
+
+// The defaults in memory, without a word: what a run that cannot keep its settings works with.
+void CarregaPadraoEmMemoria(cConfig& c, cVariaveis& v, int& porta)
+{
+    cAvisosRegistrados silencio;
+    c = cConfig();
+    LeConfig(c, v, porta, silencio, LinhasConfigPadrao());
+}
+
+cResultadoCarga SemGravacao(cConfig& c, cVariaveis& v, int& porta, cAvisos& av, const QString& motivo,
+                            cResultadoCarga resultado)
+{
+    CarregaPadraoEmMemoria(c, v, porta);
+    resultado.carregado = true;
+    resultado.gravavel = false;
+    resultado.motivo = motivo;
+    av.Mensagem(TextoSemGravacao(QStringLiteral("Config.ini"), motivo));
+    return resultado;
 }
 
 } // namespace
@@ -362,33 +478,37 @@ cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av
     for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
         const QString caminho = CaminhoConfig();
         if (!QFileInfo::exists(caminho)) {
+            // Said only once the file really is there.
+            const QString motivo = GravaLinhas(caminho, LinhasConfigPadrao());
+            if (!motivo.isEmpty()) return SemGravacao(c, v, porta, av, motivo, resultado);
             av.Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
-            GravaConfigPadrao(av);
             continue;
         }
-        QStringList linhas;
-        bool bom = LeLinhasTexto(caminho, linhas);
-        if (!bom) {
-            if (!QFile(caminho).open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        const bool lido = LeBytesArquivo(caminho, bytes);
+        if (!lido) {
+            QFile arquivo(caminho);
+            if (!arquivo.open(QIODevice::ReadOnly)) {
+                CarregaPadraoEmMemoria(c, v, porta);
                 av.Mensagem(QStringLiteral("Ocorreu um erro durante a leitura ou gravação do arquivo Config.ini.\r\n A gravação não foi realizada. COD:") +
-                                    QStringLiteral(" ") + QFile(caminho).errorString());
+                            QStringLiteral(" ") + arquivo.errorString());
                 return resultado;
             }
-        } else {
-            bom = LeConfig(c, v, porta, av, linhas);
+            // Too large to be settings: a damaged file.
         }
-        if (bom) {
+        if (lido && LeConfigBytes(bytes, c, v, porta, av)) {
             resultado.carregado = true;
             RegistraEvento(QStringLiteral("Config.ini carregado."));
             return resultado;
         }
         // Keep what the operator had before the defaults replace it.
         if (resultado.copiaDanificada.isEmpty()) resultado.copiaDanificada = GuardaDanificado(caminho);
+        const QString motivo = GravaLinhas(caminho, LinhasConfigPadrao());
+        if (!motivo.isEmpty()) return SemGravacao(c, v, porta, av, motivo, resultado);
         QString texto = QStringLiteral("Arquivo de configuração com falhas. Um arquivo padrão será gerado e carregado!");
         if (!resultado.copiaDanificada.isEmpty())
             texto += QStringLiteral("\nO arquivo com falhas foi guardado em: ") + QDir::toNativeSeparators(resultado.copiaDanificada);
         av.Mensagem(texto);
-        GravaConfigPadrao(av);
     }
     av.Mensagem(Msg(" Não foi carregado!"));
     return resultado;
@@ -396,60 +516,84 @@ cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av
 
 // ---- Gardo.ini ------------------------------------------------------------------------------
 
+namespace {
+QStringList LinhasGardoPadrao()
+{
+    return {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("17.302.090"),
+            QStringLiteral("00000000000000")};
+}
+} // namespace
+
+QStringList LinhasGardo(const cConfig& c)
+{
+    QStringList l{TextoNumero(c.Momento), TextoNumero(c.Circunferencia), QString::number(c.Ressaltos),
+                  c.CodigoProdutoSalvo, c.SerieBloco};
+    return SemFimDeLinha(l);
+}
+
+bool LeGardoBytes(const QByteArray& bytes, cConfig& c, cAvisos& av)
+{
+    const QStringList linhas = DecodificaLinhasTexto(bytes);
+    cLeitor r(linhas, av);
+    // The ranges cover every value the live blocks can write back.
+    c.Momento = r.Numero(0, 65.535, 10, QStringLiteral("Erro no arquivo Gardo.ini - Momento de Inérica!"));
+    c.Circunferencia = r.Numero(0, 65.535, 1, QString());
+    c.Ressaltos = r.Inteiro(0, 255, 1, QString());
+    c.CodigoProdutoSalvo = r.Texto();
+    c.SerieBloco = r.Texto();
+    return !r.falha;
+}
+
 bool GravaGardoPadrao(cAvisos& av)
 {
-    GaranteConfig();
-    const QString erro = GravaLinhasTexto(CaminhoGardo(), {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
-                                                            QStringLiteral("17.302.090"), QStringLiteral("00000000000000")});
-    if (erro.isEmpty()) return true;
-    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD:") +
-                        QStringLiteral(" ") + erro);
+    const QString motivo = GravaLinhas(CaminhoGardo(), LinhasGardoPadrao());
+    if (motivo.isEmpty()) return true;
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD: ") + motivo);
     return false;
 }
 
 bool GravaGardo(const cConfig& c, cAvisos& av)
 {
-    GaranteConfig();
-    const QString erro = GravaLinhasTexto(CaminhoGardo(), {TextoNumero(c.Momento), TextoNumero(c.Circunferencia),
-                                                            QString::number(c.Ressaltos), c.CodigoProdutoSalvo, c.SerieBloco});
-    if (erro.isEmpty()) return true;
-    av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Gardo.ini.\r\n A gravação não foi realizada. COD:") +
-                        QStringLiteral(" ") + erro);
+    const QString motivo = GravaLinhas(CaminhoGardo(), LinhasGardo(c));
+    if (motivo.isEmpty()) return true;
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Gardo.ini.\r\n A gravação não foi realizada. COD: ") + motivo);
     return false;
 }
 
-cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av)
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av, bool avisaSemGravacao)
 {
     cResultadoCarga resultado;
+    auto semGravacao = [&](const QString& motivo) {
+        cAvisosRegistrados silencio;
+        LeGardoBytes(QByteArray(), c, silencio);
+        c.CodigoProdutoSalvo = LinhasGardoPadrao().at(3);
+        c.SerieBloco = LinhasGardoPadrao().at(4);
+        resultado.carregado = true;
+        resultado.gravavel = false;
+        resultado.motivo = motivo;
+        if (avisaSemGravacao) av.Mensagem(TextoSemGravacao(QStringLiteral("Gardo.ini"), motivo));
+        return resultado;
+    };
     for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
         const QString caminho = CaminhoGardo();
         if (!QFileInfo::exists(caminho)) {
+            const QString motivo = GravaLinhas(caminho, LinhasGardoPadrao());
+            if (!motivo.isEmpty()) return semGravacao(motivo);
             av.Mensagem(QStringLiteral("Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
-            GravaGardoPadrao(av);
             continue;
         }
-        QStringList linhas;
-        bool bom = LeLinhasTexto(caminho, linhas);
-        if (bom) {
-            cLeitor r(linhas, av);
-            // The ranges cover every value the live blocks can write back.
-            c.Momento = r.Numero(0, 65.535, 10, QStringLiteral("Erro no arquivo Gardo.ini - Momento de Inérica!"));
-            c.Circunferencia = r.Numero(0, 65.535, 1, QString());
-            c.Ressaltos = r.Inteiro(0, 255, 1, QString());
-            c.CodigoProdutoSalvo = r.Texto();
-            c.SerieBloco = r.Texto();
-            bom = !r.falha;
-        }
-        if (bom) {
+        QByteArray bytes;
+        if (LeBytesArquivo(caminho, bytes) && LeGardoBytes(bytes, c, av)) {
             resultado.carregado = true;
             return resultado;
         }
         if (resultado.copiaDanificada.isEmpty()) resultado.copiaDanificada = GuardaDanificado(caminho);
+        const QString motivo = GravaLinhas(caminho, LinhasGardoPadrao());
+        if (!motivo.isEmpty()) return semGravacao(motivo);
         QString texto = QStringLiteral("Arquivo Gardo.ini com falhas. Um arquivo padrão será gerado e carregado!");
         if (!resultado.copiaDanificada.isEmpty())
             texto += QStringLiteral("\nO arquivo com falhas foi guardado em: ") + QDir::toNativeSeparators(resultado.copiaDanificada);
         av.Mensagem(texto);
-        GravaGardoPadrao(av);
     }
     av.Mensagem(QStringLiteral("Erro no arquivo Gardo.ini. Não foi carregado!"));
     return resultado;

@@ -61,10 +61,22 @@ struct cResultadoCarga {
     bool carregado = false;
     // Copy of a damaged file kept before the defaults replaced it (empty when none).
     QString copiaDanificada;
+    // The file cannot be written (no Config folder, a file in its place, no permission): the
+    // defaults are in use, in memory only, and motivo says why.
+    bool gravavel = true;
+    QString motivo;
 };
 
 QString CaminhoConfig();
 QString CaminhoGardo();
+
+// In-memory entries of the two loaders and writers (the file paths and the fuzz targets use
+// them): bytes in, settings out, every message through avisos; true when every line was good.
+bool LeConfigBytes(const QByteArray& bytes, cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos);
+// The 120 lines the writer stores.
+QStringList LinhasConfig(const cConfig& c, cVariaveis& variaveis, int porta);
+bool LeGardoBytes(const QByteArray& bytes, cConfig& c, cAvisos& avisos);
+QStringList LinhasGardo(const cConfig& c);
 
 // Main settings file. The port number is read into and written from porta; the controller
 // values it keeps go through the variables' copy (never sent).
@@ -75,6 +87,7 @@ bool GravaConfigPadrao(cAvisos& avisos);
 QStringList LinhasConfigPadrao();
 
 // Controller settings file.
-cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos);
+// avisaSemGravacao false: a folder that cannot be written was already reported.
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos, bool avisaSemGravacao = true);
 bool GravaGardo(const cConfig& c, cAvisos& avisos);
 bool GravaGardoPadrao(cAvisos& avisos);

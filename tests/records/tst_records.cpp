@@ -986,10 +986,10 @@ void TstRecords::empurraCorridas()
         QCOMPARE(m_r->PontosTeste[i + 1][33][2], antes.PontosTeste[i][33][2]);
         for (int campo = 1; campo <= 19; ++campo) QCOMPARE(m_r->DadosTeste[i + 1][campo], antes.DadosTeste[i][campo]);
     }
-    // Slot 0 keeps its points but no longer names a file.
-    QCOMPARE(m_r->UltimoPonto[0], antes.UltimoPonto[0]);
-    QVERIFY(m_r->DadosTeste[0][C::Pasta].isEmpty());
-    QVERIFY(m_r->DadosTeste[0][C::NomeArquivo].isEmpty());
+    // Slot 0 starts the new test empty: no point, no field and no file of the test pushed down.
+    QCOMPARE(m_r->UltimoPonto[0], 0.0);
+    QCOMPARE(m_r->PontosTeste[0][28][1], 0.0);
+    for (const QString& campo : m_r->DadosTeste[0]) QVERIFY(campo.isEmpty());
     QCOMPARE(c.NomeExibido(0), SemNome);
     if (carregadas.at(0) == QLatin1Char('1')) QCOMPARE(c.NomeExibido(1), Nome(0));
     QCOMPARE(Marcas(c, &cCorridas::Visivel), visiveisDepois);

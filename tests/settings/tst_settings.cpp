@@ -562,9 +562,12 @@ void TstSettings::desisteApos30Tentativas()
     cAmbiente a;
     // A file where the settings folder should be: nothing can be written there.
     Grava(a.Raiz() + "/Config", "x");
-    CarregaConfigDe(a.s);
-    QCOMPARE(a.avisos.mensagens.last(), QStringLiteral("Erro no arquivo de Configuração. Não foi carregado!"));
-    QCOMPARE(a.avisos.mensagens.count("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"), 30);
+    // One message saying where and why; the defaults stay in memory only.
+    const cResultadoCarga r = CarregaConfigDe(a.s);
+    QVERIFY(r.carregado && !r.gravavel);
+    QCOMPARE(a.avisos.mensagens.size(), 1);
+    QVERIFY(a.avisos.mensagens.first().startsWith(QStringLiteral("Não foi possível gravar Config.ini na pasta ")));
+    QCOMPARE(a.s.Config.PressaoTesteAlvo, 28);
 }
 
 void TstSettings::gardo()

@@ -307,6 +307,8 @@ void frmAtualizaFirmware::SelecionaArquivo()
         Atualizacao.DescartaImagem();
         cmdAtualizar->setEnabled(false);
         ResetaCamposAtualizacao();
+        // The image that loaded is gone: its success line must not stay beside the refusal.
+        if (emer->text() == QStringLiteral("Arquivo Carregado com Êxito!!")) emer->clear();
     }
 }
 

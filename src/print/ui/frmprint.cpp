@@ -1,4 +1,5 @@
 #include "print/ui/frmprint.h"
+#include "settings/notificadorconfig.h"
 
 #include "base/avisos.h"
 #include "base/caminhos.h"
@@ -187,7 +188,9 @@ void frmPrint::DefineOrientacao(int layout)
     DocLayOut = layout == 2 ? 2 : 1;
     menuRetrato->setChecked(DocLayOut == 1);
     menuPaisagem->setChecked(DocLayOut == 2);
+    const bool mudou = m_config.OrientacaoImpressao != DocLayOut;
     m_config.OrientacaoImpressao = DocLayOut;
+    if (mudou) cNotificadorConfig::instancia().AnunciaMudanca();
     m_impressora->setPageOrientation(DocLayOut == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!isMaximized() && !m_tamanhoReal) AjustaJanela();
     AtualizaGrafico();

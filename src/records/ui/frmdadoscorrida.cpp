@@ -1,4 +1,6 @@
 #include "records/ui/frmdadoscorrida.h"
+#include "base/ui/filtrocp1252.h"
+#include "settings/notificadorconfig.h"
 
 #include "base/avisos.h"
 #include "base/caminhos.h"
@@ -135,6 +137,9 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     txtNotas = new QPlainTextEdit(f0);
     txtNotas->setObjectName(QStringLiteral("txtDados_2"));
     txtNotas->setTabChangesFocus(true);
+    // The name and the notes go into the test file and the settings file.
+    RecusaForaDoCp1252(txtDados[0], m_avisos);
+    RecusaForaDoCp1252(txtNotas, m_avisos);
 
     auto* g0 = new QGridLayout(f0);
     auto* colunaPastas = new QVBoxLayout;
@@ -551,6 +556,8 @@ void frmDadosCorrida::Salvar()
     const cListasTeste d = MontaListasTeste(e, c);
     accept();
     if (m_aoSalvar) m_aoSalvar(d);
+    // The next test's data survives a power cut from now on.
+    cNotificadorConfig::instancia().AnunciaMudanca();
 }
 
 void frmDadosCorrida::AbrePasta(const QString& pasta, bool escolhePrevia)

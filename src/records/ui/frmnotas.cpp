@@ -1,4 +1,5 @@
 #include "records/ui/frmnotas.h"
+#include "base/ui/filtrocp1252.h"
 
 #include "base/avisos.h"
 #include "records/dadoscorrida.h"
@@ -37,6 +38,7 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
     txtN->setObjectName(QStringLiteral("txtN"));
     txtN->installEventFilter(this);
     txtN->setMinimumSize(320, 110);
+    RecusaForaDoCp1252(txtN, m_avisos);
     cmdOK = new QPushButton(QStringLiteral("OK"), moldura);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);

@@ -1,4 +1,6 @@
 #include "settings/ui/frmcalibentradas.h"
+#include "base/ui/filtrocp1252.h"
+#include "settings/notificadorconfig.h"
 
 #include "base/funcoes.h"
 #include "base/manual.h"
@@ -61,6 +63,7 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
         txtUnidade[size_t(k)]->setObjectName(QStringLiteral("txtUnidade_%1").arg(k));
         txtUnidade[size_t(k)]->setReadOnly(k < 3);
         txtUnidade[size_t(k)]->setMaxLength(12);
+        RecusaForaDoCp1252(txtUnidade[size_t(k)], m_avisos);
         for (QLineEdit* e : {txtMult[size_t(k)], txtSomar[size_t(k)]}) e->setMinimumWidth(larguraNumero);
         txtUnidade[size_t(k)]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("PolH2O__")) + 12);
         lblNum[size_t(k)] = new QLabel(this);
@@ -117,7 +120,9 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::CalibEntradas, m_avisos); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSalvar, &QPushButton::clicked, this, [this] {
-        if (Salva()) accept();
+        if (!Salva()) return;
+        cNotificadorConfig::instancia().AnunciaMudanca();
+        accept();
     });
 
     TimerUpdate.setInterval(100);

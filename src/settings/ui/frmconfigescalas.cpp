@@ -1,4 +1,5 @@
 #include "settings/ui/frmconfigescalas.h"
+#include "settings/notificadorconfig.h"
 
 #include "base/funcoes.h"
 #include "base/manual.h"
@@ -170,4 +171,6 @@ void frmConfigEscalas::done(int r)
 {
     QDialog::done(r);
     cNotificadorUnidades::instancia().AnunciaEscalasAplicadas();
+    // Unit choices take effect as they are made: they are kept when the screen closes.
+    cNotificadorConfig::instancia().AnunciaMudanca();
 }

@@ -1,4 +1,5 @@
 #include "settings/ui/frmconfiggerais.h"
+#include "settings/notificadorconfig.h"
 
 #include "base/avisos.h"
 #include "base/funcoes.h"
@@ -26,6 +27,18 @@ QString TextoOuVazio(double v) { return v == 0 ? QString() : QString::number(v, 
 
 QString TextoInteiro(double v) { return QString::number(qint64(std::nearbyint(v))); }
 
+} // namespace
+
+namespace {
+// The stored level as it is: hundredths, or the finer value a settings file may hold.
+QString TextoTolerancia(float v)
+{
+    const double d = double(v);
+    if (std::abs(d * 100 - std::nearbyint(d * 100)) < 1e-6) return FormataNumero(d, 2);
+    QString t = FormataNumero(d, 6);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    return t;
+}
 } // namespace
 
 frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGerais contexto, QWidget* pai)
@@ -114,7 +127,9 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     for (int k = 0; k < 2; ++k) {
         auto* b = new QScrollBar(Qt::Horizontal, gerais);
         b->setObjectName(QStringLiteral("hscAjuste_%1").arg(k));
-        b->setRange(k == 0 ? 2 : 0, k == 0 ? 30 : 10);
+        // The stability level covers what the settings file accepts (0..1 as hundredths).
+        b->setRange(k == 0 ? int(Faixa::ToleranciaSetPoint.min * 100) : int(Faixa::AjusteFinoSetPoint.min),
+                    k == 0 ? int(Faixa::ToleranciaSetPoint.max * 100) : int(Faixa::AjusteFinoSetPoint.max));
         b->setPageStep(1);
         b->setMinimumWidth(120);
         hscAjuste[size_t(k)] = b;
@@ -129,8 +144,10 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
         gg->addWidget(b, 3 + k, 2);
         gg->addWidget(interr, 3 + k, 3);
     }
-    connect(hscAjuste[0], &QScrollBar::valueChanged, this,
-            [this](int v) { lblNivelEstab->setText(FormataNumero(v / 100.0, 2)); });
+    connect(hscAjuste[0], &QScrollBar::valueChanged, this, [this](int v) {
+        lblNivelEstab->setText(v == m_posicaoTolerancia ? TextoTolerancia(m_config.ToleranciaSetPoint)
+                                                        : FormataNumero(v / 100.0, 2));
+    });
     connect(hscAjuste[1], &QScrollBar::valueChanged, this, [this](int v) { lblAdjFino->setText(QString::number(v - 5)); });
     principal->addWidget(gerais);
 
@@ -152,7 +169,9 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::ConfigGerais, m_avisos); });
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdSalvar, &QPushButton::clicked, this, [this] {
-        if (SalvaGerais()) accept();
+        if (!SalvaGerais()) return;
+        cNotificadorConfig::instancia().AnunciaMudanca();
+        accept();
     });
     Preenche();
 }
@@ -183,9 +202,11 @@ void frmConfigGerais::Preenche()
     m_campos[k++]->Define(QString::number(c.NumMedidasPadrao));
     m_campos[k++]->Define(QString::number(c.PressaoTesteAlvo));
     m_campos[k++]->Define(QString::number(c.DentesSwirl));
-    hscAjuste[0]->setValue(int(std::nearbyint(c.ToleranciaSetPoint * 100)));
+    // Where the stored level sits on the bar: left there, the level is kept exactly as stored.
+    m_posicaoTolerancia = int(std::nearbyint(c.ToleranciaSetPoint * 100));
+    hscAjuste[0]->setValue(m_posicaoTolerancia);
     hscAjuste[1]->setValue(AjusteFinoSetPoint);
-    lblNivelEstab->setText(FormataNumero(hscAjuste[0]->value() / 100.0, 2));
+    lblNivelEstab->setText(TextoTolerancia(c.ToleranciaSetPoint));
     lblAdjFino->setText(QString::number(hscAjuste[1]->value() - 5));
 }
 
@@ -208,7 +229,8 @@ bool frmConfigGerais::SalvaGerais()
     if (m_contexto.PodeMudarPontos()) m_contexto.DefinePontos(pontos);
     const int alvo = int(m_campos[k++]->Valor());
     c.DentesSwirl = int(m_campos[k++]->Valor());
-    const float tolerancia = float(hscAjuste[0]->value() / 100.0);
+    const float tolerancia = hscAjuste[0]->value() == m_posicaoTolerancia ? c.ToleranciaSetPoint
+                                                                          : float(hscAjuste[0]->value() / 100.0);
     const int ajuste = hscAjuste[1]->value();
     const bool mudouTabela = tolerancia != c.ToleranciaSetPoint || ajuste != AjusteFinoSetPoint || alvo != c.PressaoTesteAlvo;
     c.PressaoTesteAlvo = alvo;

@@ -64,4 +64,6 @@ private:
     cAvisos& m_avisos;
     cContextoGerais m_contexto;
     std::vector<cCampoValidado*> m_campos;
+    // Bar position of the stored stability level (it may lie between two positions).
+    int m_posicaoTolerancia = -1;
 };

@@ -1,0 +1,7 @@
+#include "settings/notificadorconfig.h"
+
+cNotificadorConfig& cNotificadorConfig::instancia()
+{
+    static cNotificadorConfig n;
+    return n;
+}
