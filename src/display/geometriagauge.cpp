@@ -120,8 +120,10 @@ QVector<cMarcaDial> MarcasDial(const cGeometriaDial& g, double minimo, double ma
     const float d = LimitaDivisoes(divisoes);
     const int passoAngulo = static_cast<int>(240.0 / d);
     const double passoValor = (maximo - minimo) / static_cast<double>(d);
-    // A scale of a few units (PSI, kPa) numbers its ticks in tenths.
-    const int casas = CasasExatas({minimo, passoValor});
+    // A scale of a few units (PSI, kPa) numbers its ticks in tenths; a whole-unit scale keeps
+    // whole numbers even when its step is not one.
+    const bool fracionaria = minimo != std::floor(minimo) || maximo != std::floor(maximo) || maximo - minimo < 10;
+    const int casas = fracionaria ? CasasExatas({minimo, passoValor}) : 0;
     const double f = TamanhoFonteMarcas(g.refMin);
     QVector<cMarcaDial> marcas;
     if (passoAngulo <= 0) return marcas;

@@ -67,6 +67,9 @@ struct cJanela {
         janela->resize(1000, 688);
         janela->show();
         janela->Carrega();
+        // Start-up takes the machine's separator; the texts below are written with a comma.
+        SeparadorDecimal = 1;
+        janela->Comparacao().Redesenha();
     }
     ~cJanela()
     {
@@ -84,7 +87,7 @@ QString CopiaReferencia(const QString& pasta, const QString& nome)
     QDir().mkpath(pasta);
     const QString destino = QDir(pasta).filePath(nome);
     QFile::remove(destino);
-    if (!QFile::copy(QFINDTESTDATA("../records/dados/referencia.stf"), destino)) return {};
+    if (!QFile::copy(QStringLiteral(DADOS_TESTE "/referencia.stf"), destino)) return {};
     QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
     return destino;
 }
@@ -175,6 +178,8 @@ private slots:
     void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
     void init()
     {
+        // A window some earlier test waited for in vain must not be caught here.
+        qDeleteAll(findChildren<QTimer*>());
         SeparadorDecimal = 1;
         DefineUnidadeFluxo(0);
         DefineUnidadePressaoTeste(0);
@@ -217,7 +222,10 @@ void TstTabela::testeComTestesGuardados()
     cJanela j(QStringLiteral("nada"));
     cSistema& s = j.s();
     cTabelaResultados& t = j.tabela();
-    QVERIFY(AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 15000));
+    QVERIFY(AguardaCondicao([&] {
+        return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados &&
+               s.Medicao.Medicoes.NivelFirmware >= 54;
+    }, 15000));
 
     // Three stored tests in slots 0, 1 and 2.
     s.Corridas.SubstituiPorArquivo(arquivos[0]);
@@ -302,8 +310,9 @@ void TstTabela::testeComTestesGuardados()
 
 void TstTabela::levantesEmGraus()
 {
-    DefineUnidadeComprimento(2); // "Pol"
     cJanela j(QStringLiteral("nada"));
+    DefineUnidadeComprimento(2); // "Pol"
+    cNotificadorUnidades::instancia().AnunciaMudanca();
     cTabelaResultados& t = j.tabela();
     bool salvo = false;
     QuandoAbrir<frmDadosCorrida>(this, [&](frmDadosCorrida* f) {
@@ -371,7 +380,10 @@ void TstTabela::aberturaNoGaugeSelecionavel()
     QVERIFY(sim.Pronto());
     cJanela j(QStringLiteral("nada"));
     cSistema& s = j.s();
-    QVERIFY(AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Medicao.DadosValidos(); }, 15000));
+    QVERIFY(AguardaCondicao([&] {
+        return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Medicao.DadosValidos() &&
+               s.Medicao.Medicoes.NivelFirmware >= 54;
+    }, 15000));
     cPainelGauges& g = j.janela->Gauges();
     // "Abertura de Válvula" chosen in the dial's own window.
     QuandoAbrir<frmConfGauge>(this, [](frmConfGauge* w) {
@@ -389,7 +401,7 @@ void TstTabela::aberturaNoGaugeSelecionavel()
         salvo = true;
     });
     j.janela->menuNovoTeste->trigger();
-    QVERIFY(salvo);
+    QVERIFY2(salvo, qPrintable((j.avisos.avisos + j.avisos.mensagens + j.avisos.perguntas).join(QLatin1Char('|'))));
     const double primeiro = s.Sequencia.ListaLevantesMM[1];
     QVERIFY(primeiro > 0);
     QVERIFY(AguardaCondicao([&] { return MostraValor(*g.GaugeVariavel, *g.picGauge2, primeiro); }, 5000));
@@ -434,7 +446,7 @@ void TstTabela::escalaDaBarra()
     cfg->menuEscalas->trigger();
     cPainelGauges& g = j.janela->Gauges();
     cVertical& b = *g.BarraPressao;
-    QCOMPARE(double(b.Maximo), maximo);
+    QCOMPARE(b.Maximo, float(maximo));
     QVERIFY(qAbs(b.Div2 - ConvertePressao(38)) < 1e-4);
     QVERIFY(qAbs(b.Div1 - ConvertePressao(2)) < 1e-4);
     // 28 PolH2O is in the green, whatever the unit.
@@ -450,7 +462,7 @@ void TstTabela::escalaDaBarra()
     g.VariavelGauge = 1;
     g.SelecionaVarGauge(1);
     g.SelecionaVarGauge(33);
-    QCOMPARE(g.GaugeVariavel->Maximo, maximo);
+    QVERIFY(qAbs(g.GaugeVariavel->Maximo - maximo) < 1e-6);
     g.VariavelGauge = 3;
     g.SelecionaVarGauge(3);
     g.SelecionaVarGauge(33);

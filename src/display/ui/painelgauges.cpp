@@ -115,9 +115,11 @@ void cPainelGauges::AbreConfGauge()
 void cPainelGauges::AjustaEscalaPressao()
 {
     const double maximoPol = m_config.MaximoEscalaPressao > 0 ? m_config.MaximoEscalaPressao : 40;
-    BarraPressao->Maximo = float(EscalaLegivel(ConvertePressao(maximoPol)));
+    m_maximoPressao = EscalaLegivel(ConvertePressao(maximoPol));
+    m_limitePressao = ConvertePressao(maximoPol * 38 / 40);
+    BarraPressao->Maximo = float(m_maximoPressao);
     BarraPressao->Div1 = float(ConvertePressao(maximoPol * 2 / 40));
-    BarraPressao->Div2 = float(ConvertePressao(maximoPol * 38 / 40));
+    BarraPressao->Div2 = float(m_limitePressao);
     const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
     BarraPressao->PassoAlvo = decimal ? 0.1 : 1;
     AjustaFaixaGaugeVariavel();
@@ -129,9 +131,9 @@ void cPainelGauges::AjustaFaixaGaugeVariavel()
     cMontaFundoGauge& g = *GaugeVariavel;
     g.Minimo = 0;
     if (VariavelGauge == 1 || VariavelGauge == 2 || VariavelGauge == 4) {
-        g.Maximo = BarraPressao->Maximo;
+        g.Maximo = m_maximoPressao;
         g.Div1 = g.Maximo / 2;
-        g.Div2 = BarraPressao->Div2;
+        g.Div2 = m_limitePressao;
         g.divisoes = DivisoesLegiveis(g.Maximo);
     } else {
         g.Maximo = 160;

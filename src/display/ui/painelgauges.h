@@ -82,4 +82,7 @@ private:
     double m_ultimaBarra = -1e300;
     double m_ultimoFluxo = -1e300;
     double m_ultimoVariavel = -1e300;
+    // The test-pressure scale's full scale and upper zone limit in the display unit.
+    double m_maximoPressao = 40;
+    double m_limitePressao = 38;
 };
