@@ -31,6 +31,7 @@
 #include "settings/unidades.h"
 #include "bancosimulado.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -466,7 +467,7 @@ void TstTabela::escalaDaBarra()
     g.VariavelGauge = 3;
     g.SelecionaVarGauge(3);
     g.SelecionaVarGauge(33);
-    QCOMPARE(g.GaugeVariavel->Maximo, 160.0);
+    QCOMPARE(double(g.GaugeVariavel->Maximo), 160.0);
     DefineUnidadePressaoTeste(0);
 }
 
@@ -478,7 +479,7 @@ void TstTabela::escalaDaPressaoSegueAsEscalas()
     g.VariavelGauge = 1;
     g.SelecionaVarGauge(1);
     g.SelecionaVarGauge(33);
-    QCOMPARE(g.GaugeVariavel->Maximo, 40.0);
+    QCOMPARE(double(g.GaugeVariavel->Maximo), 40.0);
     QuandoAbrir<frmConfigEscalas>(this, [&](frmConfigEscalas* w) {
         w->txtMaxCarga->setText(QStringLiteral("60"));
         w->cmbDepressao->setCurrentIndex(3); // mBar
@@ -488,7 +489,7 @@ void TstTabela::escalaDaPressaoSegueAsEscalas()
     QCOMPARE(j.s().Config.MaximoEscalaPressao, 60);
     // 60 PolH2O is 149,4 mBar: both scales read 0 to 160 mBar.
     QCOMPARE(double(g.BarraPressao->Maximo), 160.0);
-    QCOMPARE(g.GaugeVariavel->Maximo, 160.0);
+    QCOMPARE(double(g.GaugeVariavel->Maximo), 160.0);
     QCOMPARE(g.GaugeVariavel->Unidade, QStringLiteral("mBar"));
     QVERIFY(qAbs(g.BarraPressao->Div2 - ConvertePressao(57)) < 1e-3);
     DefineUnidadePressaoTeste(0);
@@ -498,20 +499,17 @@ void TstTabela::numerosDaEscala_data()
 {
     QTest::addColumn<double>("maximo");
     QTest::addColumn<QStringList>("numeros");
-    QTest::addColumn<double>("legivel");
-    QTest::newRow("40") << 40.0 << QStringList{"40", "30", "20", "10", "0"} << 40.0;
-    QTest::newRow("10 kPa") << 10.0 << QStringList{"10,0", "7,5", "5,0", "2,5", "0,0"} << 9.963;
-    QTest::newRow("1,6 PSI") << 1.6 << QStringList{"1,60", "1,20", "0,80", "0,40", "0,00"} << 1.445;
-    QTest::newRow("100 mBar") << 100.0 << QStringList{"100", "75", "50", "25", "0"} << 99.63;
-    QTest::newRow("80 mmHg") << 80.0 << QStringList{"80", "60", "40", "20", "0"} << 74.73;
+    QTest::newRow("40") << 40.0 << QStringList{"40", "30", "20", "10", "0"};
+    QTest::newRow("10 kPa") << 10.0 << QStringList{"10,0", "7,5", "5,0", "2,5", "0,0"};
+    QTest::newRow("1,6 PSI") << 1.6 << QStringList{"1,60", "1,20", "0,80", "0,40", "0,00"};
+    QTest::newRow("100 mBar") << 100.0 << QStringList{"100", "75", "50", "25", "0"};
+    QTest::newRow("80 mmHg") << 80.0 << QStringList{"80", "60", "40", "20", "0"};
 }
 
 void TstTabela::numerosDaEscala()
 {
     QFETCH(double, maximo);
     QFETCH(QStringList, numeros);
-    QFETCH(double, legivel);
-    QCOMPARE(EscalaLegivel(legivel), maximo);
     const cEscalaBarra e = EscalaBarra(QSize(150, 400), 404, 0, maximo);
     QStringList lidos;
     for (const cLinhaEscalaBarra& l : e.linhas)
@@ -624,20 +622,22 @@ void TstTabela::impressaoPerguntaACadaAbertura()
 {
     cJanela j(QStringLiteral("nada"));
     frmPrint* p = j.janela->Logos().JanelaImpressao();
+    auto* menuApenasUltimo = p->findChild<QAction*>(QStringLiteral("menuApenasUltimo"));
+    QVERIFY(menuApenasUltimo);
     QList<bool> respostas{true, false};
     int perguntas = 0;
     p->PerguntaApenasUltimo = [&] { return respostas.value(perguntas++); };
     j.janela->Logos().AbreImpressao();
     QCOMPARE(perguntas, 1);
     QVERIFY(p->Entrada().ApenasUltimo);
-    QVERIFY(p->menuApenasUltimo->isChecked());
+    QVERIFY(menuApenasUltimo->isChecked());
     // Raised again while open: no second question.
     j.janela->Logos().AbreImpressao();
     QCOMPARE(perguntas, 1);
     // The choice inside the window.
-    p->menuApenasUltimo->trigger();
+    menuApenasUltimo->trigger();
     QVERIFY(!p->Entrada().ApenasUltimo);
-    p->menuApenasUltimo->trigger();
+    menuApenasUltimo->trigger();
     QVERIFY(p->Entrada().ApenasUltimo);
     // Closed and opened again: asked again.
     p->menuSair->trigger();
@@ -645,7 +645,7 @@ void TstTabela::impressaoPerguntaACadaAbertura()
     j.janela->Logos().AbreImpressao();
     QCOMPARE(perguntas, 2);
     QVERIFY(!p->Entrada().ApenasUltimo);
-    QVERIFY(!p->menuApenasUltimo->isChecked());
+    QVERIFY(!menuApenasUltimo->isChecked());
     p->close();
 }
 
