@@ -114,12 +114,16 @@ QLine TracoDial(double angulo, int cx, int cy, int raio, double refMin)
     return {PontoPolar(cx, cy, r1, angulo), PontoPolar(cx, cy, r2, angulo)};
 }
 
-QVector<cMarcaDial> MarcasDial(const cGeometriaDial& g, int minimo, int maximo, float divisoes,
+QVector<cMarcaDial> MarcasDial(const cGeometriaDial& g, double minimo, double maximo, float divisoes,
                                const cAngulosZonas& angulos)
 {
     const float d = LimitaDivisoes(divisoes);
     const int passoAngulo = static_cast<int>(240.0 / d);
     const double passoValor = (maximo - minimo) / static_cast<double>(d);
+    // A scale of a few units (PSI, kPa) numbers its ticks in tenths; a whole-unit scale keeps
+    // whole numbers even when its step is not one.
+    const bool fracionaria = minimo != std::floor(minimo) || maximo != std::floor(maximo) || maximo - minimo < 10;
+    const int casas = fracionaria ? CasasExatas({minimo, passoValor}) : 0;
     const double f = TamanhoFonteMarcas(g.refMin);
     QVector<cMarcaDial> marcas;
     if (passoAngulo <= 0) return marcas;
@@ -136,7 +140,7 @@ QVector<cMarcaDial> MarcasDial(const cGeometriaDial& g, int minimo, int maximo, 
             m.cor = CorZonaVermelha;
         m.traco = TracoDial(m.angulo, g.centroX, g.centroY, g.raio, g.refMin);
         m.valor = minimo + i * passoValor;
-        m.texto = FormataNumero(m.valor, 0);
+        m.texto = FormataNumero(m.valor, casas);
         double kx = 1.23, ky = 1.23, s = 5;
         if (passoValor >= 11) {
             kx = 1.25;
@@ -162,7 +166,7 @@ QPointF PosicaoUnidadeDial(const cGeometriaDial& g, int comprimento)
     return {g.centroX - (comprimento * 0.22 + 0.7) * (0.12 * g.raio), g.centroY + g.raio * std::sin(2.8)};
 }
 
-double AnguloPonteiro(double valor, int minimo, int maximo)
+double AnguloPonteiro(double valor, double minimo, double maximo)
 {
     if (valor < minimo) return AnguloInicioEscala;
     if (valor > maximo) return AnguloFimEscala;
@@ -197,7 +201,9 @@ cEscalaBarra EscalaBarra(QSize interno, int alturaExterna, double minimo, double
     e.passo = (e.base - e.topo) / 20;
     e.fonteNumeros = 0.11 * w - 2;
     const double n = (maximo - minimo) / 5;
-    const int casas = maximo < 10 ? 2 : 0;
+    // Two decimals below 10, none above, and more wherever a quarter would otherwise round
+    // (a 10 kPa scale reads 7,5 and 2,5, not 8 and 3).
+    const int casas = std::max(maximo < 10 ? 2 : 0, CasasExatas({minimo, maximo, n * 1.25}));
     if (e.passo >= -1) {
         e.linhas.reserve(21);
         for (int g = 0; g <= 20; ++g) {
@@ -266,12 +272,53 @@ double TamanhoFonteMostradorBarra(int largura) { return 0.16 * largura - 1; }
 double TamanhoFonteNomeBarra(int largura) { return 0.06 * largura + 3; }
 double YMostradorBarra(int altura) { return 0.83 * altura + 10; }
 
-double AlvoDoClique(double y, int yBase, int yTopo, float maximo)
+double AlvoDoClique(double y, int yBase, int yTopo, float maximo, double passo)
 {
     if (yTopo == yBase) return 0;
     if (y < yTopo) y = yTopo;
     if (y > yBase) y = yBase;
-    return std::floor((y - yBase) * (double(maximo) / 10) / (yTopo - yBase) * 10);
+    if (!(passo > 0)) passo = 1;
+    const double valor = (y - yBase) * (double(maximo) / 10) / (yTopo - yBase) * 10;
+    // Whole steps, without binary noise (0.30000000000000004 is 0.3).
+    const double passos = std::floor(valor / passo + 1e-9);
+    return std::round(passos * passo * 1e6) / 1e6;
+}
+
+double EscalaLegivel(double valor)
+{
+    if (!(valor > 0) || !std::isfinite(valor)) return 1;
+    static constexpr double Mantissas[] = {1, 1.2, 1.6, 2, 2.4, 3, 4, 5, 6, 8, 10};
+    const double potencia = std::pow(10.0, std::floor(std::log10(valor)));
+    for (double m : Mantissas)
+        if (m * potencia >= valor * (1 - 1e-9)) return m * potencia;
+    return 10 * potencia;
+}
+
+int CasasExatas(std::initializer_list<double> valores)
+{
+    for (int casas = 0; casas < 3; ++casas) {
+        const double escala = std::pow(10.0, casas);
+        bool exato = true;
+        for (double v : valores) {
+            const double e = v * escala;
+            if (std::fabs(e - std::round(e)) > 1e-6 * std::max(1.0, std::fabs(e))) exato = false;
+        }
+        if (exato) return casas;
+    }
+    return 3;
+}
+
+float DivisoesLegiveis(double faixa)
+{
+    if (!(faixa > 0) || !std::isfinite(faixa)) return 8;
+    for (int d : {8, 10, 5, 6, 12}) {
+        const double passo = faixa / d;
+        const double potencia = std::pow(10.0, std::floor(std::log10(passo)));
+        const double m = passo / potencia;
+        for (double bom : {1.0, 2.0, 2.5, 5.0, 10.0})
+            if (std::fabs(m - bom) < 1e-6) return float(d);
+    }
+    return 8;
 }
 
 int YAlvo(double alvo, int yBase, int yTopo, float maximo)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <initializer_list>
 
 // The dial's angles use pi as 3.141592654, not the exact constant.
 inline constexpr double PiGauge = 3.141592654;
@@ -81,7 +82,8 @@ struct cMarcaDial {
     QPointF posTexto; // top-left corner of the number
 };
 // Ticks and numbers for the clamped division count; the numbers' font size is TamanhoFonteMarcas.
-QVector<cMarcaDial> MarcasDial(const cGeometriaDial& g, int minimo, int maximo, float divisoes,
+// Numbers carry the decimals the value step needs (none for whole steps).
+QVector<cMarcaDial> MarcasDial(const cGeometriaDial& g, double minimo, double maximo, float divisoes,
                                const cAngulosZonas& angulos);
 double TamanhoFonteMarcas(double refMin);
 QLine TracoDial(double angulo, int cx, int cy, int raio, double refMin);
@@ -91,7 +93,7 @@ QPointF PosicaoNomeDial(const cGeometriaDial& g, int comprimento);
 QPointF PosicaoUnidadeDial(const cGeometriaDial& g, int comprimento);
 
 // Needle angle, pinned to the scale ends.
-double AnguloPonteiro(double valor, int minimo, int maximo);
+double AnguloPonteiro(double valor, double minimo, double maximo);
 
 // Tail T, tip P and shoulders S1, S2.
 struct cPonteiro {
@@ -108,6 +110,17 @@ QString TextoMostrador(double valor);
 // the right of it.
 QPointF PosicaoMostrador(int cx, int cy, int raio);
 double TamanhoFonteMostrador(double refMin);
+
+// ---- Scales ----------------------------------------------------------------------------------
+
+// The smallest readable full scale at or above valor: 1, 1.2, 1.6, 2, 2.4, 3, 4, 5, 6 or 8 times
+// a power of ten, so quarters and eighths of it print in few digits (40 stays 40, 99.6 becomes
+// 100, 1.445 becomes 1.6).
+double EscalaLegivel(double valor);
+// Fewest decimals (0..3) that print every value exactly.
+int CasasExatas(std::initializer_list<double> valores);
+// Dial divisions (5..12) whose step is 1, 2, 2.5 or 5 times a power of ten; 8 when none is.
+float DivisoesLegiveis(double faixa);
 
 // ---- Bar -------------------------------------------------------------------------------------
 
@@ -162,8 +175,8 @@ double TamanhoFonteNomeBarra(int largura);
 double YMostradorBarra(int altura);
 
 // Target value from a click at surface y (already moved up by 3): clamped to the scale, then
-// truncated to a whole unit.
-double AlvoDoClique(double y, int yBase, int yTopo, float maximo);
+// truncated to a whole step (1 unit unless the unit needs tenths).
+double AlvoDoClique(double y, int yBase, int yTopo, float maximo, double passo = 1);
 // Whole-pixel y of the arrow for a target value.
 int YAlvo(double alvo, int yBase, int yTopo, float maximo);
 std::array<QPoint, 3> SetaAlvo(int yAlvo, int xMenorTraco, QSize externo);

@@ -5,6 +5,7 @@
 #include "settings/unidades.h"
 
 #include <QBrush>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,7 +99,7 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) c
     l.textos = {TextoSimples(armazenado(26)),
                 exibido(27, 2),
                 FormataNumero(armazenado(31), 3),
-                exibido(29, 3),
+                AberturaEmGraus ? FormataNumero(armazenado(29), 3) : exibido(29, 3),
                 exibido(28, 2),
                 TextoSimples(armazenado(30)),
                 exibido(32, 2),
@@ -164,58 +165,79 @@ void cTabelaResultados::ColoreLinhas(int slot, int primeira, int ultima)
     if (mudou) emit dataChanged(index(0, 0), index(rowCount() - 1, NumColunasTabela - 1), {Qt::ForegroundRole});
 }
 
-void cTabelaResultados::AtualizaTabela()
+QVector<cTabelaResultados::cLinha> cTabelaResultados::ListagemSlots(bool incluiSlot0, bool somenteSlot0) const
 {
-    // One reset: the view repaints once per listing.
-    beginResetModel();
-    const bool durante = !TelaVisualizacao && FluxoLigado;
-    // Outside a running test every listing starts afresh, so a listing never repeats the rows of
-    // the one before.
-    if (!durante) CortaParaUmaLinha();
+    QVector<cLinha> linhas(1);
     for (int s = 0; s < NumCurvas; ++s) {
         if (!CheckCorrida[size_t(s)]) continue;
+        if (s == 0 && !incluiSlot0) continue;
+        if (s > 0 && somenteSlot0) continue;
         const int ultimo = m_registros.Pontos(s);
         if (s == 0) {
             for (int l = 1; l <= ultimo; ++l) {
                 const int i = l - 1;
                 // A long test writes past the 20-row growth limit; the row is made first.
-                while (m_linhas.size() <= i) m_linhas.push_back(cLinha());
-                m_linhas[i].textos = LinhaDoPonto(0, l).textos;
-                if (LinhasGrade() < LimiteCrescimento) m_linhas.push_back(cLinha());
+                while (linhas.size() <= i) linhas.push_back(cLinha());
+                linhas[i].textos = LinhaDoPonto(0, l).textos;
+                if (LinhasFixasTabela + linhas.size() < LimiteCrescimento) linhas.push_back(cLinha());
             }
         } else {
-            if (durante) continue;
-            m_linhas.insert(0, cLinha());
-            for (int l = ultimo; l >= 1; --l) m_linhas.insert(0, LinhaDoPonto(s, l));
+            linhas.insert(0, cLinha());
+            for (int l = ultimo; l >= 1; --l) linhas.insert(0, LinhaDoPonto(s, l));
         }
         for (int l = 1; l <= ultimo; ++l) {
             const int i = l - 1;
-            if (i < m_linhas.size()) m_linhas[i].cor = CorCorrida[size_t(s)];
+            if (i < linhas.size()) linhas[i].cor = CorCorrida[size_t(s)];
         }
+    }
+    return linhas;
+}
+
+cTabelaResultados::cLinha cTabelaResultados::LinhaPlanejada(int i) const
+{
+    cLinha l;
+    l.textos[0] = QString::number(i);
+    l.textos[1] = TextoSimples(Plano.ListaPressoes[size_t(i)]);
+    if (Plano.Estatico) l.textos[2] = FormataNumero(Plano.ListaLD[size_t(i)], 3);
+    const double levante = Plano.ListaLevantesMM[size_t(i)];
+    l.textos[3] = FormataNumero(AberturaEmGraus ? levante : ConverteComprimento(levante), 3);
+    l.textos[9] = TextoAlvo(PressaoTesteAlvo);
+    return l;
+}
+
+void cTabelaResultados::AtualizaTabela()
+{
+    // One reset: the view repaints once per listing.
+    beginResetModel();
+    const bool aquisicao = !TelaVisualizacao;
+    const bool ventilador = aquisicao && FluxoLigado;
+    m_linhas.clear();
+    if (PlanoAtivo && aquisicao) {
+        const int n = std::clamp(Plano.NumPontos, 0, cRegistrosTeste::UltimaLinha);
+        const int medidos = std::clamp(std::min(PontosDoTeste, m_registros.Pontos(0)), 0, n);
+        for (int i = 1; i <= n; ++i) {
+            if (i <= medidos) {
+                cLinha l = LinhaDoPonto(0, i);
+                l.cor = CorCorrida[0];
+                m_linhas.push_back(l);
+            } else {
+                m_linhas.push_back(LinhaPlanejada(i));
+            }
+        }
+        m_linhas.push_back(cLinha());
+        // While the test runs (fan on) nothing but its own points is listed.
+        if (!ventilador) m_linhas += ListagemSlots(PontosDoTeste <= 0, false);
+    } else {
+        m_linhas = ListagemSlots(true, ventilador);
     }
     endResetModel();
 }
 
-void cTabelaResultados::PreparaTabelaTeste(bool jaListado, const cPlanoTabela& plano)
+void cTabelaResultados::PreparaTabelaTeste(const cPlanoTabela& plano)
 {
-    beginResetModel();
-    if (LinhasGrade() > 3 && jaListado) {
-        m_linhas.removeFirst();
-        while (!m_linhas.isEmpty() && !m_linhas[0].textos[3].isEmpty()) m_linhas.removeFirst();
-        if (LinhasGrade() > 3) m_linhas.removeFirst();
-    }
-    m_linhas.insert(0, cLinha());
-    const int n = std::clamp(plano.NumPontos, 0, cRegistrosTeste::UltimaLinha);
-    for (int i = n; i >= 1; --i) {
-        cLinha l;
-        l.textos[0] = QString::number(i);
-        l.textos[1] = TextoSimples(plano.ListaPressoes[size_t(i)]);
-        if (plano.Estatico) l.textos[2] = FormataNumero(plano.ListaLD[size_t(i)], 3);
-        l.textos[3] = FormataNumero(ConverteComprimento(plano.ListaLevantesMM[size_t(i)]), 3);
-        l.textos[9] = TextoAlvo(PressaoTesteAlvo);
-        m_linhas.insert(0, l);
-    }
-    endResetModel();
+    Plano = plano;
+    PlanoAtivo = true;
+    AtualizaTabela();
 }
 
 int cTabelaResultados::rowCount(const QModelIndex& pai) const { return pai.isValid() ? 0 : int(m_linhas.size()); }

@@ -40,17 +40,27 @@ public:
     bool TelaVisualizacao = false;
     bool FluxoLigado = false;
     int PressaoTesteAlvo = 28; // PolH2O
+    // Lifts of the prepared test were entered in degrees: column 3 is an angle, never converted
+    // as a length.
     bool AberturaEmGraus = false;
+    // The prepared or running test (acquisition screen): its planned rows head the listing and
+    // the first PontosDoTeste of them show the measured points of slot 0 instead. Only while
+    // PontosDoTeste is above 0 does slot 0 hold the running test.
+    bool PlanoAtivo = false;
+    cPlanoTabela Plano;
+    int PontosDoTeste = 0;
 
     // Titles, units and one empty row.
     void MontaTabela();
-    // Lists the points of the visible slots: slot 4's rows first, each slot followed by an empty
-    // row, slot 0's last. While the fan runs on the acquisition screen only slot 0 is written,
-    // over the rows already there (the planned ones).
+    // Lists afresh, from the point tables only (no row of an earlier listing survives): with a
+    // plan on the acquisition screen, the plan's rows (measured or planned) and a separator
+    // first; then, unless the fan runs there, the visible slots: slot 4's rows first, each slot
+    // followed by an empty row, slot 0's last (not when it holds the running test, listed in
+    // the plan's rows). With the fan running on the acquisition screen and no plan, slot 0 only.
     void AtualizaTabela();
-    // Lists the prepared test's planned points above the rows already there; a plan listed
-    // before is taken away first.
-    void PreparaTabelaTeste(bool jaListado, const cPlanoTabela& plano);
+    // The prepared test's plan takes the head of the listing (a plan listed before is
+    // replaced), then the table is listed again.
+    void PreparaTabelaTeste(const cPlanoTabela& plano);
     // Text colour of grid rows primeira + 1 .. ultima + 1: the slot's colour.
     void ColoreLinhas(int slot, int primeira, int ultima);
     // Only the fixed rows and one empty row.
@@ -81,6 +91,9 @@ private:
         QColor cor;
     };
     cLinha LinhaDoPonto(int slot, int linha) const;
+    cLinha LinhaPlanejada(int ponto) const;
+    // Rows of the visible slots as listed without a plan.
+    QVector<cLinha> ListagemSlots(bool incluiSlot0, bool somenteSlot0) const;
     void CortaParaUmaLinha();
 
     const cRegistrosTeste& m_registros;

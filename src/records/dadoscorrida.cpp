@@ -128,6 +128,7 @@ cListasTeste MontaListasTeste(const cEntradaDadosCorrida& e, const cCalculoDados
 {
     cListasTeste l;
     l.Dinamico = e.Dinamico;
+    l.LevanteEmGraus = !e.Dinamico && e.Levante == TipoLevante::Graus;
     if (!c.Valido) return l;
     l.NumPontos = int(c.LinhasAceitas.size());
     l.AreaValvula = AreaParaCm2(c.AreaValor);

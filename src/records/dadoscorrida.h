@@ -72,6 +72,8 @@ cCalculoDadosCorrida CalculaDadosCorrida(const cEntradaDadosCorrida& e);
 // L/D always come from the same row. Lifts in mm, pressures in the user's unit, area in cm².
 struct cListasTeste {
     bool Dinamico = false;
+    // The lifts are angles as typed (degrees mode of a static test), not lengths in mm.
+    bool LevanteEmGraus = false;
     int NumPontos = 0;
     double AreaValvula = 0;
     std::vector<double> ListaLD;

@@ -18,6 +18,8 @@
 namespace {
 
 const QString PastaConfig = QStringLiteral("Config");
+// The program's scratch folder in the data root.
+const QString PastaTemp = QStringLiteral("Temp");
 const QString NomeLeiame = QStringLiteral("Leiame.txt");
 // File managers (GNOME Files, Dolphin, ...) hide the names listed here.
 const QString ArquivoOcultos = QStringLiteral(".hidden");
@@ -119,6 +121,15 @@ QList<cRaizNavegacao> RaizesNavegacao()
     return raizes;
 }
 
+QList<cRaizNavegacao> RaizesDoOperador()
+{
+    QList<cRaizNavegacao> raizes = RaizesNavegacao();
+#ifndef Q_OS_WIN
+    raizes.removeIf([](const cRaizNavegacao& r) { return r.caminho == QLatin1String("/"); });
+#endif
+    return raizes;
+}
+
 QString RaizDaPasta(const QString& pasta, const QList<cRaizNavegacao>& raizes)
 {
     const QString p = Limpa(pasta);
@@ -146,7 +157,9 @@ QStringList SubpastasVisiveis(const QString& pasta)
     QStringList nomes = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     const QStringList ocultos = NomesOcultos(pasta);
     const bool raizDados = Limpa(pasta) == Limpa(RaizDados());
-    nomes.removeIf([&](const QString& n) { return ocultos.contains(n) || (raizDados && n == PastaConfig); });
+    nomes.removeIf([&](const QString& n) {
+        return ocultos.contains(n) || (raizDados && (n == PastaConfig || n == PastaTemp));
+    });
     return nomes;
 }
 

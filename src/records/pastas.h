@@ -31,13 +31,16 @@ struct cRaizNavegacao {
 // The data root, mounted removable media (under /media, /run/media, /mnt) and the file-system
 // root; on Windows the data root and the drives.
 QList<cRaizNavegacao> RaizesNavegacao();
+// The places where the operator keeps tests: the data root and removable media (on Windows the
+// drives), not the file-system root.
+QList<cRaizNavegacao> RaizesDoOperador();
 // The root (of raizes) a folder lies under: the longest that holds it; empty when none.
 QString RaizDaPasta(const QString& pasta, const QList<cRaizNavegacao>& raizes);
 // Roots, the data root and its settings folder cannot be renamed or deleted.
 bool PastaProtegida(const QString& pasta, const QList<cRaizNavegacao>& raizes);
 
 // Subfolders a browser lists, by name: hidden ones (leading ".", named in the folder's
-// ".hidden", the data root's "Config") are left out.
+// ".hidden", the data root's "Config" and "Temp") are left out.
 QStringList SubpastasVisiveis(const QString& pasta);
 // Test files (*.stf, any case) of a folder, by name.
 QStringList ArquivosTeste(const QString& pasta);

@@ -1006,7 +1006,7 @@ void TstApp::telasDeConfiguracao()
     QVERIFY(visto);
     // Orifice 3's scale in the new unit, not orifice 1's.
     QCOMPARE(s.Disco.MaximoGaugeFluxo, 50);
-    QCOMPARE(janela.Gauges().GaugeFluxo->Maximo, qint16(50));
+    QCOMPARE(janela.Gauges().GaugeFluxo->Maximo, 50.0);
     QCOMPARE(janela.Gauges().GaugeFluxo->Unidade, QStringLiteral("L/s"));
     visto = false;
     QTimer::singleShot(0, this, [&] {

@@ -1647,9 +1647,9 @@ void TstDisplay::tabelaDuranteOTeste()
         plano.ListaLD[size_t(i)] = 0.05 * i;
         plano.ListaLevantesMM[size_t(i)] = 1.5 * i;
     }
-    t.PreparaTabelaTeste(false, plano);
-    // Six planned rows, the separator and the empty row.
-    QCOMPARE(t.LinhasGrade(), 10);
+    t.PreparaTabelaTeste(plano);
+    // Six planned rows and the separator, then the stored tests as listed without a plan.
+    QCOMPARE(t.LinhasGrade(), 2 + 6 + 1 + 4 + 1 + 2 + 1);
     QCOMPARE(t.Texto(2, 0), QStringLiteral("1"));
     QCOMPARE(t.Texto(2, 1), QStringLiteral("28"));
     QCOMPARE(t.Texto(2, 2), QStringLiteral("0,050"));
@@ -1658,11 +1658,14 @@ void TstDisplay::tabelaDuranteOTeste()
     QCOMPARE(t.Texto(2, 4), QString());
     QCOMPARE(t.Texto(7, 0), QStringLiteral("6"));
     QCOMPARE(t.Texto(8, 0), QString());
+    QCOMPARE(t.Cor(9), CoresCorrida[1]);
 
     // Two points captured with the fan running: they replace their planned rows; the other
     // visible slot is not listed.
     t.FluxoLigado = true;
+    t.PontosDoTeste = 2;
     t.AtualizaTabela();
+    QCOMPARE(t.LinhasGrade(), 2 + 6 + 1);
     QCOMPARE(t.Texto(2, 4), QStringLiteral("10,00"));
     QCOMPARE(t.Texto(3, 4), QStringLiteral("20,00"));
     QCOMPARE(t.Cor(3), CoresCorrida[0]);
@@ -1673,7 +1676,10 @@ void TstDisplay::tabelaDuranteOTeste()
     for (int g = 2; g < t.LinhasGrade(); ++g) QVERIFY(t.Cor(g) != CoresCorrida[1]);
 
     // A full test writes every row, even past the 20-row growth.
+    plano.NumPontos = 20;
+    t.PreparaTabelaTeste(plano);
     PreencheSlot(r, 0, 20);
+    t.PontosDoTeste = 20;
     t.AtualizaTabela();
     QCOMPARE(t.Texto(21, 0), QStringLiteral("20"));
     QCOMPARE(t.Texto(21, 4), QStringLiteral("200,00"));
@@ -1686,13 +1692,13 @@ void TstDisplay::tabelaPlanoRefeito()
     t.MontaTabela();
     cPlanoTabela plano;
     plano.NumPontos = 6;
-    t.PreparaTabelaTeste(false, plano);
-    QCOMPARE(t.LinhasGrade(), 10);
-    // Prepared again: the earlier plan and its separator go first.
+    t.PreparaTabelaTeste(plano);
+    QCOMPARE(t.LinhasGrade(), 2 + 6 + 1 + 1);
+    // Prepared again: the earlier plan and its separator are gone.
     plano.NumPontos = 4;
     plano.Estatico = false;
     plano.ListaLD[1] = 0.3;
-    t.PreparaTabelaTeste(true, plano);
+    t.PreparaTabelaTeste(plano);
     QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 1);
     QCOMPARE(t.Texto(5, 0), QStringLiteral("4"));
     QCOMPARE(t.Texto(6, 0), QString());

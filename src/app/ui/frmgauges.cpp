@@ -103,6 +103,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     m_comparacao = new cPainelComparacao(s, centro);
     m_comparacao->Dispoe = [this] { Dispoe(); };
+    m_gauges->AberturaAtual = [this] { return m_comparacao->AberturaAtual(); };
     m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
     m_logos = new cPainelLogos(s.Corridas, s.Config, m_comparacao->picGrafico1->Grafico, Avisos(), centro);
     connect(m_logos, &cPainelLogos::logoFabricaClicado, this, [this] { AbrePaginaInicial(Avisos()); });
@@ -271,7 +272,10 @@ void frmGauges::Carrega()
     m_gauges->Pronto = true;
     Dispoe();
     // A stored test named on the command line is shown where stored tests are browsed.
-    if (s.ModoNavegacao) m_comparacao->MostraVisualizacao(true);
+    if (s.ModoNavegacao) {
+        m_comparacao->MostraVisualizacao(true);
+        m_comparacao->Navegador->MostraArquivo(s.ArquivoPendente);
+    }
     m_comparacao->Redesenha();
     s.Disco.SteperOrificio(1);
 }
@@ -332,8 +336,7 @@ void frmGauges::NovoTeste()
         s.Sequencia.ArmaTeste(d);
         s.Config.EixoHorizontal = d.Dinamico ? 27 : 29;
         m_comparacao->picGrafico1->Grafico.VariavelX = quint8(s.Config.EixoHorizontal);
-        m_comparacao->Tabela->Limpa();
-        m_comparacao->Redesenha();
+        m_comparacao->TestePreparado(d.LevanteEmGraus);
     }, this);
     QString pasta = s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Pasta];
     if (pasta.isEmpty()) pasta = RaizDados();
@@ -348,7 +351,8 @@ void frmGauges::AbreNotas()
     cSistema& s = *m_sistema;
     if (!PodeEditarNotas(s.Registros)) return;
     frmNotas notas(s.Registros, s.EntradasArquivo(), Avisos(), this);
-    connect(&notas, &frmNotas::notasGravadas, this, [this] { m_sistema->Corridas.AtualizaDados(); });
+    // The summary shows the slot just edited, with the note as saved.
+    connect(&notas, &frmNotas::notasGravadas, this, [this] { m_sistema->Corridas.AtualizaResumo(); });
     notas.exec();
 }
 

@@ -57,16 +57,23 @@ cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObje
     connect(&c, &cCorridas::graficoPedido, this, [this] { Redesenha(); });
     connect(&c, &cCorridas::tabelaPedida, this, [this] { Redesenha(); });
     connect(&c, &cCorridas::testesApagados, this, [this] {
+        m_pontosCapturados = 0;
         Tabela->Limpa();
         Redesenha();
     });
     connect(&c, &cCorridas::tituloMudou, centro->window(), &QWidget::setWindowTitle);
     connect(Navegador, &cNavegadorTestes::tituloMudou, centro->window(), &QWidget::setWindowTitle);
-    connect(&s.Sequencia, &cSequenciaTeste::pontoCapturado, this, [this] { Redesenha(); });
+    connect(&s.Sequencia, &cSequenciaTeste::pontoCapturado, this, [this](int linha) {
+        m_pontosCapturados = linha;
+        Redesenha();
+    });
     connect(&s.Sequencia, &cSequenciaTeste::fimTeste, this, [this] {
+        m_pontosCapturados = 0;
         Navegador->AtualizaArquivos();
         Redesenha();
     });
+    // Fan on: only the running test is listed; "O": everything visible is listed again.
+    connect(&s.Controle, &cControlePressao::fluxoLigadoMudou, this, [this] { Redesenha(); });
     connect(picGrafico1, &cPictureGrafico::VariaveisMudaram, this, [this](int x, int ye, int yd) {
         m_sistema.Config.EixoHorizontal = x;
         m_sistema.Config.EixoEsquerdo = ye;
@@ -105,8 +112,45 @@ void cPainelComparacao::Redesenha()
     Tabela->TelaVisualizacao = TelaVisualizacao;
     Tabela->FluxoLigado = s.Controle.FluxoLigado;
     Tabela->PressaoTesteAlvo = cfg.PressaoTesteAlvo;
+    // The armed test's plan, from the sequence's own lists.
+    const bool emTeste = s.FlagTeste.TesteEmAndamento;
+    if (!emTeste) m_pontosCapturados = 0;
+    Tabela->PlanoAtivo = emTeste;
+    Tabela->PontosDoTeste = emTeste ? m_pontosCapturados : 0;
+    if (emTeste) {
+        cPlanoTabela& p = Tabela->Plano;
+        const cSequenciaTeste& q = s.Sequencia;
+        p = cPlanoTabela();
+        p.NumPontos = q.NumPontos;
+        p.Estatico = s.Registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Modo] !=
+                     QStringLiteral("Dinâmico");
+        for (size_t i = 0; i < p.ListaPressoes.size() && i < q.ListaPressoes.size(); ++i) {
+            p.ListaPressoes[i] = q.ListaPressoes[i];
+            p.ListaLD[i] = q.ListaLD[i];
+            p.ListaLevantesMM[i] = q.ListaLevantesMM[i];
+        }
+    }
     picGrafico1->PlotaMatriz();
     Tabela->AtualizaTabela();
+}
+
+cPainelGauges::cAberturaAtual cPainelComparacao::AberturaAtual() const
+{
+    const cSequenciaTeste& q = m_sistema.Sequencia;
+    cPainelGauges::cAberturaAtual a;
+    a.emTeste = m_sistema.FlagTeste.TesteEmAndamento;
+    // The point the operator measures now: the one after the last captured.
+    const int ponto = qBound(1, q.PontoAtual + 1, qBound(1, q.NumPontos, int(q.ListaLevantesMM.size()) - 1));
+    a.valor = q.ListaLevantesMM[size_t(ponto)];
+    a.graus = Tabela->AberturaEmGraus;
+    return a;
+}
+
+void cPainelComparacao::TestePreparado(bool levanteEmGraus)
+{
+    m_pontosCapturados = 0;
+    Tabela->DefineAberturaEmGraus(levanteEmGraus);
+    Redesenha();
 }
 
 void cPainelComparacao::MostraVisualizacao(bool visualizacao)

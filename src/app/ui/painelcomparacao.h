@@ -2,6 +2,8 @@
 // test data panel, the test browser with its divider, and the two screens' toggle.
 #pragma once
 
+#include "display/ui/painelgauges.h"
+
 #include <QObject>
 #include <functional>
 
@@ -43,6 +45,11 @@ public:
     void MostraVisualizacao(bool visualizacao);
     // Visible slots, colours and variables to the graph and the table, then both redrawn.
     void Redesenha();
+    // "Salvar" of the test data form armed a new test: the table lists its plan (lifts in
+    // degrees are shown as angles).
+    void TestePreparado(bool levanteEmGraus);
+    // The valve opening of the running test's point in progress (the selectable dial's code 9).
+    cPainelGauges::cAberturaAtual AberturaAtual() const;
 
 signals:
     // The screen changed (the menu caption and the live displays follow).
@@ -54,4 +61,7 @@ protected:
 private:
     cSistema& m_sistema;
     int m_xPressao = -1;
+    // Points of the running test captured so far (the sequence's own count drops to 0 before
+    // the test's end is handled).
+    int m_pontosCapturados = 0;
 };

@@ -19,8 +19,9 @@ public:
     QString Nome;
     QString Unidade;
     float divisoes = 0; // requested; the face drawing stores the clamped count
-    qint16 Minimo = 0;
-    qint16 Maximo = 0;
+    // Whole numbers for most quantities; a pressure scale in PSI or kPa needs fractions.
+    double Minimo = 0;
+    double Maximo = 0;
     double Div1 = 0;
     double Div2 = 0;
     qint16 Raio = 0; // tick radius, set by the face drawing

@@ -146,7 +146,7 @@ void cVertical::MontaTarget(float ValorP, double ValorReal)
         superficie = Controle ? &Controle->Imagem() : nullptr;
     } else {
         superficie = SuperficieLimpa();
-        Targuet = AlvoDoClique(ValorP, m_yBaseEscala, m_yTopoEscala, Maximo);
+        Targuet = AlvoDoClique(ValorP, m_yBaseEscala, m_yTopoEscala, Maximo, PassoAlvo);
     }
     const QSize externo = Controle ? Controle->TamanhoExterno() : QSize();
     m_pontosAlvo = SetaAlvo(YAlvo(Targuet, m_yBaseEscala, m_yTopoEscala, Maximo), m_xMenorTraco, externo);

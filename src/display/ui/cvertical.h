@@ -24,6 +24,8 @@ public:
     float Div1 = 0;
     float Div2 = 0;
     double Targuet = 0;
+    // Resolution of a target set by a click, in the display unit.
+    double PassoAlvo = 1;
     // What the set-point box drives; at 3 (test pressure) every bar update draws the arrow.
     quint8 ModoSetPoint = 0;
 

@@ -3,6 +3,7 @@
 #include "records/derivadas.h"
 
 #include "base/funcoes.h"
+#include "display/geometriagauge.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/frmconfgauge.h"
@@ -15,6 +16,11 @@
 #include "settings/unidades.h"
 
 #include <cmath>
+
+namespace {
+// Last value of the selectable dial while it shows dashes for want of a running test.
+constexpr double SemAbertura = -2e300;
+} // namespace
 
 cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle, const cDiscoOrificios& disco,
                              const cConfig& config, QWidget* centro)
@@ -35,19 +41,12 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
     GaugeFluxo->Div2 = 1.0;
     GaugeFluxo->divisoes = float(m_disco.DivisoesGaugeFluxo);
     GaugeVariavel = std::make_unique<cMontaFundoGauge>(picGauge2);
-    SelecionaVarGauge(VariavelGauge);
-    GaugeVariavel->Minimo = 0;
-    GaugeVariavel->Maximo = 160;
-    GaugeVariavel->Div1 = 80;
-    GaugeVariavel->Div2 = 128;
-    GaugeVariavel->divisoes = 8;
     BarraPressao = std::make_unique<cVertical>(picVertical);
     BarraPressao->Nome = QStringLiteral("Pressão de Teste");
     BarraPressao->Unidade = UnidadePressaoTeste;
     BarraPressao->Minimo = 0;
-    BarraPressao->Maximo = 40;
-    BarraPressao->Div1 = 2;
-    BarraPressao->Div2 = 38;
+    AjustaEscalaPressao();
+    SelecionaVarGauge(VariavelGauge);
     connect(picVertical, &cPictureBox::MouseDown, this, [this](Qt::MouseButton, QPointF p) { ClicaBarra(p.y()); });
     connect(picGauge2, &cPictureBox::DblClick, this, &cPainelGauges::AbreConfGauge);
     connect(picGauge2, &cPictureBox::MouseDown, this, [this](Qt::MouseButton b, QPointF) {
@@ -75,9 +74,22 @@ cPainelGauges::cPainelGauges(const cMedicao& medicao, cControlePressao& controle
     // own signal (the disc rescales it when the units screen closes).
     connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, [this] {
         BarraPressao->Unidade = UnidadePressaoTeste;
+        AjustaEscalaPressao();
         // The selectable dial's value is converted at once: its unit caption goes with it.
         SelecionaVarGauge(VariavelGauge);
         m_ultimaBarra = m_ultimoFluxo = m_ultimoVariavel = -1e300;
+        if (!Pronto) return;
+        BarraPressao->MontaFundoVertical();
+        GaugeVariavel->MontaFundoGauge(2);
+        if (m_medicao.DadosValidos())
+            Atualiza();
+        else
+            MostraSemDados();
+    });
+    // The scale maximum is set on the units screen: bar and pressure dial follow when it closes.
+    connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::escalasAplicadas, this, [this] {
+        AjustaEscalaPressao();
+        m_ultimaBarra = m_ultimoVariavel = -1e300;
         if (!Pronto) return;
         BarraPressao->MontaFundoVertical();
         GaugeVariavel->MontaFundoGauge(2);
@@ -101,10 +113,43 @@ void cPainelGauges::AbreConfGauge()
     m_confGauge->exec();
 }
 
+void cPainelGauges::AjustaEscalaPressao()
+{
+    const double maximoPol = m_config.MaximoEscalaPressao > 0 ? m_config.MaximoEscalaPressao : 40;
+    m_maximoPressao = EscalaLegivel(ConvertePressao(maximoPol));
+    m_limitePressao = ConvertePressao(maximoPol * 38 / 40);
+    BarraPressao->Maximo = float(m_maximoPressao);
+    BarraPressao->Div1 = float(ConvertePressao(maximoPol * 2 / 40));
+    BarraPressao->Div2 = float(m_limitePressao);
+    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+    BarraPressao->PassoAlvo = decimal ? 0.1 : 1;
+    AjustaFaixaGaugeVariavel();
+}
+
+void cPainelGauges::AjustaFaixaGaugeVariavel()
+{
+    if (!GaugeVariavel || !BarraPressao) return;
+    cMontaFundoGauge& g = *GaugeVariavel;
+    g.Minimo = 0;
+    if (VariavelGauge == 1 || VariavelGauge == 2 || VariavelGauge == 4) {
+        g.Maximo = m_maximoPressao;
+        g.Div1 = g.Maximo / 2;
+        g.Div2 = m_limitePressao;
+        g.divisoes = DivisoesLegiveis(g.Maximo);
+    } else {
+        g.Maximo = 160;
+        g.Div1 = 80;
+        g.Div2 = 128;
+        g.divisoes = 8;
+    }
+}
+
 void cPainelGauges::SelecionaVarGauge(int codigo)
 {
     if (codigo == 33) {
         if (!Pronto) return;
+        // The range follows the quantity when its face is drawn, so needle and numbers agree.
+        AjustaFaixaGaugeVariavel();
         GaugeVariavel->MontaFundoGauge(2);
         m_ultimoVariavel = -1e300;
         if (!m_medicao.DadosValidos()) {
@@ -125,7 +170,12 @@ void cPainelGauges::SelecionaVarGauge(int codigo)
         nome = QStringLiteral("Analógico %1").arg(codigo - 5);
         unidade = UnidadeEntrada[size_t(codigo - 3)];
         break;
-    case 9: nome = QStringLiteral("Abertura"); unidade = UnidadeComprimento; break;
+    case 9: {
+        nome = QStringLiteral("Abertura");
+        const bool graus = AberturaAtual && AberturaAtual().graus;
+        unidade = graus ? QStringLiteral("Graus") : UnidadeComprimento;
+        break;
+    }
     case 10: nome = QStringLiteral("Fluxo Alvo"); unidade = UnidadeFluxo; break;
     case 11: nome = QStringLiteral("Swirl"); unidade = QStringLiteral("RPM"); break;
     case 12: nome = QStringLiteral("Fluxo Padrão"); unidade = UnidadeFluxo; break;
@@ -140,6 +190,7 @@ void cPainelGauges::RedesenhaFundos()
     SelecionaVarGauge(VariavelGauge);
     GaugeFluxo->Unidade = UnidadeFluxo;
     GaugeFluxo->MontaFundoGauge(1);
+    AjustaFaixaGaugeVariavel();
     GaugeVariavel->MontaFundoGauge(2);
     BarraPressao->Unidade = UnidadePressaoTeste;
     BarraPressao->MontaFundoVertical();
@@ -188,6 +239,20 @@ void cPainelGauges::AtualizaGaugeVariavel()
     case 4: v = ConvertePressao(m.Calibrado[2]); break;
     case 5: v = ConverteVelocidade(m.VelocidadePorta); break;
     case 6: case 7: case 8: v = m.Calibrado[size_t(VariavelGauge - 3)]; break;
+    case 9: {
+        const cAberturaAtual a = AberturaAtual ? AberturaAtual() : cAberturaAtual{};
+        if (!a.emTeste) {
+            // No test: dashes, drawn once.
+            if (m_ultimoVariavel != SemAbertura) {
+                GaugeVariavel->MontaSemDados();
+                m_ultimoVariavel = SemAbertura;
+            }
+            return;
+        }
+        if (m_ultimoVariavel == SemAbertura) m_ultimoVariavel = -1e300;
+        v = a.graus ? a.valor : ConverteComprimento(a.valor);
+        break;
+    }
     case 10: v = ConverteFluxo(m.FluxoCorrigidoAtual); break;
     case 11: v = VelocidadeSwirl(m.ContagemSwirl, m_config.DentesSwirl); break;
     case 12: {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -35,6 +36,14 @@ public:
     bool Pronto = false;
     // Where the gauge window's "Ajuda" reports a missing manual.
     cAvisos* Avisos = nullptr;
+    // The valve opening of the running test's current point (code 9 of the selectable dial):
+    // mm, or degrees as typed; no test running shows dashes.
+    struct cAberturaAtual {
+        bool emTeste = false;
+        double valor = 0;
+        bool graus = false;
+    };
+    std::function<cAberturaAtual()> AberturaAtual;
 
     // Needles and bar from the live values; nothing while they are not live.
     void Atualiza();
@@ -50,12 +59,19 @@ public:
     void SelecionaVarGauge(int codigo);
     // Click on the bar: the target test pressure from the click's height.
     void ClicaBarra(double y);
+    // The test-pressure scale in the display unit: the scale maximum of the settings (40
+    // PolH2O unless set otherwise) converted and raised to a readable full scale; zones at 2
+    // and 38 parts of 40 of it; click steps of a tenth for kPa and PSI, of one unit otherwise.
+    // The bar takes it, and so does the selectable dial while it shows a pressure.
+    void AjustaEscalaPressao();
     // The quantity choice of the selectable dial (double click or right click on it).
     void AbreConfGauge();
     frmConfGauge* JanelaConfGauge() const { return m_confGauge; }
 
 private:
     bool PonteiroMudou(const cMontaFundoGauge& g, double v, double& ultimo);
+    // The selectable dial's range for its quantity (pressures follow the bar's scale).
+    void AjustaFaixaGaugeVariavel();
 
     const cMedicao& m_medicao;
     cControlePressao& m_controle;
@@ -66,4 +82,7 @@ private:
     double m_ultimaBarra = -1e300;
     double m_ultimoFluxo = -1e300;
     double m_ultimoVariavel = -1e300;
+    // The test-pressure scale's full scale and upper zone limit in the display unit.
+    double m_maximoPressao = 40;
+    double m_limitePressao = 38;
 };

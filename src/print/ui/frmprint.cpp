@@ -126,6 +126,10 @@ void frmPrint::CriaMenus()
     menuImpressora = configurar->addAction(QStringLiteral("Impressora"));
     menuImpressora->setObjectName(QStringLiteral("menuImpressora"));
     connect(menuImpressora, &QAction::triggered, this, &frmPrint::ConfiguraImpressora);
+    menuApenasUltimo = configurar->addAction(QStringLiteral("Imprimir Somente o Último Teste"));
+    menuApenasUltimo->setObjectName(QStringLiteral("menuApenasUltimo"));
+    menuApenasUltimo->setCheckable(true);
+    connect(menuApenasUltimo, &QAction::triggered, this, &frmPrint::DefineApenasUltimo);
     QMenu* layout = configurar->addMenu(QStringLiteral("Layout de Impressão"));
     auto* grupo = new QActionGroup(this);
     menuRetrato = layout->addAction(QStringLiteral("Retrato"));
@@ -157,12 +161,24 @@ void frmPrint::Abre()
     if (!m_aberta) {
         m_aberta = true;
         HeaderUsuario = CarregaLogoUsuario(TipoLogo::Impressao);
-        ApenasUltimo = PerguntaApenasUltimo && PerguntaApenasUltimo();
         DefineOrientacao(m_config.OrientacaoImpressao == 2 ? 2 : 1);
+    }
+    // Each opening is a new report: the choice of the last one does not carry over unseen.
+    if (!isVisible()) {
+        const bool apenas = PerguntaApenasUltimo && PerguntaApenasUltimo();
+        ApenasUltimo = apenas;
+        menuApenasUltimo->setChecked(apenas);
     }
     show();
     raise();
     activateWindow();
+    AtualizaGrafico();
+}
+
+void frmPrint::DefineApenasUltimo(bool apenas)
+{
+    ApenasUltimo = apenas;
+    menuApenasUltimo->setChecked(apenas);
     AtualizaGrafico();
 }
 

@@ -37,8 +37,11 @@ public:
     // The print dialog; true when the user confirmed. Tests replace it.
     std::function<bool(QPrinter& impressora)> DialogoImprimir;
 
-    // First opening: loads the print logo, asks whether only the last test prints, shows.
+    // Opening: the print logo loaded once; whether only the last test prints is asked every
+    // time the window opens (not when it is merely raised again), then it shows.
     void Abre();
+    // Only the last test (slot 0) or every visible test; the menu mark and the page follow.
+    void DefineApenasUltimo(bool apenas);
 
     // Page orientation: 1 portrait, 2 landscape.
     int DocLayOut = 1;
@@ -55,6 +58,8 @@ public:
     QAction* menuSalvarImagem = nullptr;
     QAction* menuSalvarPdf = nullptr;
     QAction* menuZoom = nullptr;
+    // Checked: only the last test is printed.
+    QAction* menuApenasUltimo = nullptr;
     QLabel* Document = nullptr;
     QScrollArea* Container = nullptr;
     QLabel* lblImpressoras = nullptr;

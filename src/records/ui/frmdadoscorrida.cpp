@@ -9,6 +9,7 @@
 #include "base/ui/icone.h"
 #include "flow/sequencia.h"
 #include "records/arquivoteste.h"
+#include "records/pastas.h"
 #include "settings/config.h"
 #include "settings/unidades.h"
 
@@ -345,8 +346,11 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     connect(File11, &QListWidget::itemClicked, this, [this] { ClicaArquivo(); });
     connect(Drive11, &QComboBox::activated, this, &frmDadosCorrida::MudaDrive);
 
-    for (const QStorageInfo& v : QStorageInfo::mountedVolumes())
-        if (v.isValid() && v.isReady()) Drive11->addItem(ComBarra(v.rootPath()));
+    // The data root and removable media, as the test browser offers them.
+    for (const cRaizNavegacao& r : RaizesDoOperador()) {
+        Drive11->addItem(r.nome, ComBarra(r.caminho));
+        Drive11->setItemData(Drive11->count() - 1, r.caminho, Qt::ToolTipRole);
+    }
 
     // Form defaults: every other lift row of the twelve presets, the first six pressures.
     for (int r = 2; r <= 12; r += 2) chkLevantes[size_t(r)]->setChecked(true);
@@ -564,30 +568,44 @@ void frmDadosCorrida::AbrePasta(const QString& pasta, bool escolhePrevia)
 {
     const QDir dir(pasta);
     if (!dir.exists()) return;
-    m_pasta = ComBarra(QDir::cleanPath(dir.absolutePath()));
+    const QList<cRaizNavegacao> raizes = RaizesDoOperador();
+    const QString limpa = SemSeparador(QDir::cleanPath(dir.absolutePath()));
+    // A folder chosen outside the operator's places heads its own tree: nothing above it.
+    QString raiz = RaizDaPasta(limpa, raizes);
+    if (raiz.isEmpty()) raiz = limpa;
+    m_pasta = ComBarra(limpa);
     m_registros.PastaInicialDialogo = m_pasta;
     lblDados[1]->setText(m_pasta);
 
-    // Like a folder tree opened at one folder: its ancestors, itself, then its subfolders.
+    // Like a folder tree opened at one folder: from its place (data root or medium) down to
+    // itself, then its subfolders; hidden and program folders are left out.
     Dir11->clear();
-    QDir d(m_pasta);
-    QStringList caminhos;
-    do caminhos.prepend(QDir::cleanPath(d.absolutePath()));
-    while (d.cdUp());
+    QStringList caminhos{raiz};
+    if (limpa != raiz) {
+        QString caminho = raiz;
+        for (const QString& parte : limpa.mid(ComSeparador(raiz).size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            caminho = JuntaPasta(caminho, parte);
+            caminhos << caminho;
+        }
+    }
     int nivel = 0;
     for (const QString& c : caminhos) {
-        const QString nome = c == QLatin1String("/") ? c : QFileInfo(c).fileName();
+        QString nome = NomeDoCaminho(c);
+        if (nivel == 0)
+            for (const cRaizNavegacao& r : raizes)
+                if (r.caminho == raiz) nome = r.nome;
         auto* item = new QListWidgetItem(QString(nivel * 2, QLatin1Char(' ')) + nome, Dir11);
         item->setData(Qt::UserRole, c);
+        item->setToolTip(c);
         ++nivel;
     }
     Dir11->setCurrentRow(Dir11->count() - 1);
-    for (const QFileInfo& sub : QDir(m_pasta).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(QString(nivel * 2, QLatin1Char(' ')) + sub.fileName(), Dir11);
-        item->setData(Qt::UserRole, sub.absoluteFilePath());
+    for (const QString& sub : SubpastasVisiveis(limpa)) {
+        auto* item = new QListWidgetItem(QString(nivel * 2, QLatin1Char(' ')) + sub, Dir11);
+        item->setData(Qt::UserRole, JuntaPasta(limpa, sub));
+        item->setToolTip(JuntaPasta(limpa, sub));
     }
-    const QString raizPasta = RaizDoCaminho(m_pasta);
-    const int iDrive = Drive11->findText(raizPasta);
+    const int iDrive = Drive11->findData(ComBarra(raiz));
     if (iDrive >= 0) Drive11->setCurrentIndex(iDrive);
     AtualizaArquivos(escolhePrevia);
 }
@@ -648,7 +666,7 @@ void frmDadosCorrida::ClicaArquivo()
 
 void frmDadosCorrida::MudaDrive(int i)
 {
-    const QString raiz = Drive11->itemText(i);
+    const QString raiz = Drive11->itemData(i).toString();
     if (!QDir(raiz).isReadable()) {
         m_avisos.Mensagem(QStringLiteral("O dispositivo selecionado não está pronto"));
         return;

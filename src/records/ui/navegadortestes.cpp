@@ -225,6 +225,15 @@ bool cNavegadorTestes::DefinePasta(const QString& pasta)
     return true;
 }
 
+bool cNavegadorTestes::MostraArquivo(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    if (caminho.isEmpty() || !info.isFile() || !DefinePasta(info.absolutePath())) return false;
+    const QList<QListWidgetItem*> achados = File1->findItems(info.fileName(), Qt::MatchFixedString);
+    if (!achados.isEmpty()) File1->setCurrentItem(achados.first());
+    return true;
+}
+
 void cNavegadorTestes::AbrePasta(const QString& pasta)
 {
     if (!DefinePasta(pasta)) return;

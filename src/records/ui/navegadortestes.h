@@ -50,6 +50,9 @@ public:
     // Dir1 moves to the folder (File1, the initial folder of the file dialog and drive1
     // follow). False when it is not a readable folder.
     bool DefinePasta(const QString& pasta);
+    // A test file opened from outside (the command line): its folder is listed and the file
+    // selected among its neighbours. False when the file's folder cannot be shown.
+    bool MostraArquivo(const QString& caminho);
     // Dir1 click: the folder is opened and the next test will be saved there.
     void AbrePasta(const QString& pasta);
     // Lists read again.
