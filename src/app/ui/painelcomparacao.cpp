@@ -106,6 +106,11 @@ void cPainelComparacao::Redesenha()
     Tabela->FluxoLigado = s.Controle.FluxoLigado;
     Tabela->PressaoTesteAlvo = cfg.PressaoTesteAlvo;
     picGrafico1->PlotaMatriz();
+    // A loaded test the graph leaves out says why beside its name.
+    for (int i = 0; i < cCorridas::NumCorridas; ++i) {
+        const cMotivoOculto m = MotivoNaoTracado(s.Registros, i, g.VariavelX);
+        fraCorridas->DefineAvisoCurva(i, m.curto, m.explicacao);
+    }
     Tabela->AtualizaTabela();
 }
 
