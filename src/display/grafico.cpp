@@ -14,21 +14,6 @@
 
 namespace {
 
-struct cLinhaEscala {
-    double abaixo;
-    double maximo;
-    int divisoes;
-};
-
-constexpr cLinhaEscala TabelaEscalas[] = {
-    {0.5, 0.5, 5},    {1, 1, 4},       {2, 2, 4},       {4, 4, 4},       {6, 6, 6},       {8, 8, 8},
-    {10, 10, 10},     {12, 12, 12},    {16, 16, 8},     {20, 20, 10},    {24, 24, 12},    {30, 30, 6},
-    {35, 35, 7},      {50, 50, 10},    {60, 60, 12},    {80, 80, 8},     {100, 100, 10},  {120, 120, 12},
-    {140, 140, 7},    {160, 160, 8},   {180, 180, 9},   {200, 200, 10},  {220, 220, 11},  {240, 240, 12},
-    {300, 300, 6},    {350, 350, 7},   {400, 400, 8},   {450, 450, 9},   {500, 500, 10},  {600, 600, 12},
-    {800, 800, 10},   {1000, 1000, 10}, {1500, 1500, 12}, {2000, 2400, 12},
-};
-
 // Division counts are bytes; at least one keeps every division size finite.
 int LimitaDivisoesGrafico(int n) { return std::clamp(n, 1, 255); }
 
@@ -88,11 +73,108 @@ double Unidades(double faixa, int pixels)
 
 } // namespace
 
+double PassoRedondo(double bruto)
+{
+    if (!(bruto > 0) || !std::isfinite(bruto)) return 1;
+    const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
+    for (double m : {1.0, 2.0, 2.5, 5.0})
+        if (m * potencia >= bruto * (1 - 1e-9)) return m * potencia;
+    return 10 * potencia;
+}
+
+cFaixaRedonda FaixaRedonda(double menor, double maior, bool folga)
+{
+    if (!std::isfinite(menor)) menor = 0;
+    if (!std::isfinite(maior)) maior = menor;
+    if (maior < menor) std::swap(menor, maior);
+    // Curves far above any bench's range are clipped rather than given an absurd scale.
+    menor = std::clamp(menor, -1e9, 1e9);
+    maior = std::clamp(maior, -1e9, 1e9);
+    cFaixaRedonda f;
+    // An empty range: from the value to twice it, or 0 to 1.
+    if (!(maior - menor > 0)) {
+        maior = menor + (menor != 0 ? std::fabs(menor) : 1);
+        folga = false;
+    }
+    const double faixa = maior - menor;
+    const double passo = PassoRedondo(faixa / 8);
+    f.minimo = std::floor(menor / passo + 1e-9) * passo;
+    f.maximo = std::ceil(maior / passo - 1e-9) * passo;
+    if (folga && f.maximo <= maior + passo * 1e-9) f.maximo += passo;
+    if (f.maximo <= f.minimo) f.maximo = f.minimo + passo;
+    f.divisoes = LimitaDivisoesGrafico(int(std::lround((f.maximo - f.minimo) / passo)));
+    return f;
+}
+
 cEscala ArredondaEscala(double v)
 {
-    for (const cLinhaEscala& l : TabelaEscalas)
-        if (v < l.abaixo) return {l.maximo, l.divisoes};
-    return {3000, 12};
+    const cFaixaRedonda f = FaixaRedonda(0, std::max(0.0, v), true);
+    return {f.maximo, f.divisoes};
+}
+
+TipoEnsaio TipoDoSlot(const cRegistrosTeste& r, int slot)
+{
+    if (slot < 0 || slot >= NumCurvas) return TipoEnsaio::Indefinido;
+    const QString modo = r.DadosTeste[size_t(slot)][cRegistrosTeste::Modo].trimmed().toLower();
+    if (modo.startsWith(QStringLiteral("est"))) return TipoEnsaio::Estatico;
+    if (modo.startsWith(QStringLiteral("din"))) return TipoEnsaio::Dinamico;
+    for (int l = 1; l <= r.Pontos(slot); ++l) {
+        const double ld = Armazenado(r, slot, 31, l);
+        if (std::isfinite(ld) && ld != 0) return TipoEnsaio::Estatico;
+    }
+    return TipoEnsaio::Indefinido;
+}
+
+bool CombinaComEixoX(TipoEnsaio tipo, int variavelX)
+{
+    if (tipo == TipoEnsaio::Indefinido) return true;
+    if (variavelX == 31 || variavelX == 29) return tipo == TipoEnsaio::Estatico;
+    if (variavelX == 27) return tipo == TipoEnsaio::Dinamico;
+    return true;
+}
+
+bool OrigemReal(TipoEnsaio tipo, int variavelX, int codigoY)
+{
+    // Quantities that are zero with no air flowing.
+    auto zeroSemFluxo = [](int c) { return c == 21 || c == 22 || c == 28 || c == 32 || c == 33 || c == 34 || c == 35; };
+    auto zeroNoInicio = [&](int c) {
+        if (tipo == TipoEnsaio::Estatico) return zeroSemFluxo(c) || c == 29 || c == 31;
+        if (tipo == TipoEnsaio::Dinamico) return zeroSemFluxo(c) || c == 20 || c == 27;
+        return false;
+    };
+    return zeroNoInicio(variavelX) && zeroNoInicio(codigoY);
+}
+
+std::array<bool, NumCurvas> SlotsTracados(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
+                                          int variavelX)
+{
+    std::array<bool, NumCurvas> t{};
+    for (int s = 0; s < NumCurvas; ++s)
+        t[size_t(s)] = visiveis[size_t(s)] && r.Pontos(s) > 0 && CombinaComEixoX(TipoDoSlot(r, s), variavelX);
+    return t;
+}
+
+cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX)
+{
+    cMotivoOculto m;
+    if (slot < 0 || slot >= NumCurvas || r.Pontos(slot) < 1) return m;
+    const TipoEnsaio tipo = TipoDoSlot(r, slot);
+    if (CombinaComEixoX(tipo, variavelX)) return m;
+    const QString eixo = variavelX >= 0 && variavelX < cRegistrosTeste::NumVariaveis
+                             ? r.NomesVariaveis[size_t(variavelX)]
+                             : QString();
+    if (tipo == TipoEnsaio::Dinamico) {
+        m.curto = QStringLiteral("(Dinâmico, fora do gráfico) ");
+        m.explicacao = QStringLiteral("Teste dinâmico: varia a pressão de teste, não o levante. Não é traçado contra \"") +
+                       eixo + QStringLiteral("\". Escolha \"") + r.NomesVariaveis[27] +
+                       QStringLiteral("\" no eixo horizontal para vê-lo.");
+    } else {
+        m.curto = QStringLiteral("(Estático, fora do gráfico) ");
+        m.explicacao = QStringLiteral("Teste estático: varia o levante, não a pressão de teste. Não é traçado contra \"") +
+                       eixo + QStringLiteral("\". Escolha \"") + r.NomesVariaveis[31] + QStringLiteral("\" ou \"") +
+                       r.NomesVariaveis[29] + QStringLiteral("\" no eixo horizontal para vê-lo.");
+    }
+    return m;
 }
 
 cRetanguloPlot RetanguloPlot(QSize superficie, int tipo)
@@ -126,21 +208,7 @@ cFaixaDerivada EscalaDerivada(const cRegistrosTeste& r, const std::array<bool, N
     maior = std::max(maior, 0.0);
     if (codigo != VarVariacao) menor = 0;
     if (maior - menor <= 0) maior = codigo == VarVariacao ? 5 : codigo == VarFluxoPadrao ? 10 : 1;
-    // A round step that gives 4 to 10 divisions.
-    const double bruto = (maior - menor) / 8;
-    const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
-    double passo = potencia * 10;
-    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-        if (m * potencia >= bruto) {
-            passo = m * potencia;
-            break;
-        }
-    cFaixaDerivada f;
-    f.minimo = std::floor(menor / passo) * passo;
-    f.maximo = std::ceil(maior / passo) * passo;
-    if (f.maximo <= maior && codigo != VarVariacao) f.maximo += passo;
-    f.divisoes = LimitaDivisoesGrafico(int(std::lround((f.maximo - f.minimo) / passo)));
-    return f;
+    return FaixaRedonda(menor, maior, codigo != VarVariacao);
 }
 
 cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX,
@@ -155,23 +223,16 @@ cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, N
     const cLocal le = LocalDoMaior(r, visiveis, variavelYE, primeiro);
     const cLocal ld = LocalDoMaior(r, visiveis, variavelYD, primeiro);
 
-    const cEscala esq = ArredondaEscala(ValorExibido(r, le.linha, variavelYE, le.slot) + 2);
+    // Round steps from 0 on every axis; a value on a step gets one more step of room.
+    const cFaixaRedonda esq = FaixaRedonda(0, std::max(0.0, ValorExibido(r, le.linha, variavelYE, le.slot)), true);
     e.maxE = esq.maximo;
     e.nE = esq.divisoes;
-    const cEscala dir = ArredondaEscala(ValorExibido(r, ld.linha, variavelYD, ld.slot) + 2);
+    const cFaixaRedonda dir = FaixaRedonda(0, std::max(0.0, ValorExibido(r, ld.linha, variavelYD, ld.slot)), true);
     e.maxD = dir.maximo;
     e.nD = dir.divisoes;
-
-    const double maiorX = ValorExibido(r, lx.linha, variavelX, lx.slot);
-    if (variavelX == 31) {
-        e.maxX = maiorX + 0.05;
-        const double numero = Armazenado(r, lx.slot, 26, lx.linha);
-        e.nX = LimitaDivisoesGrafico(std::isfinite(numero) ? ArredondaPar(std::clamp(numero, -1e6, 1e6)) + 1 : 1);
-    } else {
-        const cEscala h = ArredondaEscala(maiorX);
-        e.maxX = h.maximo;
-        e.nX = h.divisoes;
-    }
+    const cFaixaRedonda h = FaixaRedonda(0, std::max(0.0, ValorExibido(r, lx.linha, variavelX, lx.slot)), true);
+    e.maxX = h.maximo;
+    e.nX = h.divisoes;
     e.minX = e.minE = e.minD = 0;
     if (EhDerivada(variavelYE)) {
         const cFaixaDerivada f = EscalaDerivada(r, visiveis, variavelYE);
@@ -190,15 +251,15 @@ cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, N
 
 void AlargaFaixas(cEscalasGrafico& e, bool esquerdoDerivado, bool direitoDerivado)
 {
-    if (!esquerdoDerivado && !(e.maxE - e.minE >= 1)) {
+    if (!esquerdoDerivado && !(e.maxE - e.minE > 0)) {
         e.maxE += 1;
         e.minE -= 1;
     }
-    if (!direitoDerivado && !(e.maxD - e.minD >= 1)) {
+    if (!direitoDerivado && !(e.maxD - e.minD > 0)) {
         e.maxD += 1;
         e.minD -= 1;
     }
-    if (!(e.maxX - e.minX >= 0.01)) {
+    if (!(e.maxX - e.minX > 0)) {
         e.maxX += 0.01;
         e.minX -= 0.01;
     }
@@ -310,7 +371,10 @@ double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int varia
 {
     if (!visivel) return 0;
     const int ultimo = r.Pontos(slot);
-    for (int l = 1; l <= ultimo; ++l) {
+    const bool origem = OrigemReal(TipoDoSlot(r, slot), variavelX, codigoY);
+    // Without its origin a one-point curve is read only on that point.
+    if (!origem && ultimo >= 1 && g == ValorExibido(r, 1, variavelX, slot)) return ValorExibido(r, 1, codigoY, slot);
+    for (int l = origem ? 1 : 2; l <= ultimo; ++l) {
         const double a = ValorExibido(r, l - 1, variavelX, slot);
         const double b = ValorExibido(r, l, variavelX, slot);
         if (!((g >= a && g <= b) || (g >= b && g <= a))) continue;
@@ -327,6 +391,16 @@ QString TextoLeitura(double valor, int ultimoPonto, bool visivel, bool aceitaNeg
     if (ultimoPonto > 0 && visivel && std::isfinite(valor) && (valor > 0 || (aceitaNegativo && valor != 0)))
         return FormataNumero(valor, 2);
     return QStringLiteral("-");
+}
+
+QVector<cItemLegenda> ItensLegenda(const cRegistrosTeste& r, int variavelYE, int variavelYD)
+{
+    QVector<cItemLegenda> itens;
+    if (variavelYE != VariavelNenhum)
+        itens.push_back({false, TituloEixo(r, variavelYE) + QStringLiteral(" - eixo esquerdo")});
+    if (variavelYD != VariavelNenhum)
+        itens.push_back({true, TituloEixo(r, variavelYD) + QStringLiteral(" - eixo direito")});
+    return itens;
 }
 
 QString TituloEixo(const cRegistrosTeste& r, int codigo)
@@ -377,7 +451,9 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
     }
     p.fillRect(QRect(QPoint(r.x0, r.y0), QPoint(r.x1, r.y1)), Qt::white);
 
-    m_escalas = AjustaEscalas(m_registros, Aparencia.CheckCurva, VariavelX, VariavelYE, VariavelYD);
+    // Only the tests that vary the horizontal quantity are drawn and scale the axes.
+    m_tracados = SlotsTracados(m_registros, Aparencia.CheckCurva, VariavelX);
+    m_escalas = AjustaEscalas(m_registros, m_tracados, VariavelX, VariavelYE, VariavelYD);
     cEscalasGrafico& e = m_escalas;
     const double dx = double(r.x1 - r.x0) / e.nX;
     const double dyE = double(r.y1 - r.y0) / e.nE;
@@ -420,13 +496,16 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
     for (int i = 0; i < NumCurvas; ++i) {
         const int ultimo = m_registros.Pontos(i);
         // Hidden and empty slots draw nothing.
-        if (!Aparencia.CheckCurva[size_t(i)] || ultimo < 1) continue;
+        if (!m_tracados[size_t(i)] || ultimo < 1) continue;
+        const TipoEnsaio tipo = TipoDoSlot(m_registros, i);
         const int largura = std::max(1, Aparencia.EspessuraTraco) + (i == m_registros.CorridaAtual ? 1 : 0);
         for (Eixo eixo : {Eixo::Direito, Eixo::Esquerdo}) {
             const int codigo = eixo == Eixo::Direito ? VariavelYD : VariavelYE;
             if (codigo == VariavelNenhum) continue;
             const QColor& cor = eixo == Eixo::Direito ? Aparencia.CorCurvaD[size_t(i)] : Aparencia.CorCurva[size_t(i)];
-            p.setPen(QPen(cor, largura, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPen caneta(cor, largura, Qt::SolidLine, eixo == Eixo::Direito ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
+            if (eixo == Eixo::Direito) caneta.setDashPattern(TracejadoDireito);
+            p.setPen(caneta);
             // A value that cannot be derived leaves a gap rather than a drop to zero.
             auto desenha = [&] {
                 if (curva.size() == 1) p.drawPoint(curva.front());
@@ -434,7 +513,8 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
                 curva.clear();
             };
             curva.clear();
-            for (int l = 0; l <= ultimo; ++l) {
+            // Row 0 is drawn only where it is a real point (no lift, no flow).
+            for (int l = OrigemReal(tipo, VariavelX, codigo) ? 0 : 1; l <= ultimo; ++l) {
                 const double yv = ValorExibido(m_registros, l, codigo, i);
                 if (EhDerivada(codigo) && !std::isfinite(yv)) {
                     desenha();
@@ -445,15 +525,53 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
             desenha();
         }
     }
+    DesenhaLegenda(p, pagina ? r.y0 - 47 : 3);
     p.restore();
+}
+
+void cGrafico::DesenhaLegenda(QPainter& p, int yTopo)
+{
+    m_legenda = QRect();
+    const QVector<cItemLegenda> itens = ItensLegenda(m_registros, VariavelYE, VariavelYD);
+    if (itens.isEmpty()) return;
+    const cRetanguloPlot& r = m_ret;
+    p.setFont(FonteLeitura);
+    const QFontMetricsF fm(FonteLeitura, p.device());
+    constexpr int amostra = 28, respiro = 6, entre = 24;
+    const int altura = int(std::ceil(fm.height()));
+    const int disponivel = r.x1 - r.x0;
+    // Each entry gets its share of the plot's width; a long caption ends in "...".
+    const int parte = (disponivel - entre * int(itens.size() - 1)) / int(itens.size()) - amostra - respiro;
+    QVector<QString> textos;
+    int total = entre * int(itens.size() - 1);
+    for (const cItemLegenda& i : itens) {
+        textos.push_back(fm.elidedText(i.texto, Qt::ElideRight, std::max(20, parte)));
+        total += amostra + respiro + int(std::ceil(fm.horizontalAdvance(textos.back())));
+    }
+    int x = r.x0 + std::max(0, (disponivel - total) / 2);
+    const int xInicio = x;
+    const int yLinha = yTopo + altura / 2;
+    for (int k = 0; k < itens.size(); ++k) {
+        QPen caneta(Aparencia.CorFrente, 2, Qt::SolidLine, Qt::FlatCap);
+        if (itens[k].tracejado) caneta.setDashPattern(TracejadoDireito);
+        p.setPen(caneta);
+        p.drawLine(QPointF(x, yLinha), QPointF(x + amostra, yLinha));
+        x += amostra + respiro;
+        p.setPen(Aparencia.CorFrente);
+        const int largura = int(std::ceil(fm.horizontalAdvance(textos[k])));
+        p.drawText(QRect(x, yTopo, largura + 2, altura), Qt::AlignLeft | Qt::AlignVCenter, textos[k]);
+        x += largura + entre;
+    }
+    m_legenda = QRect(xInicio, yTopo, x - entre - xInicio, altura);
 }
 
 cLeiturasCursor cGrafico::LeiturasCursor(double x) const
 {
     cLeiturasCursor l;
     l.g = ValorDoX(x, m_ret, m_escalas);
+    const std::array<bool, NumCurvas> tracados = SlotsTracados(m_registros, Aparencia.CheckCurva, VariavelX);
     for (int i = 0; i < NumCurvas; ++i) {
-        const bool visivel = Aparencia.CheckCurva[size_t(i)];
+        const bool visivel = tracados[size_t(i)];
         const int ultimo = m_registros.Pontos(i);
         l.valorE[size_t(i)] = LeituraCursor(m_registros, i, visivel, VariavelX, VariavelYE, l.g);
         l.valorD[size_t(i)] = LeituraCursor(m_registros, i, visivel, VariavelX, VariavelYD, l.g);

@@ -49,8 +49,45 @@ struct cEscala {
     double maximo = 0;
     int divisoes = 0;
 };
-// Axis maximum and division count for a largest value: the first row whose bound v is below.
+// Axis maximum and division count for a largest value: a round step (1, 2, 2.5 or 5 x a power
+// of ten) giving about 8 divisions from 0, the maximum a whole number of steps above the value.
 cEscala ArredondaEscala(double v);
+// The round step (1, 2, 2.5 or 5 x a power of ten) not smaller than bruto; 1 for a step that
+// is not a positive number.
+double PassoRedondo(double bruto);
+
+struct cFaixaRedonda {
+    double minimo = 0, maximo = 1;
+    int divisoes = 1;
+};
+// A scale over [menor, maior] in round steps, about 8 divisions, both ends on whole steps.
+// folga: the maximum lies a step above a value that falls on it, so the top point is not
+// drawn on the frame.
+cFaixaRedonda FaixaRedonda(double menor, double maior, bool folga);
+
+// ---- Test kinds -------------------------------------------------------------------------------
+
+// What a test varies between its points: the valve lift (static) or the test pressure (dynamic).
+enum class TipoEnsaio { Estatico, Dinamico, Indefinido };
+// From the slot's mode text; a text that names neither is read from the points (a test with
+// lift ratios is static), else Indefinido.
+TipoEnsaio TipoDoSlot(const cRegistrosTeste& r, int slot);
+// A test is drawn only against the quantity it varies: static against lift ratio or opening,
+// dynamic against test pressure; flow and orifice suit both. Indefinido suits every axis.
+bool CombinaComEixoX(TipoEnsaio tipo, int variavelX);
+// Row 0 (all zeros) is a real point of the curve only when both quantities are zero where the
+// test starts from: zero lift gives zero flow, but not zero test pressure.
+bool OrigemReal(TipoEnsaio tipo, int variavelX, int codigoY);
+// Slots whose curves are drawn: visible, holding points and matching the horizontal variable.
+std::array<bool, NumCurvas> SlotsTracados(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
+                                          int variavelX);
+// Why a loaded slot's curves are not drawn against variavelX, for the slot panel: a short
+// caption and the explanation; both empty when it is drawn (or has no points).
+struct cMotivoOculto {
+    QString curto;
+    QString explicacao;
+};
+cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX);
 
 struct cRetanguloPlot {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -71,16 +108,13 @@ double ValorExibido(const cRegistrosTeste& r, int linha, int codigo, int slot);
 // Maxima and divisions from the largest values of the visible slots; minima 0.
 cEscalasGrafico AjustaEscalas(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX,
                               int variavelYE, int variavelYD);
-struct cFaixaDerivada {
-    double minimo = 0, maximo = 1;
-    int divisoes = 1;
-};
+using cFaixaDerivada = cFaixaRedonda;
 // Scale of a derived variable over the visible slots: round steps, coefficients from 0, a change
 // of flow with 0 in view and room below it for a loss.
 cFaixaDerivada EscalaDerivada(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int codigo);
 
-// A range below 1 (below 0.01 horizontally) is widened by 1 (0.01) each way.
-// Derived axes keep their own round scale.
+// A range that is empty or not a number is widened by 1 (0.01 horizontally) each way; round
+// scales are left as they are. Derived axes keep their own round scale.
 void AlargaFaixas(cEscalasGrafico& e, bool esquerdoDerivado = false, bool direitoDerivado = false);
 
 // Decimals of the horizontal numbers: 3 for the lift ratio, 2 for the valve opening, else 0;
@@ -113,7 +147,7 @@ QPointF PontoCurva(double xv, double yv, Eixo eixo, const cRetanguloPlot& ret, c
 double ValorDoX(double x, const cRetanguloPlot& ret, const cEscalasGrafico& e);
 
 // Value of variable codigoY where the slot's curve crosses horizontal value g; 0 when the slot is
-// hidden or g lies outside its span.
+// hidden or g lies outside its span. The curve starts at row 0 only where the origin is real.
 double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int variavelX, int codigoY, double g);
 // Readout text: 2 decimals, or "-" for a hidden or empty slot, a value that is not a number, or
 // a value of 0 or below (only 0 when negatives are meaningful).
@@ -121,6 +155,18 @@ QString TextoLeitura(double valor, int ultimoPonto, bool visivel, bool aceitaNeg
 
 // Axis caption: name, " (", unit, ")"; "Nenhum" for code 50.
 QString TituloEixo(const cRegistrosTeste& r, int codigo);
+
+// Dash pattern of the right-axis curves (in pen widths), so they read apart from the flow curves
+// in any colour and on a black-and-white print.
+inline const QVector<qreal> TracejadoDireito{5, 3};
+
+// The legend over the plot: a solid line sample with the left axis' caption and a dashed one
+// with the right axis' caption (an axis set to Nenhum has no entry).
+struct cItemLegenda {
+    bool tracejado = false;
+    QString texto;
+};
+QVector<cItemLegenda> ItensLegenda(const cRegistrosTeste& r, int variavelYE, int variavelYD);
 
 // ---- The graph --------------------------------------------------------------------------------
 
@@ -159,6 +205,10 @@ public:
     QRegion RegiaoCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const;
 
     const cRetanguloPlot& Retangulo() const { return m_ret; }
+    // Where the last drawing put its legend (surface coordinates; empty without one).
+    QRect Legenda() const { return m_legenda; }
+    // Slots whose curves the last drawing drew.
+    const std::array<bool, NumCurvas>& Tracados() const { return m_tracados; }
     const cEscalasGrafico& Escalas() const { return m_escalas; }
     // Full drawings so far.
     int Desenhos() const { return m_desenhos; }
@@ -170,9 +220,12 @@ private:
         QColor cor;
     };
     QVector<cRotulo> RotulosCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const;
+    void DesenhaLegenda(QPainter& p, int yTopo);
 
     const cRegistrosTeste& m_registros;
     cRetanguloPlot m_ret;
     cEscalasGrafico m_escalas;
+    std::array<bool, NumCurvas> m_tracados{};
+    QRect m_legenda;
     int m_desenhos = 0;
 };

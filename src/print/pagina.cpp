@@ -12,6 +12,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -33,9 +34,6 @@ QFont FonteTexto(int pixels)
     f.setBold(false);
     return f;
 }
-
-// Top line index T of a block, counted from its first line L = 0.
-int LinhaTopo(int pontos, bool tabela) { return tabela ? 5 + pontos : 4; }
 
 void Texto(QPainter& p, int x, int y, int largura, int altura, const QString& texto)
 {
@@ -59,9 +57,11 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
     cTextosBloco t;
     if (slot < 0 || slot >= NumCurvas) return t;
     const C::CamposSlot& c = r.DadosTeste[size_t(slot)];
+    // Line breaks stay line breaks; the printed notes wrap rather than being cut.
     QString notas = c[C::Notas];
-    notas.replace(QLatin1Char('\r'), QLatin1Char('/')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    t.esquerda[0] = (QStringLiteral("NOTAS  : ") + notas).left(115);
+    notas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (!notas.isEmpty() && notas.back().isSpace()) notas.chop(1);
+    t.esquerda[0] = QStringLiteral("NOTAS  : ") + notas;
     t.esquerda[1] = QStringLiteral("ÁREA VÁLVULA:   ") + Numero(c[C::AreaValvula], ConverteArea, 4) + QLatin1Char(' ') +
                     UnidadeArea;
     t.esquerda[2] = (QStringLiteral("CORREÇÃO   :   ") + c[C::FatorCorrecao]).left(65);
@@ -88,7 +88,7 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
         const int n = r.Pontos(slot);
         for (int k = 1; k <= n; ++k) {
             QStringList linha{QString::number(k), FormataNumero(ValorExibido(r, k, 27, slot), 2),
-                              FormataNumero(ValorExibido(r, k, 31, slot), 2),
+                              FormataNumero(ValorExibido(r, k, 31, slot), 3),
                               FormataNumero(ValorExibido(r, k, 29, slot), 3),
                               FormataNumero(ValorExibido(r, k, 28, slot), 2)};
             // A value that cannot be derived prints blank.
@@ -119,21 +119,265 @@ QSize TamanhoPagina(const QPageLayout& layout)
     return {int(std::lround(mm.width() * 96.0 / 25.4)), int(std::lround(mm.height() * 96.0 / 25.4))};
 }
 
-cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e)
+QStringList LinhasNotas(const QString& esquerda0, const QFont& fonte, double largura, double* recuo)
+{
+    const QString prefixo = QStringLiteral("NOTAS  : ");
+    const QFontMetricsF fm(fonte);
+    // A little room: the page may be drawn on a device whose glyphs are a shade wider.
+    const double recuoPx = fm.horizontalAdvance(prefixo);
+    const double cabe = std::max(40.0, largura * 0.97 - recuoPx);
+    if (recuo) *recuo = recuoPx;
+    const QString corpo = esquerda0.startsWith(prefixo) ? esquerda0.mid(prefixo.size()) : esquerda0;
+    QStringList linhas;
+    bool cortado = false;
+    for (const QString& paragrafo : corpo.split(QLatin1Char('\n'))) {
+        QString atual;
+        const QStringList palavras = paragrafo.split(QLatin1Char(' '));
+        auto fecha = [&] {
+            linhas << atual;
+            atual.clear();
+        };
+        for (QString palavra : palavras) {
+            const QString teste = atual.isEmpty() ? palavra : atual + QLatin1Char(' ') + palavra;
+            if (fm.horizontalAdvance(teste) <= cabe) {
+                atual = teste;
+                continue;
+            }
+            if (!atual.isEmpty()) fecha();
+            // A word wider than the line is split where it reaches the edge.
+            while (fm.horizontalAdvance(palavra) > cabe && palavra.size() > 1) {
+                int n = 1;
+                while (n < palavra.size() && fm.horizontalAdvance(palavra.left(n + 1)) <= cabe) ++n;
+                linhas << palavra.left(n);
+                palavra = palavra.mid(n);
+            }
+            atual = palavra;
+        }
+        fecha();
+    }
+    while (linhas.size() > 1 && linhas.back().trimmed().isEmpty()) linhas.removeLast();
+    if (linhas.size() > MaxLinhasNotas) {
+        linhas = linhas.mid(0, MaxLinhasNotas);
+        cortado = true;
+    }
+    if (cortado) {
+        QString& ultima = linhas.back();
+        while (!ultima.isEmpty() && fm.horizontalAdvance(ultima + QStringLiteral(" ...")) > cabe) ultima.chop(1);
+        ultima += QStringLiteral(" ...");
+    }
+    if (linhas.isEmpty()) linhas << QString();
+    linhas.front().prepend(prefixo);
+    return linhas;
+}
+
+namespace {
+
+// One block as placed: a whole slot's block, or only its points table under a line naming it.
+struct cItemPagina {
+    int slot = 0;
+    bool soTabela = false;
+    bool tabela = false;
+    QStringList notas;
+    double recuo = 0;
+    int linhas = 0;
+};
+
+struct cPlanoRelatorio {
+    int passo = PassoLinha;
+    bool tabelaNaPrimeira = false;
+    // Blocks under the graph, bottom up (slot 4 lowest); then the further pages, top down.
+    QVector<cItemPagina> primeira;
+    QVector<QVector<cItemPagina>> seguintes;
+};
+
+constexpr int TopoContinuacao = 64;
+
+int BaseLinhas(QSize pagina) { return int(std::lround(pagina.height() - 74.0)); }
+
+cItemPagina Item(const cRegistrosTeste& r, int slot, bool soTabela, bool tabela, int W)
+{
+    cItemPagina i;
+    i.slot = slot;
+    i.soTabela = soTabela;
+    i.tabela = tabela || soTabela;
+    const int n = r.Pontos(slot);
+    if (soTabela) {
+        i.linhas = 2 + n;
+        return i;
+    }
+    i.notas = LinhasNotas(TextosBloco(r, slot, false).esquerda[0], FonteTexto(12), W - 60, &i.recuo);
+    i.linhas = int(i.notas.size()) + 4 + (tabela ? 1 + n : 0);
+    return i;
+}
+
+// Index of the stack's top line for blocks placed bottom up with one empty line between them.
+int TopoPilha(const QVector<cItemPagina>& itens)
+{
+    int L = 0, T = -1;
+    for (const cItemPagina& i : itens) {
+        T = L + i.linhas - 1;
+        L = T + 2;
+    }
+    return T;
+}
+
+QVector<QVector<cItemPagina>> Distribui(const QVector<cItemPagina>& itens, int H)
+{
+    QVector<QVector<cItemPagina>> paginas;
+    const int cabem = std::max(1, (H - 80 - TopoContinuacao) / PassoLinha);
+    int usadas = 0;
+    for (const cItemPagina& i : itens) {
+        int vao = paginas.isEmpty() || paginas.back().isEmpty() ? 0 : 1;
+        if (paginas.isEmpty() || usadas + vao + i.linhas > cabem) {
+            paginas.push_back({});
+            usadas = 0;
+            vao = 0;
+        }
+        usadas += vao + i.linhas;
+        paginas.back().push_back(i);
+    }
+    return paginas;
+}
+
+cPlanoRelatorio Planeja(QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e)
+{
+    cPlanoRelatorio plano;
+    const int W = pagina.width();
+    const QVector<int> impressos = SlotsImpressos(r, e);
+    if (impressos.isEmpty()) return plano;
+    const int disponivel = BaseLinhas(pagina) - 56 - 165 - AlturaMinimaPlot;
+    auto monta = [&](bool tabela) {
+        QVector<cItemPagina> v;
+        for (int s : impressos) v.push_back(Item(r, s, false, tabela, W));
+        return v;
+    };
+    auto cabe = [&](const QVector<cItemPagina>& v, int passo) { return passo * TopoPilha(v) <= disponivel; };
+    // Everything under the graph, with lines a little closer if need be.
+    if (e.ImprimirTabela) {
+        const QVector<cItemPagina> v = monta(true);
+        for (int passo = PassoLinha; passo >= PassoMinimoTabelas; --passo)
+            if (cabe(v, passo)) {
+                plano.passo = passo;
+                plano.tabelaNaPrimeira = true;
+                plano.primeira = v;
+                return plano;
+            }
+    }
+    // The blocks under the graph; their tables on the next pages, in reading order.
+    const QVector<cItemPagina> v = monta(false);
+    for (int passo = PassoLinha; passo >= 9; --passo)
+        if (cabe(v, passo)) {
+            plano.passo = passo;
+            plano.primeira = v;
+            if (e.ImprimirTabela) {
+                QVector<cItemPagina> tabelas;
+                for (auto it = impressos.crbegin(); it != impressos.crend(); ++it)
+                    tabelas.push_back(Item(r, *it, true, true, W));
+                plano.seguintes = Distribui(tabelas, pagina.height());
+            }
+            return plano;
+        }
+    // Not even the blocks fit: the graph has the first page, the blocks the next ones.
+    QVector<cItemPagina> todos;
+    for (auto it = impressos.crbegin(); it != impressos.crend(); ++it)
+        todos.push_back(Item(r, *it, false, e.ImprimirTabela, W));
+    plano.seguintes = Distribui(todos, pagina.height());
+    return plano;
+}
+
+// Draws one item whose line n (0 the lowest) lies at y(n).
+cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPagina& e, const cItemPagina& item,
+                         int passo, int W, const std::function<int(int)>& y)
+{
+    const int s = item.slot;
+    const int n = r.Pontos(s);
+    cTextosBloco t = TextosBloco(r, s, item.tabela, ColunasDerivadas(e.VariavelYE, e.VariavelYD));
+    // A test the graph leaves out (it does not vary the horizontal quantity) says so.
+    if (!MotivoNaoTracado(r, s, e.VariavelX).curto.isEmpty() && e.VariavelX >= 0 && e.VariavelX < C::NumVariaveis)
+        t.direita[3] += QStringLiteral("   (fora do gráfico: não varia ") + r.NomesVariaveis[size_t(e.VariavelX)] +
+                        QLatin1Char(')');
+    const int T = item.linhas - 1;
+    p.setPen(Qt::black);
+    int linhaCabecalho = 0;
+    if (item.soTabela) {
+        Texto(p, 50, y(T), W - 60, passo, t.esquerda[4]);
+        linhaCabecalho = n;
+    } else {
+        const int k = int(item.notas.size());
+        // The notes at full width, their later lines under the text after "NOTAS  : ".
+        for (int i = 0; i < k; ++i) {
+            const int x = i == 0 ? 50 : 50 + int(std::lround(item.recuo));
+            Texto(p, x, y(k - 1 - i), W - 10 - x, passo, item.notas[i]);
+        }
+        // The left column stops where the right one begins.
+        for (int i = 1; i < 5; ++i) Texto(p, 50, y(k - 1 + i), 370 - 50 - 6, passo, t.esquerda[size_t(i)]);
+        for (int i = 0; i < 4; ++i) Texto(p, 370, y(k + i), W - 370 - 10, passo, t.direita[size_t(i)]);
+        linhaCabecalho = k + 4 + n;
+    }
+    if (item.tabela) {
+        // Columns at fixed places; each value right-aligned under its heading. Derived
+        // quantities chosen on the graph take two more places, the others moving closer.
+        const int nc = int(t.cabecalhoTabela.size());
+        const int base[5] = {50, 90, 250, 390, 540};
+        const int junto[7] = {50, 85, 215, 320, 440, 560, 680};
+        int colunas[7];
+        for (int c = 0; c < nc; ++c) colunas[c] = nc > 5 ? junto[c] : base[c];
+        const QFontMetrics fmb(p.font(), p.device());
+        int larguras[7];
+        for (int c = 0; c < nc; ++c) {
+            larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
+            Texto(p, colunas[c], y(linhaCabecalho), larguras[c] + 40, passo, t.cabecalhoTabela[c]);
+        }
+        for (int k = 1; k <= n; ++k) {
+            const QStringList& linha = t.linhasTabela[k - 1];
+            const int yl = y(linhaCabecalho - k);
+            p.drawText(QRect(colunas[0], yl, 30, passo), Qt::AlignLeft | Qt::AlignTop, linha[0]);
+            for (int c = 1; c < nc; ++c)
+                p.drawText(QRect(colunas[c], yl, larguras[c], passo), Qt::AlignRight | Qt::AlignTop, linha[c]);
+        }
+    }
+    const int lado = qMin(10, passo - 3);
+    const QRect quadrado(35, y(T) + 3, lado, lado);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(e.Cor[size_t(s)]);
+    p.drawRect(quadrado);
+    p.setBrush(Qt::NoBrush);
+    cBlocoPagina b;
+    b.slot = s;
+    b.linhas = item.linhas;
+    b.tabela = item.tabela;
+    b.soTabela = item.soTabela;
+    b.linhasNotas = item.soTabela ? 0 : int(item.notas.size());
+    b.quadrado = quadrado;
+    b.caixa = QRect(QPoint(35, y(T)), QPoint(W - 10, y(0) + passo - 1));
+    return b;
+}
+
+} // namespace
+
+int ContaPaginas(QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e)
+{
+    return 1 + int(Planeja(pagina, r, e).seguintes.size());
+}
+
+cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e, int indice)
 {
     cGeometriaPagina g;
     g.pagina = pagina;
+    g.indice = indice;
     const int W = pagina.width();
     const int H = pagina.height();
+    const cPlanoRelatorio plano = Planeja(pagina, r, e);
+    g.paginas = 1 + int(plano.seguintes.size());
+    g.continua = !plano.seguintes.isEmpty();
+    g.passo = plano.passo;
     p.save();
     p.setClipRect(QRect(0, 0, W, H));
     p.fillRect(QRect(0, 0, W, H), Qt::white);
-
-    g.header = QRect(QPoint(30, 30), TamanhoHeader);
-    g.headerUsuario = QRect(QPoint(370, 30), TamanhoHeaderUsuario);
-    // Pictures are stretched to their places, whatever their own size.
-    if (!e.Header.isNull()) p.drawImage(g.header, e.Header);
-    if (!e.HeaderUsuario.isNull()) p.drawImage(g.headerUsuario, e.HeaderUsuario);
+    if (indice < 0 || indice >= g.paginas) {
+        p.restore();
+        return g;
+    }
 
     p.setPen(QPen(Qt::black, 1));
     p.setFont(FonteTexto(12));
@@ -144,36 +388,47 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
     // A few pixels under the notes line, so long notes never touch it.
     g.impresso = QRect(W - 300, int(std::lround(H - 59.0)), 290, 16);
     Texto(p, g.impresso.x(), g.impresso.y(), g.impresso.width(), g.impresso.height(), impresso);
-
-    // The block stack, bottom up; its height decides where the graph ends. When the blocks
-    // would leave the plot too short, the lines get closer and, failing that, the points
-    // tables are left out, so the page always holds the whole report.
-    const int y0 = int(std::lround(H - 74.0));
-    const QVector<int> impressos = SlotsImpressos(r, e);
-    auto topoPilha = [&](bool tabela) {
-        int L = 0, T = -1;
-        for (int s : impressos) {
-            T = L + LinhaTopo(r.Pontos(s), tabela);
-            L = T + 2;
-        }
-        return T;
-    };
-    bool tabela = e.ImprimirTabela;
-    int passo = PassoLinha;
-    if (!impressos.isEmpty()) {
-        const int disponivel = y0 - 56 - 165 - AlturaMinimaPlot;
-        auto cabe = [&](int passoTeste, bool comTabela) { return passoTeste * topoPilha(comTabela) <= disponivel; };
-        while (passo > 9 && !cabe(passo, tabela)) --passo;
-        if (!cabe(passo, tabela) && tabela) {
-            tabela = false;
-            g.tabelasOmitidas = true;
-            passo = PassoLinha;
-            while (passo > 8 && !cabe(passo, tabela)) --passo;
-        }
+    if (g.paginas > 1) {
+        g.numeroPagina = QRect(50, g.impresso.y(), 300, 16);
+        QString texto = QStringLiteral("Página %1 de %2").arg(indice + 1).arg(g.paginas);
+        if (indice + 1 < g.paginas) texto += QStringLiteral(" - continua na página %1").arg(indice + 2);
+        Texto(p, g.numeroPagina.x(), g.numeroPagina.y(), g.numeroPagina.width(), g.numeroPagina.height(), texto);
     }
-    g.passo = passo;
-    const int topo = impressos.isEmpty() ? -1 : topoPilha(tabela);
-    g.yGrafico = impressos.isEmpty() ? y0 + 42 : y0 - passo * topo - 56;
+
+    if (indice > 0) {
+        // A further page: its blocks top down from under a title line.
+        QFont titulo = FonteTexto(13);
+        titulo.setBold(true);
+        p.setFont(titulo);
+        const bool soTabelas = !plano.seguintes[indice - 1].isEmpty() && plano.seguintes[indice - 1].front().soTabela;
+        Texto(p, 35, 30, W - 45, 20,
+              soTabelas ? QStringLiteral("Relatório de Ensaio - tabelas de pontos (continuação)")
+                        : QStringLiteral("Relatório de Ensaio - dados dos testes (continuação)"));
+        p.setFont(FonteTexto(12));
+        int topo = TopoContinuacao;
+        for (const cItemPagina& item : plano.seguintes[indice - 1]) {
+            const int base = topo + (item.linhas - 1) * PassoLinha;
+            g.blocos.push_back(
+                DesenhaItem(p, r, e, item, PassoLinha, W, [&](int n) { return base - PassoLinha * n; }));
+            topo = base + 2 * PassoLinha;
+        }
+        p.restore();
+        return g;
+    }
+
+    g.header = QRect(QPoint(30, 30), TamanhoHeader);
+    g.headerUsuario = QRect(QPoint(370, 30), TamanhoHeaderUsuario);
+    // Pictures are stretched to their places, whatever their own size.
+    if (!e.Header.isNull()) p.drawImage(g.header, e.Header);
+    if (!e.HeaderUsuario.isNull()) p.drawImage(g.headerUsuario, e.HeaderUsuario);
+
+    // The block stack, bottom up; its height decides where the graph ends.
+    const int y0 = BaseLinhas(pagina);
+    const int passo = plano.passo;
+    const int topo = plano.primeira.isEmpty() ? -1 : TopoPilha(plano.primeira);
+    g.yGrafico = plano.primeira.isEmpty() ? y0 + 42 : y0 - passo * topo - 56;
+    // The graph alone on the page: its numbers and caption stay above the page number.
+    if (plano.primeira.isEmpty() && g.continua) g.yGrafico = y0 - 40;
 
     // Graph: the page mode of the screen's graph engine.
     cGrafico grafico(r);
@@ -188,6 +443,7 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
     const int tipo = qMax(2, int(std::lround(g.yGrafico / 10.0)));
     grafico.PlotaMatriz(p, QRect(0, 0, W, H), tipo);
     g.plot = grafico.Retangulo();
+    g.legenda = grafico.Legenda();
 
     // Axis captions.
     p.setPen(QPen(Qt::black, 1));
@@ -207,60 +463,18 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
 
     // Blocks.
     p.setFont(FonteTexto(int(std::lround(12.0 * passo / PassoLinha))));
-    auto y = [&](int n) { return y0 - passo * n; };
     int L = 0;
-    for (int s : impressos) {
-        const int n = r.Pontos(s);
-        const cTextosBloco t = TextosBloco(r, s, tabela, ColunasDerivadas(e.VariavelYE, e.VariavelYD));
-        const int T = L + LinhaTopo(n, tabela);
-        p.setPen(Qt::black);
-        // The left column stops where the right one begins (its first line has the row alone).
-        Texto(p, 50, y(L), W - 60, passo, t.esquerda[0]);
-        for (int i = 1; i < 5; ++i) Texto(p, 50, y(L + i), 370 - 50 - 6, passo, t.esquerda[size_t(i)]);
-        for (int i = 0; i < 4; ++i) Texto(p, 370, y(L + 1 + i), W - 370 - 10, passo, t.direita[size_t(i)]);
-        if (tabela) {
-            // Columns at fixed places; each value right-aligned under its heading. Derived
-            // quantities chosen on the graph take two more places, the others moving closer.
-            const int nc = int(t.cabecalhoTabela.size());
-            const int base[5] = {50, 90, 250, 390, 540};
-            const int junto[7] = {50, 85, 215, 320, 440, 560, 680};
-            int colunas[7];
-            for (int c = 0; c < nc; ++c) colunas[c] = nc > 5 ? junto[c] : base[c];
-            const QFontMetrics fmb(p.font(), p.device());
-            int larguras[7];
-            for (int c = 0; c < nc; ++c) {
-                larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
-                Texto(p, colunas[c], y(L + 5 + n), larguras[c] + 40, passo, t.cabecalhoTabela[c]);
-            }
-            for (int k = 1; k <= n; ++k) {
-                const QStringList& linha = t.linhasTabela[k - 1];
-                const int yl = y(L + 5 + n - k);
-                p.drawText(QRect(colunas[0], yl, 30, passo), Qt::AlignLeft | Qt::AlignTop, linha[0]);
-                for (int c = 1; c < nc; ++c)
-                    p.drawText(QRect(colunas[c], yl, larguras[c], passo), Qt::AlignRight | Qt::AlignTop, linha[c]);
-            }
-        }
-        const int lado = qMin(10, passo - 3);
-        const QRect quadrado(35, y(T) + 3, lado, lado);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(e.Cor[size_t(s)]);
-        p.drawRect(quadrado);
-        p.setBrush(Qt::NoBrush);
-        cBlocoPagina b;
-        b.slot = s;
-        b.linhas = T - L + 1;
-        b.tabela = tabela;
-        b.quadrado = quadrado;
-        b.caixa = QRect(QPoint(35, y(T)), QPoint(W - 10, y(L) + passo - 1));
-        g.blocos.push_back(b);
-        L = T + 2;
+    for (const cItemPagina& item : plano.primeira) {
+        const int base = L;
+        g.blocos.push_back(DesenhaItem(p, r, e, item, passo, W, [&](int n) { return y0 - passo * (base + n); }));
+        L += item.linhas + 1;
     }
     p.restore();
     return g;
 }
 
 QImage ImagemPagina(QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e, double escala,
-                    cGeometriaPagina* geometria)
+                    cGeometriaPagina* geometria, int indice)
 {
     QImage img(QSize(int(std::lround(pagina.width() * escala)), int(std::lround(pagina.height() * escala))),
                QImage::Format_RGB32);
@@ -268,18 +482,40 @@ QImage ImagemPagina(QSize pagina, const cRegistrosTeste& r, const cEntradaPagina
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.scale(escala, escala);
-    const cGeometriaPagina g = ComporPagina(p, pagina, r, e);
+    const cGeometriaPagina g = ComporPagina(p, pagina, r, e, indice);
     if (geometria) *geometria = g;
     return img;
 }
 
+QImage ImagemPaginas(QSize pagina, const cRegistrosTeste& r, const cEntradaPagina& e, double escala, int espaco,
+                     QColor fundo, QVector<cGeometriaPagina>* geometrias)
+{
+    const int n = ContaPaginas(pagina, r, e);
+    const int alturaPagina = int(std::lround(pagina.height() * escala));
+    const int vao = int(std::lround(espaco * escala));
+    QImage img(QSize(int(std::lround(pagina.width() * escala)), n * alturaPagina + (n - 1) * vao), QImage::Format_RGB32);
+    img.fill(fundo);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    if (geometrias) geometrias->clear();
+    for (int i = 0; i < n; ++i) {
+        p.save();
+        p.translate(0, i * (alturaPagina + vao));
+        p.scale(escala, escala);
+        const cGeometriaPagina g = ComporPagina(p, pagina, r, e, i);
+        if (geometrias) geometrias->push_back(g);
+        p.restore();
+    }
+    return img;
+}
+
 cGeometriaPagina ComporNoDispositivo(QPainter& p, const QRect& alvo, QSize pagina, const cRegistrosTeste& r,
-                                     const cEntradaPagina& e)
+                                     const cEntradaPagina& e, int indice)
 {
     p.save();
     p.translate(alvo.topLeft());
     p.scale(double(alvo.width()) / pagina.width(), double(alvo.height()) / pagina.height());
-    const cGeometriaPagina g = ComporPagina(p, pagina, r, e);
+    const cGeometriaPagina g = ComporPagina(p, pagina, r, e, indice);
     p.restore();
     return g;
 }
@@ -306,7 +542,17 @@ bool GravaPdf(const QString& caminho, const QPageLayout& layout, const cRegistro
             return false;
         }
         const QRect alvo = inteira.fullRectPixels(pdf.resolution());
-        ComporNoDispositivo(p, QRect(QPoint(0, 0), alvo.size()), TamanhoPagina(inteira), r, e);
+        const QSize pagina = TamanhoPagina(inteira);
+        const int n = ContaPaginas(pagina, r, e);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && !pdf.newPage()) {
+                p.end();
+                arquivo.cancelWriting();
+                erro = QStringLiteral("Não foi possível gerar o PDF.");
+                return false;
+            }
+            ComporNoDispositivo(p, QRect(QPoint(0, 0), alvo.size()), pagina, r, e, i);
+        }
         p.end();
     }
     if (!arquivo.commit()) {

@@ -950,23 +950,25 @@ void TstDisplay::arredondaEscala_data()
     QTest::addColumn<double>("valor");
     QTest::addColumn<double>("maximo");
     QTest::addColumn<int>("divisoes");
-    QTest::newRow("negativo") << -5.0 << 0.5 << 5;
-    QTest::newRow("0") << 0.0 << 0.5 << 5;
-    QTest::newRow("0.5 exclusivo") << 0.5 << 1.0 << 4;
-    QTest::newRow("2 sem dado") << 2.0 << 4.0 << 4;
+    // Round steps (1, 2, 2.5 or 5 x a power of ten), about 8 divisions, a step of room above a
+    // value that falls on one.
+    QTest::newRow("negativo") << -5.0 << 1.0 << 5;
+    QTest::newRow("0") << 0.0 << 1.0 << 5;
+    QTest::newRow("0.5 sobre o passo") << 0.5 << 0.6 << 6;
+    QTest::newRow("2 sem dado") << 2.0 << 2.25 << 9;
     QTest::newRow("6") << 5.9 << 6.0 << 6;
-    QTest::newRow("10 exclusivo") << 10.0 << 12.0 << 12;
-    QTest::newRow("12 exclusivo") << 12.0 << 16.0 << 8;
-    QTest::newRow("12.5") << 12.5 << 16.0 << 8;
+    QTest::newRow("10 sobre o passo") << 10.0 << 12.0 << 6;
+    QTest::newRow("12 sobre o passo") << 12.0 << 14.0 << 7;
+    QTest::newRow("12.5") << 12.5 << 14.0 << 7;
     QTest::newRow("29") << 29.0 << 30.0 << 6;
     QTest::newRow("34") << 34.0 << 35.0 << 7;
     QTest::newRow("141") << 141.0 << 160.0 << 8;
-    QTest::newRow("219") << 219.0 << 220.0 << 11;
-    QTest::newRow("1499") << 1499.0 << 1500.0 << 12;
-    QTest::newRow("1800") << 1800.0 << 2400.0 << 12;
-    QTest::newRow("2000") << 2000.0 << 3000.0 << 12;
-    QTest::newRow("2500") << 2500.0 << 3000.0 << 12;
-    QTest::newRow("enorme") << 1e9 << 3000.0 << 12;
+    QTest::newRow("219") << 219.0 << 250.0 << 5;
+    QTest::newRow("1499") << 1499.0 << 1600.0 << 8;
+    QTest::newRow("1800") << 1800.0 << 2000.0 << 8;
+    QTest::newRow("2000") << 2000.0 << 2250.0 << 9;
+    QTest::newRow("2500") << 2500.0 << 3000.0 << 6;
+    QTest::newRow("enorme") << 1e9 << 1.2e9 << 6;
 }
 
 void TstDisplay::arredondaEscala()
@@ -1007,12 +1009,12 @@ void TstDisplay::ajustaEscalas_data()
     // 2: left largest 10.5 in a visible slot, 99 in a hidden one. 3: left largest exactly 10.
     // 4: slots 1 and 3 share the largest L/D; the first one's point number counts.
     // 5: flow shown in L/s (100 Cfm = 47.19 L/s).
-    QTest::newRow("nenhum visivel") << 0 << 28 << 0.5 << 5 << 4.0 << 4 << 4.0 << 4;
-    QTest::newRow("levante 0.300 no ponto 12") << 1 << 31 << 0.35 << 13 << 160.0 << 8 << 30.0 << 6;
-    QTest::newRow("10.5 e oculto") << 2 << 31 << 0.05 + 0.025 * 4 << 5 << 16.0 << 8 << 24.0 << 12;
-    QTest::newRow("10 exato") << 3 << 31 << 0.05 + 0.025 * 4 << 5 << 16.0 << 8 << 24.0 << 12;
-    QTest::newRow("empate fica com o primeiro") << 4 << 31 << 0.05 + 0.1 << 5 << 140.0 << 7 << 30.0 << 6;
-    QTest::newRow("fluxo em L/s") << 5 << 28 << 50.0 << 10 << 50.0 << 10 << 24.0 << 12;
+    QTest::newRow("nenhum visivel") << 0 << 28 << 1.0 << 5 << 1.0 << 5 << 1.0 << 5;
+    QTest::newRow("levante 0.300 no ponto 12") << 1 << 31 << 0.35 << 7 << 160.0 << 8 << 30.0 << 6;
+    QTest::newRow("10.5 e oculto") << 2 << 31 << 0.12 << 6 << 12.0 << 6 << 22.5 << 9;
+    QTest::newRow("10 exato") << 3 << 31 << 0.12 << 6 << 12.0 << 6 << 22.5 << 9;
+    QTest::newRow("empate fica com o primeiro") << 4 << 31 << 0.12 << 6 << 140.0 << 7 << 30.0 << 6;
+    QTest::newRow("fluxo em L/s") << 5 << 28 << 50.0 << 5 << 50.0 << 5 << 22.5 << 9;
 }
 
 void TstDisplay::ajustaEscalas()
@@ -1054,7 +1056,8 @@ void TstDisplay::ajustaEscalas()
     default: break;
     }
     const cEscalasGrafico e = AjustaEscalas(r, visiveis, variavelX, 28, 27);
-    QTEST(e.maxX, "maxX");
+    QFETCH(double, maxX);
+    QVERIFY2(std::abs(e.maxX - maxX) < 1e-9, qPrintable(QString::number(e.maxX, 'g', 12)));
     QTEST(e.nX, "nX");
     QTEST(e.maxE, "maxE");
     QTEST(e.nE, "nE");
@@ -1067,17 +1070,21 @@ void TstDisplay::ajustaEscalas()
 
 void TstDisplay::alargaFaixas()
 {
+    // Only an empty range is widened; a round scale is left as it is.
     cEscalasGrafico e;
-    e.maxX = 0.005;
+    e.maxX = 0;
     e.maxE = 0.5;
-    e.maxD = 4;
+    e.maxD = 0;
     AlargaFaixas(e);
-    QCOMPARE(e.maxE, 1.5);
-    QCOMPARE(e.minE, -1.0);
-    QCOMPARE(e.maxD, 4.0);
-    QCOMPARE(e.minD, 0.0);
-    QCOMPARE(e.maxX, 0.015);
+    QCOMPARE(e.maxE, 0.5);
+    QCOMPARE(e.minE, 0.0);
+    QCOMPARE(e.maxD, 1.0);
+    QCOMPARE(e.minD, -1.0);
+    QCOMPARE(e.maxX, 0.01);
     QCOMPARE(e.minX, -0.01);
+    e.maxE = qQNaN();
+    AlargaFaixas(e);
+    QVERIFY(std::isnan(e.maxE) || e.maxE - e.minE > 0);
 }
 
 void TstDisplay::numerosEscala_data()
@@ -1275,13 +1282,15 @@ void TstDisplay::graficoMostraCurvasVisiveis()
     QCOMPARE(ret.x1, 550);
     QCOMPARE(ret.y1, 354);
     QCOMPARE(g.Escalas().maxE, 140.0); // slot 2 reaches 130 Cfm; slot 4 (hidden) 160
-    QCOMPARE(g.Escalas().nX, 11);
+    QCOMPARE(g.Escalas().nX, 6);         // L/D up to 0.25: 0.05 steps to 0.30
     for (int s : {0, 2})
         for (int l : {2, 5, 9}) {
             const QPointF e = PontoCurva(0.025 * l, 10.0 * l + 15 * s, Eixo::Esquerdo, ret, g.Escalas());
             QVERIFY2(CorPerto(img, e, CoresCorrida[size_t(s)]), qPrintable(QStringLiteral("slot %1 row %2").arg(s).arg(l)));
+            // Right-axis curves are dashed: the colour lies within a dash's length of the point.
             const QPointF d = PontoCurva(0.025 * l, 20 + 2 * s, Eixo::Direito, ret, g.Escalas());
-            QVERIFY2(CorPerto(img, d, CoresCorridaD[size_t(s)]), qPrintable(QStringLiteral("slot %1 row %2").arg(s).arg(l)));
+            QVERIFY2(ContaCor(img, CoresCorridaD[size_t(s)], QRect(int(d.x()) - 8, int(d.y()) - 1, 17, 3)) > 0,
+                     qPrintable(QStringLiteral("slot %1 row %2").arg(s).arg(l)));
         }
     for (int s : {1, 3, 4}) {
         QCOMPARE(ContaCor(img, CoresCorrida[size_t(s)]), 0);
@@ -1289,7 +1298,7 @@ void TstDisplay::graficoMostraCurvasVisiveis()
     }
     // Background around the plot, white inside it, black frame.
     QCOMPARE(img.pixelColor(5, 5), CorFundoJanela);
-    QCOMPARE(img.pixelColor(300, 100), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(310, 100), QColor(Qt::white));
     QCOMPARE(img.pixelColor(50, 200), QColor(Qt::black));
     QCOMPARE(g.Desenhos(), 1);
 }
@@ -1331,8 +1340,8 @@ void TstDisplay::graficoGrade()
 {
     cCincoTestes t;
     cGrafico g(t.r);
-    // The first vertical row of dots: x = 50 + 500 / 11, every 8 pixels from y = 28.
-    const QRect ponto(94, 27, 3, 3);
+    // The first vertical row of dots: x = 50 + 500 / 6, every 8 pixels from y = 28.
+    const QRect ponto(132, 27, 3, 3);
     g.Aparencia.Grade = true;
     QVERIFY(ContaCor(Desenha(g), Qt::black, ponto) > 0);
     g.Aparencia.Grade = false;
@@ -1377,13 +1386,13 @@ void TstDisplay::graficoSuperficiePequena()
 
 void TstDisplay::graficoNumerosNaoSeTocam()
 {
-    // 17 divisions of L/D with 3 decimals on the smallest screen graph: 18 numbers 19 pixels apart.
+    // L/D with 3 decimals on the smallest screen graph: round 0.05 steps, numbers kept apart.
     cRegistrosTeste r;
     PreencheSlot(r, 0, 16);
     for (int l = 0; l <= 16; ++l) r.PontosTeste[0][31][size_t(l)] = 0.015 * l;
     cGrafico g(r);
     const QImage img = Desenha(g, {420, 247});
-    QCOMPARE(g.Escalas().nX, 17);
+    QCOMPARE(g.Escalas().nX, 5);
     // Ink of the numbers' row, column by column: printed numbers stay apart by 5 pixels or more.
     const QRect faixa(0, 201 + 7, 420, 16);
     int grupos = 0;

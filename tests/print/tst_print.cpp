@@ -173,8 +173,8 @@ void TstPrint::textosDoBloco()
     cRegistrosTeste r;
     PreencheSlot(r, 2, 3);
     const cTextosBloco t = TextosBloco(r, 2, true);
-    // Line breaks of the notes become "/" and a space: one printed line.
-    QCOMPARE(t.esquerda[0], QStringLiteral("NOTAS  : Cabeçote 2/ segunda linha"));
+    // Line breaks of the notes stay line breaks (the page wraps them).
+    QCOMPARE(t.esquerda[0], QStringLiteral("NOTAS  : Cabeçote 2\nsegunda linha"));
     QCOMPARE(t.esquerda[1], QStringLiteral("ÁREA VÁLVULA:   12,5000 ") + UnidadeArea);
     QCOMPARE(t.esquerda[4], QStringLiteral("ARQUIVO   :   Teste_003.stf"));
     QVERIFY(t.direita[0].contains(QStringLiteral("101,3")));
@@ -182,7 +182,7 @@ void TstPrint::textosDoBloco()
     QCOMPARE(t.cabecalhoTabela.size(), 5);
     QCOMPARE(t.cabecalhoTabela[4], QStringLiteral("Fluxo (") + UnidadeFluxo + QLatin1Char(')'));
     QCOMPARE(t.linhasTabela.size(), 3);
-    QCOMPARE(t.linhasTabela[2], QStringList({QStringLiteral("3"), QStringLiteral("24,00"), QStringLiteral("0,08"),
+    QCOMPARE(t.linhasTabela[2], QStringList({QStringLiteral("3"), QStringLiteral("24,00"), QStringLiteral("0,075"),
                                               QStringLiteral("7,500"), QStringLiteral("60,00")}));
 
     // Derived quantities chosen on the graph print as columns after the flow; one that cannot be
@@ -194,8 +194,9 @@ void TstPrint::textosDoBloco()
     QCOMPARE(d.cabecalhoTabela.mid(5), QStringList({QStringLiteral("Fluxo Padrão (Cfm)"), QStringLiteral("Variação (%)")}));
     QCOMPARE(d.linhasTabela[2].mid(4), QStringList({QStringLiteral("60,00"), QStringLiteral("58,46"), QString()}));
 
+    // Long notes are kept whole: the page wraps them.
     r.DadosTeste[2][C::Notas] = QString(200, QLatin1Char('x'));
-    QCOMPARE(TextosBloco(r, 2, false).esquerda[0].size(), 115);
+    QCOMPARE(TextosBloco(r, 2, false).esquerda[0].size(), 9 + 200);
     QVERIFY(TextosBloco(r, 2, false).linhasTabela.isEmpty());
 }
 
@@ -247,20 +248,22 @@ void TstPrint::pagina()
     QCOMPARE(g.blocos[2].slot, 0);
     QVERIFY(g.blocos[0].caixa.top() > g.blocos[1].caixa.bottom());
     QVERIFY(g.blocos[2].caixa.top() > g.plot.y1);
+    // A landscape page cannot hold the three tables under a readable graph: they continue on
+    // the next page.
+    const bool tabelaAqui = tabela && orientacao == QPageLayout::Portrait;
+    QCOMPARE(g.continua, tabela && !tabelaAqui);
+    QCOMPARE(g.paginas, g.continua ? 2 : 1);
     for (const cBlocoPagina& b : g.blocos) {
         QVERIFY(QRect(0, 0, W, H).contains(b.caixa));
-        QCOMPARE(b.tabela, tabela);
-        // Five lines, or the table's header and rows above them.
-        QCOMPARE(b.linhas, tabela ? 6 + r.Pontos(b.slot) : 5);
+        QCOMPARE(b.tabela, tabelaAqui);
+        // The notes' two lines and four more, or the table's header and rows above them.
+        QCOMPARE(b.linhasNotas, 2);
+        QCOMPARE(b.linhas, tabelaAqui ? 7 + r.Pontos(b.slot) : 6);
         QCOMPARE(img.pixelColor(b.quadrado.center()), e.Cor[size_t(b.slot)]);
         // Text was printed in the block.
         QVERIFY(ContaEscuros(img, b.caixa) > 300);
     }
-    // A landscape page holds the three tables with closer lines.
-    if (orientacao == QPageLayout::Portrait || !tabela)
-        QCOMPARE(g.passo, PassoLinha);
-    else
-        QVERIFY(g.passo < PassoLinha);
+    QCOMPARE(g.passo, PassoLinha);
     // The print date near the bottom right.
     QCOMPARE(g.impresso.topLeft(), QPoint(W - 300, H - 59));
     QVERIFY(ContaEscuros(img, g.impresso) > 50);
@@ -306,8 +309,11 @@ void TstPrint::paginaCheiaCabeNaFolha()
         cGeometriaPagina g;
         ImagemPagina(tamanho, r, e, 1.0, &g);
         QCOMPARE(g.blocos.size(), 5);
-        // Five tables of 20 rows cannot share a page with a readable graph: they are left out.
-        QVERIFY(g.tabelasOmitidas);
+        // Five tables of 20 rows cannot share a page with a readable graph: they continue on
+        // the next pages.
+        QVERIFY(g.continua);
+        QVERIFY(g.paginas >= 2);
+        for (const cBlocoPagina& b : g.blocos) QVERIFY(!b.tabela);
         QVERIFY(g.plot.y1 - g.plot.y0 >= AlturaMinimaPlot);
         QVERIFY(g.plot.y1 < g.blocos.last().caixa.top());
         for (const cBlocoPagina& b : g.blocos) QVERIFY(QRect(QPoint(0, 0), tamanho).contains(b.caixa));
@@ -319,9 +325,9 @@ void TstPrint::paginaCheiaCabeNaFolha()
     Q_UNUSED(g);
     for (int s : {0, 1}) r.UltimoPonto[size_t(s)] = 11;
     ImagemPagina({794, 1123}, r, e, 1.0, &g);
-    QVERIFY(!g.tabelasOmitidas);
+    QVERIFY(!g.continua);
     QCOMPARE(g.passo, PassoLinha);
-    QCOMPARE(g.blocos[0].linhas, 17);
+    QCOMPARE(g.blocos[0].linhas, 18); // two note lines, four more, the header and 11 rows
 }
 
 void TstPrint::pdf_data()
@@ -343,7 +349,9 @@ void TstPrint::pdf()
     QString erro;
     QVERIFY2(GravaPdf(caminho, A4(orientacao), r, EntradaTeste(), erro), qPrintable(erro));
     const cLeituraPdf l = LePdf(caminho);
-    QCOMPARE(l.paginas, 1);
+    // Landscape cannot hold the two tables under the graph: they go on a second PDF page.
+    QCOMPARE(l.paginas, orientacao == QPageLayout::Portrait ? 1 : 2);
+    QCOMPARE(l.paginas, ContaPaginas(TamanhoPagina(A4(orientacao)), r, EntradaTeste()));
     QVERIFY2(std::abs(l.caixa.width() - pontos.width()) < 1 && std::abs(l.caixa.height() - pontos.height()) < 1,
              qPrintable(QStringLiteral("%1 x %2").arg(l.caixa.width()).arg(l.caixa.height())));
     // Text is kept as text (fonts embedded), not as one picture of the page.

@@ -131,6 +131,11 @@ void cPainelComparacao::Redesenha()
         }
     }
     picGrafico1->PlotaMatriz();
+    // A loaded test the graph leaves out says why beside its name.
+    for (int i = 0; i < cCorridas::NumCorridas; ++i) {
+        const cMotivoOculto m = MotivoNaoTracado(s.Registros, i, g.VariavelX);
+        fraCorridas->DefineAvisoCurva(i, m.curto, m.explicacao);
+    }
     Tabela->AtualizaTabela();
 }
 

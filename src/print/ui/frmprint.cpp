@@ -33,6 +33,8 @@
 namespace {
 // Saved pictures get twice the page's pixels, so their text stays readable when printed.
 constexpr double EscalaImagem = 2.0;
+// Page pixels between two pages of the preview and of the saved picture.
+constexpr int EspacoEntrePaginas = 16;
 } // namespace
 
 bool HaImpressoras() { return !QPrinterInfo::availablePrinters().isEmpty(); }
@@ -217,8 +219,8 @@ void frmPrint::AtualizaGrafico()
     MostraPrevia();
     QStringList avisos;
     if (!m_haImpressoras) avisos << QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem.");
-    if (m_geometria.tabelasOmitidas)
-        avisos << QStringLiteral("As tabelas de pontos não cabem na página e foram omitidas.");
+    if (m_geometria.paginas > 1)
+        avisos << QStringLiteral("O relatório tem %1 páginas: role a prévia para ver todas.").arg(m_geometria.paginas);
     lblImpressoras->setText(avisos.join(QStringLiteral("   ")));
 }
 
@@ -231,7 +233,12 @@ void frmPrint::MostraPrevia()
         escala = qMax(0.05, qMin(double(vista.width()) / pagina.width(), double(vista.height()) / pagina.height()));
     }
     const qreal dpr = devicePixelRatioF();
-    m_pagina = ImagemPagina(pagina, m_registros, Entrada(), escala * dpr, &m_geometria);
+    // Every page of the report, one under the other; the first fits the window.
+    QVector<cGeometriaPagina> geometrias;
+    m_pagina = ImagemPaginas(pagina, m_registros, Entrada(), escala * dpr, EspacoEntrePaginas,
+                             Container->palette().color(QPalette::Dark), &geometrias);
+    m_geometria = geometrias.isEmpty() ? cGeometriaPagina{} : geometrias.front();
+    m_geometrias = geometrias;
     m_pagina.setDevicePixelRatio(dpr);
     Document->setPixmap(QPixmap::fromImage(m_pagina));
     Document->resize(m_pagina.size() / dpr);
@@ -278,8 +285,14 @@ bool frmPrint::Imprime()
     if (ok) {
         const QPageLayout layout = m_impressora->pageLayout();
         const QRect papel = layout.fullRectPixels(m_impressora->resolution());
-        ComporNoDispositivo(p, QRect(QPoint(0, 0), papel.size()), TamanhoPagina(layout), m_registros, Entrada());
-        ok = p.end();
+        const cEntradaPagina entrada = Entrada();
+        const QSize pagina = TamanhoPagina(layout);
+        const int n = ContaPaginas(pagina, m_registros, entrada);
+        for (int i = 0; i < n && ok; ++i) {
+            if (i > 0) ok = m_impressora->newPage();
+            if (ok) ComporNoDispositivo(p, QRect(QPoint(0, 0), papel.size()), pagina, m_registros, entrada, i);
+        }
+        ok = p.end() && ok;
     }
     if (!ok) {
         m_avisos.MostraAviso(QStringLiteral("Erro na impressão!"), 4);
@@ -320,7 +333,9 @@ bool frmPrint::SalvaImagem(QString caminho)
     }
     if (QFileInfo(caminho).suffix().isEmpty()) caminho += QStringLiteral(".bmp");
     const bool png = QFileInfo(caminho).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0;
-    const QImage img = ImagemPagina(TamanhoPagina(LayoutPagina()), m_registros, Entrada(), EscalaImagem);
+    // A report of several pages is saved as one picture, the pages one under the other.
+    const QImage img =
+        ImagemPaginas(TamanhoPagina(LayoutPagina()), m_registros, Entrada(), EscalaImagem, EspacoEntrePaginas, Qt::gray);
     QSaveFile arquivo(caminho);
     const bool ok = arquivo.open(QIODevice::WriteOnly) && img.save(&arquivo, png ? "PNG" : "BMP") && arquivo.commit();
     if (!ok) {

@@ -67,7 +67,9 @@ public:
     // The page as composed now, and its layout.
     cEntradaPagina Entrada() const;
     QPageLayout LayoutPagina() const;
+    // The first page as composed for the preview, and every page.
     const cGeometriaPagina& Geometria() const { return m_geometria; }
+    const QVector<cGeometriaPagina>& Geometrias() const { return m_geometrias; }
     bool TamanhoReal() const { return m_tamanhoReal; }
 
     // Composes the page again and redraws the preview.
@@ -105,8 +107,9 @@ private:
     bool m_aberta = false;
     bool m_haImpressoras = false;
     bool m_tamanhoReal = false;
-    QImage m_pagina; // the preview's page image
+    QImage m_pagina; // the preview's image: every page, one under the other
     cGeometriaPagina m_geometria;
+    QVector<cGeometriaPagina> m_geometrias;
 };
 
 // True when the desktop knows at least one printer.

@@ -83,12 +83,25 @@ void cPainelCorridas::Atualiza()
         const QSignalBlocker bloqueio(chkCorrida[i]);
         chkCorrida[i]->setChecked(m_corridas.Visivel(i));
         const bool referencia = m_corridas.MostraReferencia(i);
-        lblCorridaS[i]->setText((referencia ? QStringLiteral("(Ref.) ") : QString()) + m_corridas.NomeExibido(i));
+        lblCorridaS[i]->setText((referencia ? QStringLiteral("(Ref.) ") : QString()) + m_avisoCurto[size_t(i)] +
+                                m_corridas.NomeExibido(i));
+        lblCorridaS[i]->setToolTip(m_avisoExplicacao[size_t(i)].isEmpty()
+                                       ? QString()
+                                       : m_avisoExplicacao[size_t(i)] + QStringLiteral("\n") + m_corridas.NomeExibido(i));
         QFont f = lblCorridaS[i]->font();
         f.setBold(i == m_corridas.CorridaAtual());
         lblCorridaS[i]->setFont(f);
         lblCorridaS[i]->setEnabled(m_corridas.NomeHabilitado(i));
     }
+}
+
+void cPainelCorridas::DefineAvisoCurva(int slot, const QString& curto, const QString& explicacao)
+{
+    if (slot < 0 || slot >= cCorridas::NumCorridas) return;
+    if (m_avisoCurto[size_t(slot)] == curto && m_avisoExplicacao[size_t(slot)] == explicacao) return;
+    m_avisoCurto[size_t(slot)] = curto;
+    m_avisoExplicacao[size_t(slot)] = explicacao;
+    Atualiza();
 }
 
 void cPainelCorridas::AbreMenu(int slot)

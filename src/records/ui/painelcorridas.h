@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 #include <array>
 
 class QAction;
@@ -37,6 +38,10 @@ public:
     void AbreMenu(int slot);
     // Names, boldness, greying and boxes from the slots.
     void Atualiza();
+    // A slot whose curves the graph leaves out says so: a short caption before its name and the
+    // explanation as the name's tool tip; empty texts clear it.
+    void DefineAvisoCurva(int slot, const QString& curto, const QString& explicacao);
+    QString AvisoCurva(int slot) const { return slot >= 0 && slot < 5 ? m_avisoCurto[size_t(slot)] : QString(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,4 +52,5 @@ protected:
 private:
     cCorridas& m_corridas;
     int m_menuCorrida = 0;
+    std::array<QString, 5> m_avisoCurto, m_avisoExplicacao;
 };
