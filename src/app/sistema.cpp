@@ -38,7 +38,8 @@ cSistema::cSistema(cAvisos* avisos, QObject* pai)
       Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
       Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
       Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos),
-      Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos)
+      Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos),
+      GuiaEstado(FlagTeste, Sequencia, Controle, Medicao, Enlace, Conexao, Registros, Config)
 {
     m_relogio.start();
     TimerUpdate.setInterval(60);
@@ -121,6 +122,13 @@ void cSistema::LigaComponentes()
             [this] { DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao); });
     connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Corridas, &cCorridas::AtualizaDados);
     connect(&unidades, &cNotificadorUnidades::escalasAplicadas, &Disco, &cDiscoOrificios::AtualizaEscalaFluxo);
+    // The state line's guidance follows the state word, the live values, the samples and the link.
+    connect(&FlagTeste, &cFlagTeste::flagTesteMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(this, &cSistema::tickAtualizacao, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Sequencia, &cSequenciaTeste::amostra, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Controle, &cControlePressao::fluxoLigadoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Conexao, &cConexao::statusConexaoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Sequencia, &cSequenciaTeste::fimTeste, &GuiaEstado, &cGuiaEstado::TesteTerminado);
 }
 
 void cSistema::PreparaInicio(const QString& pastaPrograma)
@@ -138,8 +146,11 @@ void cSistema::PreparaInicio(const QString& pastaPrograma)
 void cSistema::CarregaInicio()
 {
     Variaveis.CarregaDescritores();
-    CarregaConfiguracao();
-    CarregaConfiguracaoControlador();
+    const bool configCriado = CarregaConfiguracao();
+    const bool gardoCriado = CarregaConfiguracaoControlador();
+    // The first start creates both files: one notice says so.
+    const QString criados = AvisoArquivosCriados(configCriado, gardoCriado);
+    if (!criados.isEmpty()) m_avisos.Mensagem(criados);
     GaranteRaizDados();
     Corridas.NovosEnsaiosVisiveis = Config.NovosEnsaiosVisiveis;
     Controle.TextoSetPoint = Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : Config.TextoSetPoint;
@@ -168,6 +179,7 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
     Corridas.AtualizaDados();
     ArquivoPendente = LimpaLinhaComando(linhaComando);
     ModoNavegacao = EhArquivoDeTeste(ArquivoPendente);
+    GuiaEstado.ModoNavegacao = ModoNavegacao;
     if (ModoNavegacao) {
         PastaInicialDialogo = QFileInfo(ArquivoPendente).absolutePath();
         // Browsing a stored test: it goes into the first slot; the port stays closed.
@@ -237,7 +249,7 @@ void cSistema::TickAtualizacao()
     if (FlagTeste.TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando)
         FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     if (FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Banco")) {
-        FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorVermelha);
+        FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorFundoIniciando);
         emit iniciandoBanco();
         m_fimIniciando = m_relogio.elapsed() + 10000;
     }
@@ -324,14 +336,16 @@ void cSistema::ExportaCsv()
     Registros.ExportandoCsv = false;
 }
 
-void cSistema::CarregaConfiguracao()
+bool cSistema::CarregaConfiguracao()
 {
     int porta = Enlace.PortaNumero;
-    m_configCarregada = CarregaConfig(Config, Variaveis, porta, m_avisos).carregado;
+    const cResultadoCarga carga = CarregaConfig(Config, Variaveis, porta, m_avisos, false);
+    m_configCarregada = carga.carregado;
     Enlace.DefinePorta(porta);
     // Until the records are set up the next test's type comes straight from the settings.
     Registros.DefineTipoProximoTeste(Config.TipoProximo);
     DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao);
+    return carga.padraoCriado;
 }
 
 void cSistema::DefineTemperaturaPadrao(int indice)
@@ -360,7 +374,12 @@ void cSistema::GravaConfiguracao()
 
 void cSistema::GravaConfiguracaoPadrao() { GravaConfigPadrao(m_avisos); }
 
-void cSistema::CarregaConfiguracaoControlador() { m_gardoCarregado = CarregaGardo(Config, m_avisos).carregado; }
+bool cSistema::CarregaConfiguracaoControlador()
+{
+    const cResultadoCarga carga = CarregaGardo(Config, m_avisos, false);
+    m_gardoCarregado = carga.carregado;
+    return carga.padraoCriado;
+}
 
 void cSistema::GravaConfiguracaoControlador()
 {

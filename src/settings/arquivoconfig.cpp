@@ -355,15 +355,16 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
 
 } // namespace
 
-cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av)
+cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av, bool avisaCriacao)
 {
     cResultadoCarga resultado;
     QDir().mkpath(RaizDados() + QStringLiteral("Temp"));
     for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
         const QString caminho = CaminhoConfig();
         if (!QFileInfo::exists(caminho)) {
-            av.Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
-            GravaConfigPadrao(av);
+            if (avisaCriacao)
+                av.Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            resultado.padraoCriado = GravaConfigPadrao(av) || resultado.padraoCriado;
             continue;
         }
         QStringList linhas;
@@ -402,7 +403,7 @@ bool GravaGardoPadrao(cAvisos& av)
     const QString erro = GravaLinhasTexto(CaminhoGardo(), {QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("1"),
                                                             QStringLiteral("17.302.090"), QStringLiteral("00000000000000")});
     if (erro.isEmpty()) return true;
-    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD:") +
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardo.ini padrão.\r\n A gravação não foi realizada. COD:") +
                         QStringLiteral(" ") + erro);
     return false;
 }
@@ -418,14 +419,15 @@ bool GravaGardo(const cConfig& c, cAvisos& av)
     return false;
 }
 
-cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av)
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av, bool avisaCriacao)
 {
     cResultadoCarga resultado;
     for (int tentativa = 1; tentativa <= MaximoTentativas; ++tentativa) {
         const QString caminho = CaminhoGardo();
         if (!QFileInfo::exists(caminho)) {
-            av.Mensagem(QStringLiteral("Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
-            GravaGardoPadrao(av);
+            if (avisaCriacao)
+                av.Mensagem(QStringLiteral("Arquivo Gardo.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            resultado.padraoCriado = GravaGardoPadrao(av) || resultado.padraoCriado;
             continue;
         }
         QStringList linhas;
@@ -453,4 +455,16 @@ cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av)
     }
     av.Mensagem(QStringLiteral("Erro no arquivo Gardo.ini. Não foi carregado!"));
     return resultado;
+}
+
+QString AvisoArquivosCriados(bool config, bool gardo)
+{
+    if (!config && !gardo) return {};
+    const QString pasta = QDir::toNativeSeparators(RaizDados() + QStringLiteral("Config"));
+    if (config && gardo)
+        return QStringLiteral("Primeira execução: os arquivos de configuração Config.ini e Gardo.ini não foram encontrados.\n"
+                              "Arquivos padrão foram gerados em ") +
+               pasta + QStringLiteral(" e serão carregados.");
+    return QStringLiteral("Arquivo ") + (config ? QStringLiteral("Config.ini") : QStringLiteral("Gardo.ini")) +
+           QStringLiteral(" não encontrado. Um arquivo padrão foi gerado em ") + pasta + QStringLiteral(" e será carregado.");
 }

@@ -61,6 +61,8 @@ struct cResultadoCarga {
     bool carregado = false;
     // Copy of a damaged file kept before the defaults replaced it (empty when none).
     QString copiaDanificada;
+    // The file was missing and a defaults file was written (the first start).
+    bool padraoCriado = false;
 };
 
 QString CaminhoConfig();
@@ -68,13 +70,17 @@ QString CaminhoGardo();
 
 // Main settings file. The port number is read into and written from porta; the controller
 // values it keeps go through the variables' copy (never sent).
-cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos);
+// avisaCriacao false leaves the "file created" notice to the caller (AvisoArquivosCriados).
+cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos, bool avisaCriacao = true);
 bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& avisos);
 bool GravaConfigPadrao(cAvisos& avisos);
 // The 120 default lines, in order.
 QStringList LinhasConfigPadrao();
 
 // Controller settings file.
-cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos);
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos, bool avisaCriacao = true);
+// One notice for the settings files written with defaults because they were missing (empty
+// when none was).
+QString AvisoArquivosCriados(bool config, bool gardo);
 bool GravaGardo(const cConfig& c, cAvisos& avisos);
 bool GravaGardoPadrao(cAvisos& avisos);

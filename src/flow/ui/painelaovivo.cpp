@@ -83,11 +83,18 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
     lblNum[8]->setFont(numero);
     lblEstabiliz = new QLabel(QStringLiteral("0"), fator);
     lblEstabiliz->setObjectName(QStringLiteral("lblEstabiliz"));
-    lblEstabiliz->setToolTip(QStringLiteral("Estabilização"));
+    // The stability counter is no second factor: it says what it is (10 or more is stable).
+    lblRotuloEstabiliz = new QLabel(QStringLiteral("Estab.:"), fator);
+    lblRotuloEstabiliz->setObjectName(QStringLiteral("lblRotuloEstabiliz"));
+    lblRotuloEstabiliz->setBuddy(lblEstabiliz);
+    for (QLabel* l : {lblRotuloEstabiliz, lblEstabiliz})
+        l->setToolTip(QStringLiteral("Estabilização do fluxo: 10 ou mais libera a captura"));
     for (QLabel* l : {lblNum[8], lblEstabiliz}) l->setAutoFillBackground(true);
-    lblNum[8]->setFixedSize(80, AlturaLinha);
+    lblNum[8]->setFixedSize(qMin(80, QFontMetrics(numero).horizontalAdvance(QStringLiteral("00,000")) + 8), AlturaLinha);
     lblEstabiliz->setFixedSize(36, AlturaLinha);
+    lf->setSpacing(3);
     lf->addWidget(lblNum[8]);
+    lf->addWidget(lblRotuloEstabiliz);
     lf->addWidget(lblEstabiliz);
     lf->addStretch();
     coluna->addWidget(fator);
