@@ -21,6 +21,7 @@
 #include "records/registros.h"
 #include "records/ui/frmdadoscorrida.h"
 #include "records/ui/paineldadosensaio.h"
+#include "records/ui/rotuloelidido.h"
 #include "settings/config.h"
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
@@ -389,7 +390,11 @@ void TstOrientacao::dataNaTela()
 void TstOrientacao::painelDeDadosUmFormatoPorGrandeza()
 {
     // A test written on a machine with "." and the C locale's date, shown on one with ",".
-    QByteArray bytes = Le(QFINDTESTDATA("../records/dados/referencia.stf"));
+    // Run from anywhere: the binary sits in <tree>/build/<kind>/bin.
+    QString referencia =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../../tests/records/dados/referencia.stf"));
+    if (!QFile::exists(referencia)) referencia = QFINDTESTDATA("../records/dados/referencia.stf");
+    QByteArray bytes = Le(referencia);
     QVERIFY(!bytes.isEmpty());
     bytes.replace("13/12/2026 - 08:46:23", "13 Dec 2026 - 08:46:23 UTC");
     bytes.replace("1,00 | 0,98 | 1,02 | 1,00 | 1,10 | 0,97 |", "1.00 | 0.98 | 1.02 | 1.00 | 1.10 | 0.97 |");
@@ -476,8 +481,13 @@ void TstOrientacao::estabilizacaoTemRotulo()
     QCOMPARE(v.lblRotuloEstabiliz->buddy(), static_cast<QWidget*>(v.lblEstabiliz));
     QVERIFY(!v.lblRotuloEstabiliz->text().isEmpty());
     // Caption, then its number, on the factor's row, all inside the panel.
-    QVERIFY(v.lblRotuloEstabiliz->geometry().right() < v.lblEstabiliz->geometry().left());
-    QVERIFY(v.lblNum[8]->geometry().right() < v.lblRotuloEstabiliz->geometry().left());
+    const QString geometrias = QStringLiteral("fator %1-%2, rótulo %3-%4, número %5-%6, quadro %7")
+                                   .arg(v.lblNum[8]->geometry().left()).arg(v.lblNum[8]->geometry().right())
+                                   .arg(v.lblRotuloEstabiliz->geometry().left()).arg(v.lblRotuloEstabiliz->geometry().right())
+                                   .arg(v.lblEstabiliz->geometry().left()).arg(v.lblEstabiliz->geometry().right())
+                                   .arg(v.lblEstabiliz->parentWidget()->width());
+    QVERIFY2(v.lblRotuloEstabiliz->geometry().right() < v.lblEstabiliz->geometry().left(), qPrintable(geometrias));
+    QVERIFY2(v.lblNum[8]->geometry().right() < v.lblRotuloEstabiliz->geometry().left(), qPrintable(geometrias));
     const QRect quadro = v.lblEstabiliz->parentWidget()->rect();
     QVERIFY(quadro.contains(v.lblEstabiliz->geometry()));
     j.janela->Encerra();
