@@ -1,8 +1,7 @@
 #include "app/ui/frmgauges.h"
+#include "base/ui/traducoes.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -10,10 +9,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavrino"));
     QApplication::setApplicationVersion(QStringLiteral("1.52"));
     // Qt's own dialogs speak Portuguese.
-    QTranslator qt;
-    if (qt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qt);
+    InstalaTraducoes();
 
     cOpcoesInicio opcoes;
     opcoes.linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));

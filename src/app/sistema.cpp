@@ -41,7 +41,8 @@ cSistema::cSistema(cAvisos* avisos, QObject* pai)
       Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
       Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
       Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos),
-      Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos)
+      Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos),
+      GuiaEstado(FlagTeste, Sequencia, Controle, Medicao, Enlace, Conexao, Registros, Config)
 {
     m_relogio.start();
     TimerUpdate.setInterval(60);
@@ -113,6 +114,13 @@ void cSistema::LigaComponentes()
             [this] { DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao); });
     connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Corridas, &cCorridas::AtualizaDados);
     connect(&unidades, &cNotificadorUnidades::escalasAplicadas, &Disco, &cDiscoOrificios::AtualizaEscalaFluxo);
+    // The state line's guidance follows the state word, the live values, the samples and the link.
+    connect(&FlagTeste, &cFlagTeste::flagTesteMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(this, &cSistema::tickAtualizacao, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Sequencia, &cSequenciaTeste::amostra, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Controle, &cControlePressao::fluxoLigadoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Conexao, &cConexao::statusConexaoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
+    connect(&Sequencia, &cSequenciaTeste::fimTeste, &GuiaEstado, &cGuiaEstado::TesteTerminado);
 }
 
 void cSistema::PreparaInicio(const QString& pastaPrograma)
@@ -131,8 +139,11 @@ void cSistema::PreparaInicio(const QString& pastaPrograma)
 void cSistema::CarregaInicio()
 {
     Variaveis.CarregaDescritores();
-    CarregaConfiguracao();
-    CarregaConfiguracaoControlador();
+    const bool configCriado = CarregaConfiguracao();
+    const bool gardoCriado = CarregaConfiguracaoControlador();
+    // The first start creates both files: one notice says so.
+    const QString criados = AvisoArquivosCriados(configCriado, gardoCriado);
+    if (!criados.isEmpty()) m_avisos.Mensagem(criados);
     GaranteRaizDados();
     Corridas.NovosEnsaiosVisiveis = Config.NovosEnsaiosVisiveis;
     Controle.TextoSetPoint = Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : Config.TextoSetPoint;
@@ -161,6 +172,7 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
     Corridas.AtualizaDados();
     ArquivoPendente = LimpaLinhaComando(linhaComando);
     ModoNavegacao = EhArquivoDeTeste(ArquivoPendente);
+    GuiaEstado.ModoNavegacao = ModoNavegacao;
     if (ModoNavegacao) {
         PastaInicialDialogo = QFileInfo(ArquivoPendente).absolutePath();
         // Browsing a stored test: it goes into the first slot; the port stays closed.
@@ -238,7 +250,7 @@ void cSistema::TickAtualizacao()
         !Calibracao.PerguntandoFatores())
         FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     if (FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Banco")) {
-        FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorVermelha);
+        FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorFundoIniciando);
         m_fimIniciando = std::numeric_limits<qint64>::max();
         // Asked after the tick: a modal question must not run inside it.
         QTimer::singleShot(0, this, [this] {
@@ -329,10 +341,10 @@ void cSistema::ExportaCsv()
     Registros.ExportandoCsv = false;
 }
 
-void cSistema::CarregaConfiguracao()
+bool cSistema::CarregaConfiguracao()
 {
     int porta = Enlace.PortaNumero;
-    const cResultadoCarga r = CarregaConfig(Config, Variaveis, porta, m_avisos);
+    const cResultadoCarga r = CarregaConfig(Config, Variaveis, porta, m_avisos, false);
     // A folder that cannot be written was said once; nothing tries to write there again.
     m_configCarregada = r.carregado && r.gravavel;
     m_configSemPasta = !r.gravavel;
@@ -340,6 +352,7 @@ void cSistema::CarregaConfiguracao()
     // Until the records are set up the next test's type comes straight from the settings.
     Registros.DefineTipoProximoTeste(Config.TipoProximo);
     DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao);
+    return carga.padraoCriado;
 }
 
 void cSistema::DefineTemperaturaPadrao(int indice)
@@ -368,10 +381,11 @@ void cSistema::GravaConfiguracao()
 
 void cSistema::GravaConfiguracaoPadrao() { GravaConfigPadrao(m_avisos); }
 
-void cSistema::CarregaConfiguracaoControlador()
+bool cSistema::CarregaConfiguracaoControlador()
 {
-    const cResultadoCarga r = CarregaGardo(Config, m_avisos, !m_configSemPasta);
+    const cResultadoCarga r = CarregaGardo(Config, m_avisos, !m_configSemPasta, false);
     m_gardoCarregado = r.carregado && r.gravavel;
+    return r.padraoCriado;
 }
 
 void cSistema::GravaConfiguracaoControlador()

@@ -8,6 +8,7 @@
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/flagteste.h"
+#include "flow/guiaestado.h"
 #include "flow/medicao.h"
 #include "flow/sequencia.h"
 #include "link/conexao.h"
@@ -56,6 +57,8 @@ public:
     cDiscoOrificios Disco;
     cSequenciaTeste Sequencia;
     cCalibracao Calibracao;
+    // The state line's guidance beside the state word.
+    cGuiaEstado GuiaEstado;
 
     // ---- Main timers -----------------------------------------------------------------------
     QTimer TimerUpdate;
@@ -113,8 +116,9 @@ private:
     void PreparaProximoTeste();
     // Standard air of the standard-condition flow: 101.325 kPa at 15, 20 or 25 °C (index 0..2).
     void DefineTemperaturaPadrao(int indice);
-    void CarregaConfiguracao();
-    void CarregaConfiguracaoControlador();
+    // Both return true when the file was missing and was created with defaults.
+    bool CarregaConfiguracao();
+    bool CarregaConfiguracaoControlador();
     void GravaConfiguracaoControlador();
 
     QElapsedTimer m_relogio;

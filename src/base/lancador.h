@@ -15,6 +15,8 @@ struct cLancador {
     std::function<bool(const QUrl& endereco)> abreEndereco;
     // Full path of an executable found on PATH, or empty.
     std::function<QString(const QString& nome)> localizaPrograma;
+    // False when the desktop surely has no program for this MIME type (unset: unknown).
+    std::function<bool(const QString& tipo)> temAssociacao;
 };
 
 // The launcher every launch goes through.

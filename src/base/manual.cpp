@@ -37,7 +37,14 @@ void AbreManual(const QString& caminho, int pagina, cAvisos& avisos)
         if (!exe.isEmpty() && lancador.iniciaPrograma(exe, l.argumentos)) return;
     }
     // A reader that takes no page still shows the manual.
-    if (!lancador.abreEndereco(QUrl::fromLocalFile(caminho))) avisos.Mensagem(QStringLiteral("Erro no Arquivo de ajuda."));
+    const bool semAssociacao = lancador.temAssociacao && !lancador.temAssociacao(QStringLiteral("application/pdf"));
+    if (semAssociacao || !lancador.abreEndereco(QUrl::fromLocalFile(caminho))) avisos.Mensagem(TextoSemLeitorPdf());
+}
+
+QString TextoSemLeitorPdf()
+{
+    return QStringLiteral("Nenhum leitor de PDF está instalado, por isso o manual não pode ser aberto.\n"
+                          "Instale um leitor de PDF, por exemplo o Evince (no terminal: sudo apt install evince).");
 }
 
 QList<SecaoManual> SecoesManual()

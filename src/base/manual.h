@@ -44,7 +44,10 @@ struct cLeitorPdf {
 };
 QList<cLeitorPdf> LeitoresPdf(const QString& caminho, int pagina);
 
-// Starts a reader on the manual at the page; "Erro no Arquivo de ajuda." when none can be started.
+// What the operator is told when no PDF reader can show the manual.
+QString TextoSemLeitorPdf();
+// Starts a reader on the manual at the page; "Erro no Arquivo de ajuda." when the manual is
+// missing, TextoSemLeitorPdf() when no reader can show it.
 void AbreManual(const QString& caminho, int pagina, cAvisos& avisos);
 // The manual in the program's folder at the section's page.
 void AbreManual(SecaoManual secao, cAvisos& avisos);

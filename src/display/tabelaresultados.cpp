@@ -12,7 +12,7 @@ namespace {
 
 const char16_t* const Titulos[NumColunasTabela] = {
     u"Nº",         u"Press. Teste", u"Levante",       u"Abertura",    u"Fluxo",   u"Orifício", u"Velocidade",
-    u"Fluxo/Área", u"Fluxo Alvo",   u"Depress. Alvo", u"Press. Aux.", u"Analog1", u"Analog2",  u"RPM Swirl",
+    u"Fluxo/Área", u"Fluxo Alvo",   u"Depress. Alvo", u"Press. Aux.", u"Analóg. 0", u"Analóg. 1", u"RPM Swirl",
     u"Fluxo Padrão", u"Cd Válvula", u"Cd Cortina",  u"Variação (%)"};
 
 // Grids of the original grow to 20 rows while slot 0 is listed.

@@ -31,7 +31,8 @@ cDiscoOrificios::cDiscoOrificios(cEnlace& enlace, cVariaveis& variaveis, cConfig
 void cDiscoOrificios::Reinicia()
 {
     NumOrificios = 6;
-    FluxoNominalOrificio = {0, 25, 50, 100, 200, 300, 400};
+    // The six-orifice set until a bench says otherwise, sized as after its connection.
+    FluxoNominalOrificio = {0, 25, 50, 100, 200, 300, 420};
     PosicaoStepper = 0;
 }
 

@@ -22,7 +22,7 @@ public:
                     const cMedicao& medicao, cControlePressao& controle, cAvisos& avisos, QObject* pai = nullptr);
 
     int NumOrificios = 6;
-    std::array<int, 7> FluxoNominalOrificio{0, 25, 50, 100, 200, 300, 400};
+    std::array<int, 7> FluxoNominalOrificio{0, 25, 50, 100, 200, 300, 420};
     int OrificioAtual = 1;
     int PosicaoStepper = 0;
     double ConstanteFluxo = 0;

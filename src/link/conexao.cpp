@@ -9,6 +9,7 @@
 #include "link/enlace.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -88,6 +89,7 @@ bool cConexao::AbrePorta(bool mostrarMensagens, bool semVerificacao)
     m_enlace.Serial.CommPort = m_enlace.PortaNumero;
     const int erro = m_enlace.Serial.DefinePortOpen(true);
     if (erro == 0) {
+        UltimaFalhaAbertura.clear();
         if (mostrarMensagens) m_avisos.MostraAviso(QStringLiteral("Porta ") + m_enlace.PortaNome + QStringLiteral(" Selecionada"), 2);
         return true;
     }
@@ -118,8 +120,68 @@ bool cConexao::AbrePorta(bool mostrarMensagens, bool semVerificacao)
         texto = QStringLiteral("Erro desconhecido. Codigo: ") + QString::number(erro);
         if (mostrarMensagens) m_avisos.Mensagem(texto);
     }
+    UltimaFalhaAbertura = texto;
     RegistraEvento(texto);
     return false;
+}
+
+cResultadoTesteComunicacao cConexao::TestaComunicacao(int numero, int limiteMs)
+{
+    cResultadoTesteComunicacao r;
+    const QString porta = QStringLiteral("COM%1").arg(numero);
+    // Another exchange owns the line (or the firmware screen the port): the test would cut it.
+    if (LocalizacaoAtiva || m_enlace.ProcurandoBanco) {
+        r.texto = QStringLiteral("Uma busca do banco está em andamento. Teste novamente quando ela terminar.");
+        return r;
+    }
+    if (m_enlace.ModoFirmware == 1 || m_enlace.LinhaOcupada()) {
+        r.texto = QStringLiteral("A porta está ocupada por outra operação com o banco. Teste novamente em instantes.");
+        return r;
+    }
+    m_enlace.Serial.DefinePortOpen(false);
+    m_enlace.DefinePorta(numero);
+    if (!AbrePorta(false, false)) {
+        // The status shows why, as a choice in the list would.
+        TextoStatusConexao = UltimaFalhaAbertura.contains(QLatin1String("em uso"))      ? QStringLiteral("Porta Ocupada")
+                             : UltimaFalhaAbertura.contains(QLatin1String("permissão")) ? QStringLiteral("Sem Permissão")
+                                                                                         : QStringLiteral("Serial Indisp.");
+        CorStatusConexao = CorVermelha;
+        emit statusConexaoMudou();
+        r.texto = QStringLiteral("Falha: ") + UltimaFalhaAbertura;
+        emit portaDefinida();
+        return r;
+    }
+    emit portaDefinida();
+    // The connection check asks for the identification every 50 to 250 ms.
+    UltimaFalhaConexao.clear();
+    const bool respondeu = AguardaCondicao(
+        [this] { return !m_enlace.BancoDesconectado || !m_enlace.Serial.PortOpen(); }, limiteMs);
+    if (!respondeu || m_enlace.BancoDesconectado) {
+        if (!m_enlace.Serial.PortOpen())
+            r.texto = QStringLiteral("Falha: a porta ") + porta + QStringLiteral(" foi fechada durante o teste (adaptador USB desconectado?).");
+        else if (UltimaFalhaConexao.isEmpty())
+            r.texto = QStringLiteral("Falha: a porta ") + porta + QStringLiteral(" abriu, mas o banco não respondeu em %1 s. ").arg(qMax(1, limiteMs / 1000)) +
+                      QStringLiteral("Verifique se o banco está ligado e o cabo USB.");
+        else
+            r.texto = QStringLiteral("Falha na porta ") + porta + QStringLiteral(": ") + UltimaFalhaConexao;
+        return r;
+    }
+    // One timed identification exchange on the connected bench.
+    QElapsedTimer relogio;
+    relogio.start();
+    if (m_enlace.ECU_Ler_CodigoESerial() != 1) {
+        r.texto = QStringLiteral("Falha: o banco foi identificado na porta ") + porta +
+                  QStringLiteral(", mas não respondeu à leitura de identificação.");
+        return r;
+    }
+    r.ms = int(relogio.elapsed());
+    r.ok = true;
+    r.texto = QStringLiteral("O banco respondeu na porta ") + porta + QStringLiteral(" em %1 ms").arg(r.ms);
+    if (!m_enlace.CodigoProduto.isEmpty())
+        r.texto += QStringLiteral(" (código ") + m_enlace.CodigoProduto + QStringLiteral(", série ") + m_enlace.NumeroSerie +
+                   QLatin1Char(')');
+    r.texto += QLatin1Char('.');
+    return r;
 }
 
 bool cConexao::LocalizaBanco(bool mostrarMensagens)
@@ -226,6 +288,11 @@ void cConexao::TickConnectCheck()
                 AguardaProcessando(300);
             }
             falha = QStringLiteral("Gardo não respondeu ao comando de conexao...");
+            const int faltam = m_enlace.BytesFaltando();
+            UltimaFalhaConexao = faltam == 24 ? QStringLiteral("o controlador respondeu em modo monitor (reinício enviado).")
+                                 : faltam > 0 && faltam < 27
+                                     ? QStringLiteral("resposta incompleta à identificação (%1 de 27 bytes).").arg(27 - faltam)
+                                     : QStringLiteral("o banco não respondeu à identificação. Verifique se está ligado e o cabo USB.");
         } else if (ContemCodigo(m_enlace.RespostaIdentificacao, CodigosConexao)) {
             Connect_Check.setInterval(200);
             Connect_Check.stop();
@@ -239,6 +306,7 @@ void cConexao::TickConnectCheck()
             emit bancoIdentificado();
         } else {
             falha = QStringLiteral("Produto localizado, porém não é um Banco de Fluxo.");
+            UltimaFalhaConexao = falha;
         }
         if (!falha.isEmpty()) {
             m_enlace.LeituraHabilitada = false;

@@ -9,6 +9,14 @@
 class cAvisos;
 class cEnlace;
 
+// What "Testar comunicação com o Banco" found: the bench's answer time, or what failed.
+struct cResultadoTesteComunicacao {
+    bool ok = false;
+    // Time of one identification exchange, ms (-1 when none completed).
+    int ms = -1;
+    QString texto;
+};
+
 class cConexao : public QObject
 {
     Q_OBJECT
@@ -32,6 +40,12 @@ public:
     void VerificaNovamente();
     // Status text and colour as at start-up (nothing is connected).
     void ReiniciaStatus();
+    // Reopens port n (as a choice in the port window does), waits up to limiteMs for the bench
+    // to identify itself and times one identification exchange.
+    cResultadoTesteComunicacao TestaComunicacao(int numero, int limiteMs = 3000);
+    // Why the last open failed and why the last identification attempt failed, for the operator.
+    QString UltimaFalhaAbertura;
+    QString UltimaFalhaConexao;
 
 signals:
     // The link label's text or colour changed (read TextoStatusConexao/CorStatusConexao).

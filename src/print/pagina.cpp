@@ -1,6 +1,7 @@
 #include "print/pagina.h"
 
 #include "base/funcoes.h"
+#include "records/dadoscorrida.h"
 #include "records/derivadas.h"
 #include "settings/unidades.h"
 
@@ -65,12 +66,12 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
     t.esquerda[1] = QStringLiteral("ÁREA VÁLVULA:   ") + Numero(c[C::AreaValvula], ConverteArea, 4) + QLatin1Char(' ') +
                     UnidadeArea;
     t.esquerda[2] = (QStringLiteral("CORREÇÃO   :   ") + c[C::FatorCorrecao]).left(65);
-    t.esquerda[3] = QStringLiteral("DATA DA CRIAÇÃO :   ") + c[C::DataCriacao].left(44);
+    t.esquerda[3] = QStringLiteral("DATA DA CRIAÇÃO :   ") + DataHoraParaTela(c[C::DataCriacao]).left(44);
     t.esquerda[4] = QStringLiteral("ARQUIVO   :   ") + c[C::NomeArquivo].left(36);
     t.direita[0] = QStringLiteral("    CONDIÇÕES DO TESTE :     ") + Numero(c[C::PressaoAbs], ConvertePressaoAtm, 1) +
                    QStringLiteral("  ") + UnidadePressaoAtm + QStringLiteral("   ") +
                    Numero(c[C::Temperatura], ConverteTemperatura, 1) + QStringLiteral("  ") + UnidadeTemperatura;
-    t.direita[1] = QStringLiteral("    DÂMETRO VÁLVULA  /  HASTE  :   ") +
+    t.direita[1] = QStringLiteral("    DIÂMETRO VÁLVULA  /  HASTE  :   ") +
                    Numero(c[C::DiametroValvula], ConverteComprimento, 3) + QLatin1Char(' ') + UnidadeComprimento +
                    QStringLiteral("  /  ") + Numero(c[C::DiametroHaste], ConverteComprimento, 3) + QLatin1Char(' ') +
                    UnidadeComprimento;
@@ -381,10 +382,10 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
 
     p.setPen(QPen(Qt::black, 1));
     p.setFont(FonteTexto(12));
-    const QLocale local = QLocale::system();
     const QDateTime agora = e.Momento.isValid() ? e.Momento : QDateTime::currentDateTime();
-    const QString impresso = QStringLiteral("Impresso em: ") + local.toString(agora.date(), QLocale::ShortFormat) +
-                             QStringLiteral(" - ") + agora.time().toString(QStringLiteral("HH:mm:ss"));
+    // Dates read one way everywhere: dd/mm/aaaa hh:mm:ss.
+    const QString impresso =
+        QStringLiteral("Impresso em: ") + agora.toString(QStringLiteral("dd/MM/yyyy - HH:mm:ss"));
     // A few pixels under the notes line, so long notes never touch it.
     g.impresso = QRect(W - 300, int(std::lround(H - 59.0)), 290, 16);
     Texto(p, g.impresso.x(), g.impresso.y(), g.impresso.width(), g.impresso.height(), impresso);

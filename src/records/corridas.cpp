@@ -2,6 +2,7 @@
 
 #include "base/caminhos.h"
 #include "base/funcoes.h"
+#include "records/dadoscorrida.h"
 #include "settings/unidades.h"
 
 #include <QFileInfo>
@@ -34,6 +35,17 @@ QString Diametros(const C::CamposSlot& c)
     const QString haste = texto(c[C::DiametroHaste]);
     if (valvula.isEmpty() && haste.isEmpty()) return {};
     return valvula + QStringLiteral("  /  ") + haste;
+}
+
+// The factors list as a file holds it ("1.00 | 0.98 | ..."), with this machine's separator, so
+// one panel never shows "," and "." side by side.
+QString FatoresNaTela(QString lista)
+{
+    if (SeparadorDecimal == 1)
+        lista.replace(QLatin1Char('.'), QLatin1Char(','));
+    else
+        lista.replace(QLatin1Char(','), QLatin1Char('.'));
+    return lista.trimmed();
 }
 
 } // namespace
@@ -327,7 +339,7 @@ std::array<QString, 10> LegendasDadosEnsaio()
             QStringLiteral("Tipo:"),
             QStringLiteral("Número de Pontos:"),
             QStringLiteral("Notas:"),
-            QStringLiteral("Diâm. Vávula / Haste (") + UnidadeComprimento + QStringLiteral("):"),
+            QStringLiteral("Diâm. Válvula / Haste (") + UnidadeComprimento + QStringLiteral("):"),
             QString(),
             QStringLiteral("Área Válvula(") + UnidadeArea + QStringLiteral("):"),
             QStringLiteral("Fator Correção Teste:")};
@@ -341,13 +353,13 @@ std::array<QString, 10> TextosResumo(const cRegistrosTeste& registros, int slot)
     const C::CamposSlot& c = registros.DadosTeste[slot];
     t[0] = c[C::NomeArquivo];
     t[1] = c[C::Modo];
-    t[2] = c[C::DataCriacao];
+    t[2] = DataHoraParaTela(c[C::DataCriacao]);
     t[3] = c[C::Tipo];
     t[4] = QString::number(registros.Pontos(slot));
     t[5] = Diametros(c);
     t[7] = c[C::Notas];
     t[8] = FormataNumero(ConverteArea(LeNumero(c[C::AreaValvula])), 3);
-    t[9] = c[C::FatorCorrecao];
+    t[9] = FatoresNaTela(c[C::FatorCorrecao]);
     return t;
 }
 
@@ -357,13 +369,13 @@ std::array<QString, 10> TextosDados(const cRegistrosTeste& registros, int numPon
     const C::CamposSlot& c = registros.DadosTeste[C::SlotNovoTeste];
     t[0] = c[C::NomeArquivo];
     t[1] = c[C::Modo];
-    t[2] = c[C::DataCriacao];
+    t[2] = DataHoraParaTela(c[C::DataCriacao]);
     t[3] = c[C::Tipo];
     t[4] = QString::number(numPontos);
     t[5] = Diametros(c);
     t[7] = c[C::Notas];
     const double area = LeNumero(c[C::AreaValvula]);
     t[8] = area == NaoNumero ? QStringLiteral("0") : FormataNumero(ConverteArea(area), 3);
-    t[9] = c[C::FatorCorrecao];
+    t[9] = FatoresNaTela(c[C::FatorCorrecao]);
     return t;
 }

@@ -5,8 +5,11 @@
 #include "records/arquivoteste.h"
 #include "settings/unidades.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
 
 #include <numbers>
 
@@ -209,6 +212,51 @@ ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDat
     if (resultado != ResultadoArquivo::Concluido) {
         c[C::Notas] = notasAntes;
         c[C::DataModificacao] = dataAntes;
+    }
+    return resultado;
+}
+
+QString DataHoraParaTela(const QString& armazenada)
+{
+    const QString texto = armazenada.trimmed();
+    QDate data;
+    // Numeric day/month/year in either order (the writing machine's), ISO, or "13 Dec 2026".
+    static const QRegularExpression numerica(QStringLiteral("(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})"));
+    static const QRegularExpression porExtenso(QStringLiteral("(\\d{1,2})\\.? (?:de )?([A-Za-zç]{3})[a-zç]*\\.?,? (?:de )?(\\d{4})"));
+    static const QRegularExpression hora(QStringLiteral("(\\d{1,2}):(\\d{2})(?::(\\d{2}))?(?:\\s*([AaPp])\\.?[Mm]\\.?)?"));
+    int fimData = -1;
+    if (const auto m = numerica.match(texto); m.hasMatch()) {
+        int a = m.captured(1).toInt(), b = m.captured(2).toInt(), c = m.captured(3).toInt();
+        int dia = a, mes = b, ano = c;
+        if (m.captured(1).size() == 4) {
+            ano = a, mes = b, dia = c;
+        } else {
+            // Month first only where the writing locale surely put it first.
+            const bool mesPrimeiro = b > 12 || (a <= 12 && QLocale::system().dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('M')));
+            if (mesPrimeiro) std::swap(dia, mes);
+            if (ano < 100) ano += 2000;
+        }
+        data = QDate(ano, mes, dia);
+        fimData = int(m.capturedEnd());
+    } else if (const auto m2 = porExtenso.match(texto); m2.hasMatch()) {
+        static const char* const meses[][2] = {{"jan", "jan"}, {"feb", "fev"}, {"mar", "mar"}, {"apr", "abr"},
+                                               {"may", "mai"}, {"jun", "jun"}, {"jul", "jul"}, {"aug", "ago"},
+                                               {"sep", "set"}, {"oct", "out"}, {"nov", "nov"}, {"dec", "dez"}};
+        const QString nome = m2.captured(2).toLower();
+        for (int i = 0; i < 12; ++i)
+            if (nome == QLatin1String(meses[i][0]) || nome == QLatin1String(meses[i][1]))
+                data = QDate(m2.captured(3).toInt(), i + 1, m2.captured(1).toInt());
+        fimData = int(m2.capturedEnd());
+    }
+    if (!data.isValid()) return armazenada;
+    QString resultado = data.toString(QStringLiteral("dd/MM/yyyy"));
+    if (const auto h = hora.match(texto, fimData); h.hasMatch()) {
+        int hh = h.captured(1).toInt();
+        const QString ampm = h.captured(4).toLower();
+        if (ampm == QLatin1String("p") && hh < 12) hh += 12;
+        if (ampm == QLatin1String("a") && hh == 12) hh = 0;
+        const QTime t(hh, h.captured(2).toInt(), h.captured(3).isEmpty() ? 0 : h.captured(3).toInt());
+        if (t.isValid()) resultado += QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
     }
     return resultado;
 }

@@ -96,6 +96,10 @@ void RestauraNovoTeste(cRegistrosTeste& r);
 
 // Short date, " - ", long time, as the test records write them.
 QString DataHoraRegistro(const QDateTime& quando);
+// A date and time as a record holds it (written in whatever locale the writing machine had),
+// shown the one way the screen shows dates: dd/mm/aaaa hh:mm:ss. Text that is no date is shown
+// as it is. The record itself never changes.
+QString DataHoraParaTela(const QString& armazenada);
 
 // The notes editor works only on a stored test: slot CorridaAtual is a test slot with at least
 // one point whose file is on disk (a test still running has no file to rewrite).

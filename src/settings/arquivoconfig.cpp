@@ -471,7 +471,7 @@ cResultadoCarga SemGravacao(cConfig& c, cVariaveis& v, int& porta, cAvisos& av, 
 
 } // namespace
 
-cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av)
+cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av, bool avisaCriacao)
 {
     cResultadoCarga resultado;
     QDir().mkpath(RaizDados() + QStringLiteral("Temp"));
@@ -481,7 +481,9 @@ cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& v, int& porta, cAvisos& av
             // Said only once the file really is there.
             const QString motivo = GravaLinhas(caminho, LinhasConfigPadrao());
             if (!motivo.isEmpty()) return SemGravacao(c, v, porta, av, motivo, resultado);
-            av.Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            if (avisaCriacao)
+                av.Mensagem(QStringLiteral("Arquivo de configuração não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            resultado.padraoCriado = true;
             continue;
         }
         QByteArray bytes;
@@ -548,7 +550,7 @@ bool GravaGardoPadrao(cAvisos& av)
 {
     const QString motivo = GravaLinhas(CaminhoGardo(), LinhasGardoPadrao());
     if (motivo.isEmpty()) return true;
-    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardi.ini padrão.\r\n A gravação não foi realizada. COD: ") + motivo);
+    av.Mensagem(QStringLiteral("Ocorreu um erro durante a criação do arquivo Gardo.ini padrão.\r\n A gravação não foi realizada. COD: ") + motivo);
     return false;
 }
 
@@ -560,7 +562,7 @@ bool GravaGardo(const cConfig& c, cAvisos& av)
     return false;
 }
 
-cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av, bool avisaSemGravacao)
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av, bool avisaSemGravacao, bool avisaCriacao)
 {
     cResultadoCarga resultado;
     auto semGravacao = [&](const QString& motivo) {
@@ -579,7 +581,9 @@ cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av, bool avisaSemGravacao)
         if (!QFileInfo::exists(caminho)) {
             const QString motivo = GravaLinhas(caminho, LinhasGardoPadrao());
             if (!motivo.isEmpty()) return semGravacao(motivo);
-            av.Mensagem(QStringLiteral("Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            if (avisaCriacao)
+                av.Mensagem(QStringLiteral("Arquivo Gardo.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"));
+            resultado.padraoCriado = true;
             continue;
         }
         QByteArray bytes;
@@ -597,4 +601,16 @@ cResultadoCarga CarregaGardo(cConfig& c, cAvisos& av, bool avisaSemGravacao)
     }
     av.Mensagem(QStringLiteral("Erro no arquivo Gardo.ini. Não foi carregado!"));
     return resultado;
+}
+
+QString AvisoArquivosCriados(bool config, bool gardo)
+{
+    if (!config && !gardo) return {};
+    const QString pasta = QDir::toNativeSeparators(RaizDados() + QStringLiteral("Config"));
+    if (config && gardo)
+        return QStringLiteral("Primeira execução: os arquivos de configuração Config.ini e Gardo.ini não foram encontrados.\n"
+                              "Arquivos padrão foram gerados em ") +
+               pasta + QStringLiteral(" e serão carregados.");
+    return QStringLiteral("Arquivo ") + (config ? QStringLiteral("Config.ini") : QStringLiteral("Gardo.ini")) +
+           QStringLiteral(" não encontrado. Um arquivo padrão foi gerado em ") + pasta + QStringLiteral(" e será carregado.");
 }

@@ -65,6 +65,8 @@ struct cResultadoCarga {
     // defaults are in use, in memory only, and motivo says why.
     bool gravavel = true;
     QString motivo;
+    // The file was missing and a defaults file was written (the first start).
+    bool padraoCriado = false;
 };
 
 QString CaminhoConfig();
@@ -80,7 +82,8 @@ QStringList LinhasGardo(const cConfig& c);
 
 // Main settings file. The port number is read into and written from porta; the controller
 // values it keeps go through the variables' copy (never sent).
-cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos);
+// avisaCriacao false leaves the "file created" notice to the caller (AvisoArquivosCriados).
+cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos, bool avisaCriacao = true);
 bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& avisos);
 bool GravaConfigPadrao(cAvisos& avisos);
 // The 120 default lines, in order.
@@ -88,6 +91,10 @@ QStringList LinhasConfigPadrao();
 
 // Controller settings file.
 // avisaSemGravacao false: a folder that cannot be written was already reported.
-cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos, bool avisaSemGravacao = true);
+// avisaCriacao false leaves the "file created" notice to the caller (AvisoArquivosCriados).
+cResultadoCarga CarregaGardo(cConfig& c, cAvisos& avisos, bool avisaSemGravacao = true, bool avisaCriacao = true);
+// One notice for the settings files written with defaults because they were missing (empty
+// when none was).
+QString AvisoArquivosCriados(bool config, bool gardo);
 bool GravaGardo(const cConfig& c, cAvisos& avisos);
 bool GravaGardoPadrao(cAvisos& avisos);

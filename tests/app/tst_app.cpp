@@ -461,7 +461,7 @@ void TstApp::inicioSemPortaLocalizaEConecta()
     QVERIFY(janela.menu_PID->isEnabled());
     // The bench has separate exhaust constants: both intake/exhaust buttons show.
     QVERIFY(janela.Status().tbtnAdEx[0]->isVisible() && janela.Status().tbtnAdEx[1]->isVisible());
-    QCOMPARE(janela.Status().lblFlagTeste->text(), QStringLiteral("Iniciando"));
+    QVERIFY(janela.Status().lblFlagTeste->text().startsWith(QStringLiteral("Iniciando")));
     janela.Encerra();
 }
 

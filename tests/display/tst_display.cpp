@@ -1540,7 +1540,7 @@ void TstDisplay::tabelaTitulosEUnidades()
     t.MontaTabela();
     QCOMPARE(t.LinhasGrade(), 3);
     const QStringList titulos{"Nº",         "Press. Teste", "Levante",       "Abertura",    "Fluxo",   "Orifício", "Velocidade",
-                              "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analog1", "Analog2",  "RPM Swirl",
+                              "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analóg. 0", "Analóg. 1", "RPM Swirl",
                               "Fluxo Padrão", "Cd Válvula", "Cd Cortina", "Variação (%)"};
     const QStringList unidades{"",        "PolH2O",   "(L/D)",  "mm", "Cfm", "",    "m/s",
                                "CFM/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM",

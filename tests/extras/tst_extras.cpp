@@ -55,6 +55,8 @@ struct cLancadorGravado {
         Lancador().localizaPrograma = [this](const QString& nome) {
             return instalados.contains(nome) ? QStringLiteral("/usr/bin/") + nome : QString();
         };
+        // The machine's own associations stay out of the recorded launches.
+        Lancador().temAssociacao = nullptr;
     }
     ~cLancadorGravado() { Lancador() = LancadorPadrao(); }
 };
@@ -182,7 +184,7 @@ void TstExtras::ajudaSemLeitorOuSemManualAvisa()
     // No reader that takes a page and no desktop association.
     l.abreEnderecoOk = false;
     AbreManual(SecaoManual::Porta, avisos);
-    QCOMPARE(avisos.mensagens, QStringList{QStringLiteral("Erro no Arquivo de ajuda.")});
+    QCOMPARE(avisos.mensagens, QStringList{TextoSemLeitorPdf()});
     QCOMPARE(l.enderecos, QList<QUrl>{QUrl::fromLocalFile(CaminhoManual())});
     // A manual that is not there starts nothing.
     avisos.Limpa();

@@ -547,7 +547,7 @@ void TstPrint::janelaImpressao()
     // Zoom: the page at its own size, then fitted again.
     j.menuZoom->trigger();
     QCOMPARE(j.Document->size(), QSize(794, 1123));
-    QCOMPARE(j.menuZoom->text(), QStringLiteral("&Zoon Out"));
+    QCOMPARE(j.menuZoom->text(), QStringLiteral("&Reduzir"));
     j.menuZoom->trigger();
     QVERIFY(j.Document->height() < 1123);
 

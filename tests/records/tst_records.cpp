@@ -1143,7 +1143,7 @@ void TstRecords::textosDoResumo()
     DefineUnidadeComprimento(2);
     QCOMPARE(TextosResumo(*m_r, 2)[5], QStringLiteral("1,752  /  0,276"));
     QCOMPARE(TextosResumo(*m_r, 2)[8], QStringLiteral("2,411"));
-    QCOMPARE(LegendasDadosEnsaio()[6], QStringLiteral("Diâm. Vávula / Haste (Pol):"));
+    QCOMPARE(LegendasDadosEnsaio()[6], QStringLiteral("Diâm. Válvula / Haste (Pol):"));
     QCOMPARE(LegendasDadosEnsaio()[8], QStringLiteral("Área Válvula(Pol²):"));
     DefineUnidadeComprimento(0);
     // Diameters never typed show blank, not the parser's "not a number".
@@ -1573,7 +1573,7 @@ void TstRecords::painelAposCarregar()
     QCOMPARE(painel->lblCorridaS[2]->TextoVisivel(), QStringLiteral("Ensaio.stf"));
     const QStringList legendas{QStringLiteral("Arquivo:"), QStringLiteral("Modo: "), QStringLiteral("Data:"),
                                QStringLiteral("Tipo:"), QStringLiteral("Número de Pontos:"), QStringLiteral("Notas:"),
-                               QStringLiteral("Diâm. Vávula / Haste (mm):"), QString(),
+                               QStringLiteral("Diâm. Válvula / Haste (mm):"), QString(),
                                QStringLiteral("Área Válvula(cm²):"), QStringLiteral("Fator Correção Teste:")};
     const std::array<QString, 10> valores = TextosResumo(*m_r, 2);
     for (int k = 0; k < 10; ++k) {

@@ -574,7 +574,7 @@ void TstSettings::gardo()
 {
     cAmbiente a;
     QVERIFY(CarregaGardo(a.s.Config, a.s.Avisos()).carregado);
-    QCOMPARE(a.avisos.mensagens, QStringList{"Arquivo Gardi.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"});
+    QCOMPARE(a.avisos.mensagens, QStringList{"Arquivo Gardo.ini não encontrado. Um arquivo padrão foi gerado e será carregado!"});
     QCOMPARE(LeArquivo(CaminhoGardo()), QByteArray("10\r\n1\r\n1\r\n17.302.090\r\n00000000000000\r\n"));
 
     // Values the live blocks can bring back are accepted.
@@ -684,8 +684,8 @@ void TstSettings::geraisFaixas_data()
     QTest::newRow("pressão fora") << "txtPressPad_1" << "-1" << false << "Pressão de Teste Padrão 2";
     QTest::newRow("posição correção 200") << "txtPassosDoOrificio_3" << "1008" << true << "";
     QTest::newRow("posição correção -200") << "txtPassosDoOrificio_3" << "608" << true << "";
-    QTest::newRow("posição correção 201") << "txtPassosDoOrificio_3" << "1009" << false << "Orifíco 3 (100cfm)";
-    QTest::newRow("posição texto") << "txtPassosDoOrificio_3" << "abc" << false << "Orifíco 3 (100cfm)";
+    QTest::newRow("posição correção 201") << "txtPassosDoOrificio_3" << "1009" << false << "Orifício 3";
+    QTest::newRow("posição texto") << "txtPassosDoOrificio_3" << "abc" << false << "Orifício 3";
 }
 
 void TstSettings::geraisFaixas()

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         janela.Carrega();
         janela.resize(1000, 660);
         // Connected and past "Iniciando", so the pictures show the idle bench.
-        EsperaAte([&] { return janela.Status().lblFlagTeste->text() == QLatin1String("Aguardando Novo Teste"); }, 20000);
+        EsperaAte([&] { return janela.Sistema().FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Novo Teste"); }, 20000);
         Espera(500);
         Grava(&janela, saida, QStringLiteral("principal"));
 

@@ -76,6 +76,7 @@ void cConfiguracoes::AbreGerais()
         cContextoGerais c;
         c.NumOrificios = [&s] { return s.Disco.NumOrificios; };
         c.PosicaoBase = [&s](int i) { return s.Enlace.TabelaConstantes[size_t(i + 12)]; };
+        c.FluxoNominal = [&s](int i) { return i >= 1 && i <= 6 ? s.Disco.FluxoNominalOrificio[size_t(i)] : 0; };
         c.SextoOrificio = [&s] {
             const QString codigo = s.Enlace.CodigoProduto;
             return s.Disco.NumOrificios >= 6 && codigo != QLatin1String("17.302.90") &&

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <map>
 #include <string>
@@ -33,11 +34,38 @@ const QIcon& Figura(const char* nome)
         it = figuras.emplace(nome, QIcon(PastaPrograma() + QStringLiteral("fig/") + QString::fromLatin1(nome))).first;
     return it->second;
 }
+// The state line: the word and its guidance, shrunk (and wrapped on two lines) until it fits,
+// so no window size cuts it. The label's font is the largest size used.
+class cRotuloEstado : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        const QRect area = contentsRect().adjusted(4, 1, -4, -1);
+        const int opcoes = Qt::AlignCenter | Qt::TextWordWrap;
+        QFont f = font();
+        const qreal maximo = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+        for (qreal tamanho = maximo; tamanho >= 6; tamanho -= 0.5) {
+            f.setPointSizeF(tamanho);
+            const QRect precisa = QFontMetrics(f).boundingRect(area, opcoes, text());
+            if (precisa.width() <= area.width() && precisa.height() <= area.height()) break;
+        }
+        p.setFont(f);
+        p.setPen(palette().color(foregroundRole()));
+        p.drawText(area, opcoes, text());
+    }
+};
+
 } // namespace
 
 cPainelStatus::cPainelStatus(cSistema& sistema, QWidget* centro) : QObject(centro), m_sistema(sistema)
 {
-    lblFlagTeste = new QLabel(centro);
+    lblFlagTeste = new cRotuloEstado(centro);
     lblFlagTeste->setObjectName(QStringLiteral("lblFlagTeste"));
     lblFlagTeste->setAlignment(Qt::AlignCenter);
     lblFlagTeste->setAutoFillBackground(true);
@@ -80,6 +108,7 @@ cPainelStatus::cPainelStatus(cSistema& sistema, QWidget* centro) : QObject(centr
     connect(&s, &cSistema::leiturasPorSegundo, this,
             [this](int n) { lblFlag[1]->setText(QStringLiteral("Leituras/s: ") + QString::number(n)); });
     connect(&s.FlagTeste, &cFlagTeste::flagTesteMudou, this, &cPainelStatus::AtualizaFlagTeste);
+    connect(&s.GuiaEstado, &cGuiaEstado::guiaMudou, this, &cPainelStatus::AtualizaFlagTeste);
     connect(&s, &cSistema::tipoProximoTesteMudou, this, &cPainelStatus::AtualizaBotoesAdEx);
     connect(&s, &cSistema::conectado, this, &cPainelStatus::AtualizaBotoesAdEx);
 }
@@ -94,7 +123,12 @@ void cPainelStatus::AtualizaRotulosConexao()
 void cPainelStatus::AtualizaFlagTeste()
 {
     const cFlagTeste& f = m_sistema.FlagTeste;
-    lblFlagTeste->setText(f.TextoFlagTeste);
+    // The state word first, as operators know it, then what to do about it.
+    const QString texto = cGuiaEstado::Compoe(f.TextoFlagTeste, m_sistema.GuiaEstado.Guia());
+    if (lblFlagTeste->text() != texto) {
+        lblFlagTeste->setText(texto);
+        lblFlagTeste->setToolTip(texto);
+    }
     DefineEstilo(lblFlagTeste, EstiloRotulo(0, f.FundoFlagTeste, true));
 }
 

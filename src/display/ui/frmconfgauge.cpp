@@ -51,7 +51,7 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
     quadro->setFrameShape(QFrame::Box);
     auto* opcoes = new QGridLayout(quadro);
     const char* const escolhas[] = {"Nenhum", "Pressão de Teste", "Pressão de Fluxo", "Fluxo", "Pressão Auxiliar",
-                                    "Velocidade", "Analógico 1", "Analógico 2", "Analógico 3", "Abertura de Válvula",
+                                    "Velocidade", "Analógico 0", "Analógico 1", "Analógico 2", "Abertura de Válvula",
                                     "Fluxo à Diferença\nde Pressão Alvo", "RPM Swirl", "Fluxo Padrão"};
     m_grupo = new QButtonGroup(this);
     for (int k = 0; k < int(optVariavel.size()); ++k) {
@@ -73,16 +73,17 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
     auto* botoes = new QHBoxLayout;
     cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
-    cmdSalva = new QPushButton(QStringLiteral("Aplica no Guage"), this);
+    cmdSalva = new QPushButton(QStringLiteral("Aplicar no Gauge"), this);
     cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
     cmdSalva->setStyleSheet(QStringLiteral("background:rgb(255,224,192)"));
     cmdFechar = new QPushButton(QStringLiteral("Fechar"), this);
     cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
     for (QPushButton* b : {cmdAjuda, cmdSalva, cmdFechar}) b->setAutoDefault(false);
-    botoes->addWidget(cmdAjuda);
+    // Action, close, help: the order of every settings window.
     botoes->addStretch();
     botoes->addWidget(cmdSalva);
     botoes->addWidget(cmdFechar);
+    botoes->addWidget(cmdAjuda);
     principal->addLayout(botoes);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] {
         if (m_avisos) AbreManual(SecaoManual::Gauges, *m_avisos);

@@ -167,7 +167,7 @@ void cPainelGauges::SelecionaVarGauge(int codigo)
     case 4: nome = QStringLiteral("Press. Auxiliar"); unidade = UnidadePressaoTeste; break;
     case 5: nome = QStringLiteral("Velocidade"); unidade = UnidadeVelocidade; break;
     case 6: case 7: case 8:
-        nome = QStringLiteral("Analógico %1").arg(codigo - 5);
+        nome = QStringLiteral("Analógico %1").arg(codigo - 6);
         unidade = UnidadeEntrada[size_t(codigo - 3)];
         break;
     case 9: {

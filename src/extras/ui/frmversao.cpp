@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 frmVersao::frmVersao(cAvisos& avisos, QWidget* pai)
     : QDialog(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -15,7 +16,8 @@ frmVersao::frmVersao(cAvisos& avisos, QWidget* pai)
 {
     setObjectName(QStringLiteral("frmVersao"));
     setWindowTitle(TituloPrograma + QStringLiteral(" - Versão"));
-    setFixedSize(3810 / 15, 4695 / 15);
+    // Room below the texts for the close button.
+    setFixedSize(3810 / 15, 4695 / 15 + 40);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -49,7 +51,7 @@ frmVersao::frmVersao(cAvisos& avisos, QWidget* pai)
     QFont negrito(QStringLiteral("Arial"), 10, QFont::Bold);
     Label[1]->setFont(negrito);
     Label[1]->setCursor(Qt::PointingHandCursor);
-    Label[1]->setToolTip(QStringLiteral("Click!!!!!"));
+    Label[1]->setToolTip(QStringLiteral("Clique!!!!!"));
     Label[1]->installEventFilter(this);
     Label[10]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255); text-decoration: underline;"));
     Label[10]->setCursor(Qt::PointingHandCursor);
@@ -57,6 +59,13 @@ frmVersao::frmVersao(cAvisos& avisos, QWidget* pai)
     // Labels other than the two active ones let clicks through to the background.
     for (QLabel* r : Label)
         if (r && r != Label[1] && r != Label[10]) r->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    // A visible way out besides a click anywhere and the close box (Enter and Esc too).
+    cmdFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
+    cmdFechar->setDefault(true);
+    cmdFechar->setGeometry((width() - 88) / 2, height() - 36, 88, 28);
+    connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
 }
 
 void frmVersao::mousePressEvent(QMouseEvent* e)

@@ -6,6 +6,7 @@
 
 class cAvisos;
 class QLabel;
+class QPushButton;
 
 class frmVersao : public QDialog
 {
@@ -14,6 +15,7 @@ public:
     frmVersao(cAvisos& avisos, QWidget* pai = nullptr);
 
     QLabel* Label[11] = {};
+    QPushButton* cmdFechar = nullptr;
     // Clicks on the version line since the window was made.
     int Cliques() const { return m_cliques; }
 

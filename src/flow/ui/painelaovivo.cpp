@@ -83,11 +83,23 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
     lblNum[8]->setFont(numero);
     lblEstabiliz = new QLabel(QStringLiteral("0"), fator);
     lblEstabiliz->setObjectName(QStringLiteral("lblEstabiliz"));
-    lblEstabiliz->setToolTip(QStringLiteral("Estabilização"));
+    // The stability counter is no second factor: it says what it is (10 or more is stable).
+    lblRotuloEstabiliz = new QLabel(QStringLiteral("Estab.:"), fator);
+    lblRotuloEstabiliz->setObjectName(QStringLiteral("lblRotuloEstabiliz"));
+    lblRotuloEstabiliz->setBuddy(lblEstabiliz);
+    for (QLabel* l : {lblRotuloEstabiliz, lblEstabiliz})
+        l->setToolTip(QStringLiteral("Estabilização do fluxo: 10 ou mais libera a captura"));
     for (QLabel* l : {lblNum[8], lblEstabiliz}) l->setAutoFillBackground(true);
-    lblNum[8]->setFixedSize(80, AlturaLinha);
-    lblEstabiliz->setFixedSize(36, AlturaLinha);
+    // Factor, caption and counter share the narrowest panel (1000 px window).
+    lblNum[8]->setFixedSize(qMin(80, QFontMetrics(numero).horizontalAdvance(QStringLiteral("0,000")) + 6), AlturaLinha);
+    QFont pequena = lblRotuloEstabiliz->font();
+    pequena.setPointSizeF(qMax(6.5, pequena.pointSizeF() - 1));
+    lblRotuloEstabiliz->setFont(pequena);
+    lblEstabiliz->setFixedSize(QFontMetrics(lblEstabiliz->font()).horizontalAdvance(QStringLiteral("100")) + 8, AlturaLinha);
+    lblEstabiliz->setAlignment(Qt::AlignCenter);
+    lf->setSpacing(3);
     lf->addWidget(lblNum[8]);
+    lf->addWidget(lblRotuloEstabiliz);
     lf->addWidget(lblEstabiliz);
     lf->addStretch();
     coluna->addWidget(fator);

@@ -30,6 +30,7 @@ public:
     std::array<QLabel*, 9> lblNum{};
     std::array<QLabel*, 8> lblEsc{};
     QLabel* lblEstabiliz = nullptr;
+    QLabel* lblRotuloEstabiliz = nullptr;
 
     // Refreshes the readouts (labels are written only when their text changes); nothing while
     // the live values are not live.

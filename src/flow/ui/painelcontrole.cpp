@@ -121,9 +121,9 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
     // Orifice buttons.
     fraOrificios = new QGroupBox(QStringLiteral("Orifícios (CFM)"), centro);
     fraOrificios->setObjectName(QStringLiteral("fraOrificios"));
-    const char* const legendasOrif[] = {"", "25", "50", "100", "200", "400", "0"};
+    // The disc's sizes from the start, so no button changes its number when the bench connects.
     for (int n = 1; n <= 6; ++n) {
-        cmdOrificio[n] = new QPushButton(QString::fromLatin1(legendasOrif[n]), fraOrificios);
+        cmdOrificio[n] = new QPushButton(QString::number(m_disco.FluxoNominalOrificio[size_t(n)]), fraOrificios);
         cmdOrificio[n]->setObjectName(QStringLiteral("cmdOrificio_%1").arg(n));
         cmdOrificio[n]->setGeometry(6 + (n - 1) * 38, 18, 36, 26);
         connect(cmdOrificio[n], &QPushButton::clicked, this, [this, n] {

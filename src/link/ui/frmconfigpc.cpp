@@ -7,6 +7,7 @@
 #include "link/conexao.h"
 #include "link/enlace.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -42,18 +43,25 @@ frmConfigPC::frmConfigPC(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, QW
     lblFlag = new QLabel(quadroStatus);
     lblFlag->setObjectName(QStringLiteral("lblFlag_0"));
     lblFlag->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
-    auto* ls = new QHBoxLayout(quadroStatus);
-    ls->addWidget(rotulo);
-    ls->addWidget(lblFlag, 1);
+    lblResultadoTeste = new QLabel(quadroStatus);
+    lblResultadoTeste->setObjectName(QStringLiteral("lblResultadoTeste"));
+    lblResultadoTeste->setWordWrap(true);
+    lblResultadoTeste->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblResultadoTeste->setMinimumWidth(260);
+    auto* ls = new QGridLayout(quadroStatus);
+    ls->addWidget(rotulo, 0, 0);
+    ls->addWidget(lblFlag, 0, 1);
+    ls->setColumnStretch(1, 1);
+    ls->addWidget(lblResultadoTeste, 1, 0, 1, 2);
 
     cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
     cmdFechar = new QPushButton(QStringLiteral("Fechar"), this);
     cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(cmdAjuda);
     botoes->addStretch();
     botoes->addWidget(cmdFechar);
+    botoes->addWidget(cmdAjuda);
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(quadroPorta);
@@ -62,7 +70,7 @@ frmConfigPC::frmConfigPC(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, QW
 
     // activated fires only on a user's choice, not when the list text is set from code.
     connect(SelPorta, &QComboBox::activated, this, [this] { EscolhePorta(false); });
-    connect(Testar, &QPushButton::clicked, this, [this] { EscolhePorta(true); });
+    connect(Testar, &QPushButton::clicked, this, &frmConfigPC::TestaComunicacao);
     connect(AutoLocButtom, &QPushButton::clicked, this, &frmConfigPC::Localiza);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Porta, m_avisos); });
@@ -74,6 +82,20 @@ void frmConfigPC::EscolhePorta(bool forcar)
     const QString texto = SelPorta->currentText();
     if (!forcar && texto == m_enlace.PortaNome) return;
     m_conexao.SelecionaPorta(texto.mid(3).toInt());
+}
+
+void frmConfigPC::TestaComunicacao()
+{
+    const int numero = SelPorta->currentText().mid(3).toInt();
+    lblResultadoTeste->setStyleSheet(QString());
+    lblResultadoTeste->setText(QStringLiteral("Testando a porta COM%1...").arg(numero));
+    Testar->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const cResultadoTesteComunicacao r = m_conexao.TestaComunicacao(numero);
+    QApplication::restoreOverrideCursor();
+    Testar->setEnabled(true);
+    lblResultadoTeste->setText(r.texto);
+    lblResultadoTeste->setStyleSheet(QStringLiteral("color:%1;").arg(CorVB(r.ok ? CorVerde : CorVermelha).name()));
 }
 
 void frmConfigPC::Localiza()

@@ -22,10 +22,14 @@ public:
     QPushButton* cmdAjuda;
     QPushButton* cmdFechar;
     QLabel* lblFlag;
+    // What the last "Testar comunicação com o Banco" found.
+    QLabel* lblResultadoTeste;
 
     // Choosing a port in the list; forcar reopens even the selected one ("Testar").
     void EscolhePorta(bool forcar);
     void Localiza();
+    // "Testar": reopens the chosen port and reports the bench's answer time or what failed.
+    void TestaComunicacao();
 
 protected:
     void showEvent(QShowEvent* e) override;

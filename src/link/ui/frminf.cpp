@@ -78,7 +78,7 @@ frmInf::frmInf(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, std::functio
     estado->addStretch();
     estado->addWidget(lblFlag[1]);
     auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {cmdAjuda, cmdLer, Command1, cmdFechar}) botoes->addWidget(b);
+    for (QPushButton* b : {cmdLer, Command1, cmdFechar, cmdAjuda}) botoes->addWidget(b);
     auto* l = new QVBoxLayout(this);
     l->addWidget(quadro);
     l->addLayout(estado);

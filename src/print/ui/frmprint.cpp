@@ -151,7 +151,7 @@ void frmPrint::CriaMenus()
     menuSalvarPdf = barra->addAction(QStringLiteral("Salvar como &PDF"));
     menuSalvarPdf->setObjectName(QStringLiteral("menuSalvarPdf"));
     connect(menuSalvarPdf, &QAction::triggered, this, [this] { SalvaPdf(); });
-    menuZoom = barra->addAction(QStringLiteral("&Zoon In"));
+    menuZoom = barra->addAction(QStringLiteral("&Ampliar"));
     menuZoom->setObjectName(QStringLiteral("menuZoom"));
     connect(menuZoom, &QAction::triggered, this, &frmPrint::AlternaZoom);
 }
@@ -247,7 +247,7 @@ void frmPrint::MostraPrevia()
 void frmPrint::AlternaZoom()
 {
     m_tamanhoReal = !m_tamanhoReal;
-    menuZoom->setText(m_tamanhoReal ? QStringLiteral("&Zoon Out") : QStringLiteral("&Zoon In"));
+    menuZoom->setText(m_tamanhoReal ? QStringLiteral("&Reduzir") : QStringLiteral("&Ampliar"));
     MostraPrevia();
 }
 

@@ -657,10 +657,16 @@ void frmDadosCorrida::ClicaArquivo()
     txtDados[0]->setText(item->text());
     txtNotas->setPlainText(QString(previa[C::Notas]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblDados[3]->setText(previa[C::Serie].trimmed());
-    lblDados[2]->setText(previa[C::DataCriacao].trimmed());
-    lblDados[7]->setText(previa[C::DataModificacao].trimmed());
-    lblDados[4]->setText(previa[C::PressaoAbs].trimmed());
-    lblDados[5]->setText(previa[C::Temperatura].trimmed());
+    lblDados[2]->setText(DataHoraParaTela(previa[C::DataCriacao]));
+    lblDados[7]->setText(DataHoraParaTela(previa[C::DataModificacao]));
+    // The stored conditions as the live ones show: the unit in use, one decimal, this machine's
+    // separator (a file keeps full precision in its writer's notation).
+    auto condicao = [](const QString& texto, double (*converte)(double)) {
+        const double v = LeNumero(texto);
+        return v == NaoNumero ? texto.trimmed() : FormataNumero(converte(v), 1);
+    };
+    lblDados[4]->setText(condicao(previa[C::PressaoAbs], ConvertePressaoAtm));
+    lblDados[5]->setText(condicao(previa[C::Temperatura], ConverteTemperatura));
     lblDados[1]->setText(m_pasta);
 }
 

@@ -41,8 +41,8 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
         l->setFont(f);
         grade->addWidget(l, 0, c);
     }
-    const char* const nomes[] = {"Pressão de Teste", "Pressão de Fluxo", "Pressão Auxiliar", "Analog 0", "Analog 1",
-                                 "Analog 3"};
+    const char* const nomes[] = {"Pressão de Teste", "Pressão de Fluxo", "Pressão Auxiliar", "Analógico 0", "Analógico 1",
+                                 "Analógico 2"};
     const int larguraNumero = fontMetrics().horizontalAdvance(QStringLiteral("-00000,000000")) + 12;
     const int larguraLeitura = fontMetrics().horizontalAdvance(QStringLiteral("-00000,000")) + 4;
     for (int k = 0; k < 6; ++k) {
@@ -110,10 +110,11 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
     cmdSalvar = new QPushButton(QStringLiteral("Salvar"), this);
     cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
     for (QPushButton* b : {cmdAjuda, cmdCancelar, cmdSalvar}) b->setAutoDefault(false);
-    botoes->addWidget(cmdAjuda);
+    // The same buttons, in the same order, as every settings window.
     botoes->addStretch();
-    botoes->addWidget(cmdCancelar);
     botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdCancelar);
+    botoes->addWidget(cmdAjuda);
     principal->addLayout(botoes);
     cmdAjuda->setProperty("semValidar", true);
     cmdCancelar->setProperty("semValidar", true);

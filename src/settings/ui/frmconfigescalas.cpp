@@ -45,7 +45,7 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
                                    [] { return IndiceUnidade(ListaUnidadesPressao(), UnidadePressaoTeste); },
                                    DefineUnidadePressaoTeste);
     cmbTemp = AcrescentaLista(QStringLiteral("cmbTemp"), QStringLiteral("Temperatura"),
-                              texto({" °C (Celcius)", " °F (Fahrenheit)", " K (Kelvin)"}),
+                              texto({" °C (Celsius)", " °F (Fahrenheit)", " K (Kelvin)"}),
                               [] { return IndiceUnidade(ListaUnidadesTemperatura(), UnidadeTemperatura); },
                               DefineUnidadeTemperatura);
     // One entry per ambient-pressure unit the system knows, so each caption names what it selects.
@@ -108,14 +108,20 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
     auto* botoes = new QHBoxLayout;
     cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
-    cmdFechar = new QPushButton(QStringLiteral("Salvar e Fechar"), this);
+    cmdFechar = new QPushButton(QStringLiteral("Salvar"), this);
     cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
-    for (QPushButton* b : {cmdAjuda, cmdFechar}) b->setAutoDefault(false);
-    botoes->addWidget(cmdAjuda);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    for (QPushButton* b : {cmdAjuda, cmdFechar, cmdCancelar}) b->setAutoDefault(false);
+    // The same buttons, in the same order, as every settings window.
     botoes->addStretch();
     botoes->addWidget(cmdFechar);
+    botoes->addWidget(cmdCancelar);
+    botoes->addWidget(cmdAjuda);
     principal->addLayout(botoes);
     cmdAjuda->setProperty("semValidar", true);
+    cmdCancelar->setProperty("semValidar", true);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Escalas, m_avisos); });
     connect(cmdFechar, &QPushButton::clicked, this, [this] {
         // A scale maximum typed and not yet left is checked before closing.
@@ -164,11 +170,29 @@ void frmConfigEscalas::Preenche()
 void frmConfigEscalas::showEvent(QShowEvent* e)
 {
     Preenche();
+    // What "Cancelar" goes back to: choices take effect at once.
+    m_inicio.clear();
+    for (const cLista& l : m_listas) m_inicio.push_back(l.atual());
+    m_fatorInicio = m_config.IndiceFatorCorrecao;
+    m_imprimirInicio = m_config.ImprimirTabela;
+    m_maximoInicio = m_config.MaximoEscalaPressao;
     QDialog::showEvent(e);
 }
 
 void frmConfigEscalas::done(int r)
 {
+    if (r == QDialog::Rejected && m_inicio.size() == m_listas.size()) {
+        bool mudou = false;
+        for (size_t i = 0; i < m_listas.size(); ++i) {
+            if (m_listas[i].atual() == m_inicio[i] || m_inicio[i] < 0) continue;
+            m_listas[i].escolhe(m_inicio[i]);
+            mudou = true;
+        }
+        m_config.IndiceFatorCorrecao = m_fatorInicio;
+        m_config.ImprimirTabela = m_imprimirInicio;
+        m_config.MaximoEscalaPressao = m_maximoInicio;
+        if (mudou) cNotificadorUnidades::instancia().AnunciaMudanca();
+    }
     QDialog::done(r);
     cNotificadorUnidades::instancia().AnunciaEscalasAplicadas();
     // Unit choices take effect as they are made: they are kept when the screen closes.

@@ -1,6 +1,6 @@
 // Units screen: the display unit of every kind of quantity, the print-table option and the
-// maximum of the test-pressure scale. A choice takes effect at once; closing the window
-// announces that the scales were applied.
+// maximum of the test-pressure scale. A choice takes effect at once; "Cancelar" (or Esc) puts
+// back what was in use when the window opened; closing announces that the scales were applied.
 #pragma once
 
 #include <QDialog>
@@ -43,7 +43,9 @@ public:
     QCheckBox* chkImpTab = nullptr;
     QLineEdit* txtMaxCarga = nullptr;
     cCampoValidado* campoMaxCarga = nullptr;
+    // "Salvar" (keeps what was chosen) and "Cancelar" (goes back to the units at opening).
     QPushButton* cmdFechar = nullptr;
+    QPushButton* cmdCancelar = nullptr;
     QPushButton* cmdAjuda = nullptr;
 
     void done(int r) override;
@@ -62,4 +64,8 @@ private:
     QGridLayout* m_grade = nullptr;
     std::vector<cLista> m_listas;
     bool m_preenchendo = false;
+    std::vector<int> m_inicio;
+    int m_fatorInicio = 0;
+    bool m_imprimirInicio = false;
+    int m_maximoInicio = 0;
 };

@@ -83,16 +83,17 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     auto* direita = new QVBoxLayout;
     direita->addWidget(pressoes);
 
-    auto* orificios = new QGroupBox(QStringLiteral("Cofiguração de Posição dos Orifícios"), this);
+    auto* orificios = new QGroupBox(QStringLiteral("Configuração de Posição dos Orifícios"), this);
     auto* go = new QGridLayout(orificios);
-    const int nominal[] = {0, 25, 50, 100, 200, 300, 400};
     for (int i = 1; i <= 6; ++i) {
         txtPassosDoOrificio[size_t(i)] = caixa(orificios, QStringLiteral("txtPassosDoOrificio_%1").arg(i));
-        const QString rotulo = QStringLiteral("Orifíco %1 (%2cfm):").arg(i).arg(nominal[i]);
-        go->addWidget(new QLabel(rotulo, orificios), (i - 1) % 3, (i - 1) / 3 * 2);
+        // The sizes are the disc's, set when the window opens.
+        lblOrificio[size_t(i)] = new QLabel(orificios);
+        lblOrificio[size_t(i)]->setObjectName(QStringLiteral("lblOrificio_%1").arg(i));
+        go->addWidget(lblOrificio[size_t(i)], (i - 1) % 3, (i - 1) / 3 * 2);
         go->addWidget(txtPassosDoOrificio[size_t(i)], (i - 1) % 3, (i - 1) / 3 * 2 + 1);
         // The range is set from the bench's base position when the window opens.
-        campo(txtPassosDoOrificio[size_t(i)], Faixa::CorrecaoPosicaoOrificio, rotulo.chopped(1));
+        campo(txtPassosDoOrificio[size_t(i)], Faixa::CorrecaoPosicaoOrificio, QStringLiteral("Orifício %1").arg(i));
     }
     direita->addWidget(orificios);
     colunas->addLayout(direita);
@@ -156,13 +157,14 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
     cmdFechar = new QPushButton(QStringLiteral("Cancelar"), this);
     cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
-    cmdSalvar = new QPushButton(QStringLiteral("Salvar e Fechar"), this);
+    cmdSalvar = new QPushButton(QStringLiteral("Salvar"), this);
     cmdSalvar->setObjectName(QStringLiteral("cmdSalvar"));
     for (QPushButton* b : {cmdAjuda, cmdFechar, cmdSalvar}) b->setAutoDefault(false);
-    botoes->addWidget(cmdAjuda);
+    // The same buttons, in the same order, as every settings window.
     botoes->addStretch();
-    botoes->addWidget(cmdFechar);
     botoes->addWidget(cmdSalvar);
+    botoes->addWidget(cmdFechar);
+    botoes->addWidget(cmdAjuda);
     principal->addLayout(botoes);
     cmdAjuda->setProperty("semValidar", true);
     cmdFechar->setProperty("semValidar", true);
@@ -196,6 +198,9 @@ void frmConfigGerais::Preenche()
         campo->DefineFaixa({std::ceil(base + Faixa::CorrecaoPosicaoOrificio.min),
                             std::floor(base + Faixa::CorrecaoPosicaoOrificio.max), true});
         const bool usado = i <= n && (i < 6 || m_contexto.SextoOrificio());
+        const int nominal = m_contexto.FluxoNominal(i);
+        lblOrificio[size_t(i)]->setText(nominal > 0 ? QStringLiteral("Orifício %1 (%2 cfm):").arg(i).arg(nominal)
+                                                    : QStringLiteral("Orifício %1:").arg(i));
         campo->Define(i <= n ? TextoInteiro(c.CorrecaoPosicaoOrificio[size_t(i)] + base) : QString());
         txtPassosDoOrificio[size_t(i)]->setEnabled(usado);
     }

@@ -21,6 +21,12 @@ struct cContextoGerais {
     std::function<int()> NumOrificios = [] { return 6; };
     // The bench's base stepper position of orifice i (1..6).
     std::function<double(int)> PosicaoBase = [](int) { return 0.0; };
+    // Nominal size of orifice i (1..6), cfm; 0 when the disc has no such orifice. Until a bench
+    // connects, the six-orifice set.
+    std::function<int(int)> FluxoNominal = [](int i) {
+        static const int tamanhos[] = {0, 25, 50, 100, 200, 300, 420};
+        return i >= 1 && i <= 6 ? tamanhos[i] : 0;
+    };
     // The sixth position may be set (six-orifice bench).
     std::function<bool()> SextoOrificio = [] { return true; };
     // A new number of points may also apply to the test being prepared (no fan, no test).
@@ -37,6 +43,7 @@ public:
     std::array<QLineEdit*, 16> txtLevante{};      // 1..15
     std::array<QLineEdit*, 10> txtPressPad{};     // 0..9
     std::array<QLineEdit*, 7> txtPassosDoOrificio{}; // 1..6
+    std::array<QLabel*, 7> lblOrificio{};            // 1..6
     QLineEdit* txtNumMedidas = nullptr;
     QLineEdit* txtDepressAlvo = nullptr;
     QLineEdit* txtDentesSwirl = nullptr;
