@@ -124,6 +124,8 @@ private:
     // replace good files with half-loaded values.
     bool m_configCarregada = false;
     bool m_gardoCarregado = false;
+    // The slots' list is written back only once this run read it (never while browsing a file).
+    bool m_testesRestaurados = false;
     quint64 m_blocosNoRelatorio = 0;
     // The post-connection sequence started and has not run whole yet.
     bool m_posConexaoPendente = false;

@@ -37,6 +37,7 @@ public:
     void Mensagem(const QString& texto) override;
     bool Pergunta(const QString& texto) override;
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override;
+    int Escolha(const QString& texto, const QStringList& opcoes) override;
     frmMsgbox* Janela();
 
     // Height correction of the window caption, in twips.

@@ -91,7 +91,8 @@ void cPainelStatus::AtualizaRotulosConexao()
 void cPainelStatus::AtualizaFlagTeste()
 {
     const cFlagTeste& f = m_sistema.FlagTeste;
-    lblFlagTeste->setText(f.TextoFlagTeste);
+    lblFlagTeste->setText(f.Observacao.isEmpty() ? f.TextoFlagTeste
+                                                 : f.TextoFlagTeste + QStringLiteral("  —  ") + f.Observacao);
     DefineEstilo(lblFlagTeste, EstiloRotulo(0, f.FundoFlagTeste, true));
 }
 
