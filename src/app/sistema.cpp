@@ -7,6 +7,7 @@
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "records/pastas.h"
+#include "records/testesabertos.h"
 #include "settings/notificadorunidades.h"
 
 #include <QDateTime>
@@ -183,6 +184,10 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
         Corridas.AtualizaNomesTestes(false);
     } else {
         ArquivoPendente.clear();
+        // The tests compared at the last "Sair" are back in their slots.
+        FlagTeste.DefineObservacao(TextoTestesAusentes(RestauraTestesAbertos(Corridas)));
+        m_testesRestaurados = true;
+        Corridas.AtualizaDados();
         // A test cut short by a crash or a power cut is offered back before anything else.
         Sequencia.OfereceRecuperacao();
         if (!Conexao.AbrePorta(false, false)) Conexao.LocalizaBanco(true);
@@ -198,6 +203,7 @@ void cSistema::Encerra()
     }
     GravaConfiguracao();
     GravaConfiguracaoControlador();
+    if (m_testesRestaurados) GravaTestesAbertos(Corridas);
     TimerUpdate.stop();
     Enlace.TimerCOMM.stop();
     Conexao.Connect_Check.stop();

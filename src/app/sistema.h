@@ -129,6 +129,8 @@ private:
     bool m_configCarregada = false;
     bool m_gardoCarregado = false;
     bool m_configSemPasta = false;
+    // The slots' list is written back only once this run read it (never while browsing a file).
+    bool m_testesRestaurados = false;
     quint64 m_blocosNoRelatorio = 0;
     // The post-connection sequence started and has not run whole yet.
     bool m_posConexaoPendente = false;

@@ -34,6 +34,13 @@ public:
     // File dialog for files ending in extensao (no dot), opened at pasta; the chosen path, or
     // empty when cancelled.
     virtual QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) = 0;
+    // Asks to pick one of opcoes; its index, or -1 when cancelled.
+    virtual int Escolha(const QString& texto, const QStringList& opcoes)
+    {
+        Q_UNUSED(texto);
+        Q_UNUSED(opcoes);
+        return -1;
+    }
 };
 
 // Passes everything on to a target that can be replaced while the program runs (the
@@ -57,6 +64,10 @@ public:
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
     {
         return m_destino ? m_destino->DialogoArquivo(extensao, modo, pasta) : QString();
+    }
+    int Escolha(const QString& texto, const QStringList& opcoes) override
+    {
+        return m_destino ? m_destino->Escolha(texto, opcoes) : -1;
     }
 
 private:
@@ -88,8 +99,15 @@ public:
         dialogos << extensao;
         return respostaDialogo ? respostaDialogo(extensao, modo, pasta) : QString();
     }
+    int Escolha(const QString& texto, const QStringList& opcoes) override
+    {
+        escolhas << texto;
+        opcoesEscolha = opcoes;
+        return respostaEscolha;
+    }
     void Limpa()
     {
+        escolhas.clear();
         avisos.clear();
         textos.clear();
         mensagens.clear();
@@ -107,6 +125,10 @@ public:
     QStringList dialogos;
     // What the file dialog answers; unset answers "cancelled".
     std::function<QString(const QString& extensao, ModoDialogo modo, const QString& pasta)> respostaDialogo;
+    // Questions with a choice, the options of the last one, and the index it answers.
+    QStringList escolhas;
+    QStringList opcoesEscolha;
+    int respostaEscolha = -1;
     QString ultimoTexto;
     int fechamentos = 0;
     bool resposta = false;

@@ -16,6 +16,11 @@ public:
     quint32 FundoFlagTeste = CorFundoAguardandoBanco;
     void DefineFlagTeste(const QString& texto, quint32 fundo);
 
+    // A passing remark shown after the state words for a minute (a test of the last session
+    // that is no longer on disk); empty clears it.
+    QString Observacao;
+    void DefineObservacao(const QString& texto);
+
     bool TesteEmAndamento = false;
     // Number of samples of a capture in progress (0 when none).
     int AmostrasCaptura = 0;
@@ -24,4 +29,7 @@ public:
 
 signals:
     void flagTesteMudou();
+
+private:
+    int m_geracaoObservacao = 0;
 };

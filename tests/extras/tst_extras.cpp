@@ -267,7 +267,7 @@ void TstExtras::paginasDaKelvartoNoNavegador()
     atualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
     MontaMenuAjuda(&ajuda, &janela, avisos);
     QStringList textos;
-    for (QAction* a : ajuda.actions()) textos << a->text();
+    for (QAction* a : ajuda.actions()) textos << a->text().remove(QLatin1Char('&'));
     QVERIFY(textos.contains(QStringLiteral("Acesso Remoto")));
     QVERIFY(textos.contains(QStringLiteral("Versão do Software")));
     atualizacao->trigger();

@@ -39,6 +39,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -1866,7 +1868,7 @@ void TstRecords::formularioSalvaDefinicao()
     QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Cab_001.stf"));
     QCOMPARE(f.txtNotas->toPlainText(), QStringLiteral("nota antiga"));
 
-    QTest::mouseClick(static_cast<QWidget*>(f.lblTab[1]), Qt::LeftButton);
+    QTest::mouseClick(f.tabPaginas->tabBar(), Qt::LeftButton, {}, f.tabPaginas->tabBar()->tabRect(1).center());
     QCOMPARE(f.Frame3[1]->isVisible(), true);
     f.txtDados[1]->setText(QStringLiteral("30"));
     f.txtDados[3]->setText(QStringLiteral("6"));

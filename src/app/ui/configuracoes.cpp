@@ -11,31 +11,11 @@
 #include "settings/ui/frmconfiggerais.h"
 
 #include <QLineEdit>
-#include <QMenuBar>
 
 cConfiguracoes::cConfiguracoes(frmGauges& janela) : QObject(&janela), m_janela(janela)
 {
     setObjectName(QStringLiteral("configuracoes"));
-    // Before "Ajuda", the last menu.
-    QMenuBar* barra = janela.menuBar();
-    auto* menu = new QMenu(QStringLiteral("C&onfigurações"), barra);
-    menu->setObjectName(QStringLiteral("menuConfiguracoes"));
-    const auto menus = barra->actions();
-    if (menus.isEmpty())
-        barra->addMenu(menu);
-    else
-        barra->insertMenu(menus.last(), menu);
-    menuGerais = menu->addAction(QStringLiteral("Gerais do Banco"));
-    menuGerais->setObjectName(QStringLiteral("menuGerais"));
-    menuEscalas = menu->addAction(QStringLiteral("Escalas"));
-    menuEscalas->setObjectName(QStringLiteral("menu_escalas"));
-    menuEscalas->setShortcut(QKeySequence(Qt::Key_F4));
-    menuEntradas = menu->addAction(QStringLiteral("Entradas Analógicas"));
-    menuEntradas->setObjectName(QStringLiteral("menuEntradas"));
-    menuEntradas->setShortcut(QKeySequence(Qt::Key_F3));
-    connect(menuGerais, &QAction::triggered, this, &cConfiguracoes::AbreGerais);
-    connect(menuEscalas, &QAction::triggered, this, &cConfiguracoes::AbreEscalas);
-    connect(menuEntradas, &QAction::triggered, this, &cConfiguracoes::AbreEntradas);
+    // The menu items are placed and connected with the rest of the menu bar.
     janela.Gauges().Avisos = &janela.Sistema().Avisos();
 
     // The engineering window shows and edits the live parts; its readouts follow the tick in

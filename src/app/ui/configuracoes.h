@@ -16,6 +16,7 @@ class cConfiguracoes : public QObject
 public:
     explicit cConfiguracoes(frmGauges& janela);
 
+    // The "Configurações" menu items (set by the main window's menu bar).
     QAction* menuGerais = nullptr;
     QAction* menuEscalas = nullptr;
     QAction* menuEntradas = nullptr;

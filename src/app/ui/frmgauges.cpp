@@ -24,6 +24,7 @@
 #include "flow/ui/frmdebug.h"
 #include "records/ui/frmdadoscorrida.h"
 #include "records/ui/frmnotas.h"
+#include "records/testesabertos.h"
 #include "extras/ui/menuajuda.h"
 #include "records/dadoscorrida.h"
 #include "display/tabelaresultados.h"
@@ -107,6 +108,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
     m_logos = new cPainelLogos(s.Corridas, s.Config, m_comparacao->picGrafico1->Grafico, Avisos(), centro);
     connect(m_logos, &cPainelLogos::logoFabricaClicado, this, [this] { AbrePaginaInicial(Avisos()); });
+    connect(m_logos, &cPainelLogos::espacoMudou, this, &frmGauges::Dispoe);
     connect(m_debug, &frmDEBUG::jogoPedido, this, [this] { AbreJogo(m_debug, &Avisos()); });
     // The live panel shows the factor already.
     m_calibracao->lblFator->hide();
@@ -114,8 +116,8 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     // "I" with a dynamic test armed runs its pressure sweep.
     m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
     m_teclas = new cTeclasAquisicao(*this, centro);
-    CriaMenus();
     new cConfiguracoes(*this);
+    CriaMenus();
     LigaJanela();
     // The window's own keys come before a focused button's (Space must not press "O").
     qApp->installEventFilter(this);
@@ -134,34 +136,81 @@ void frmGauges::DefineAvisos(cAvisos* avisos)
     m_sistema->DefineAvisos(avisos ? avisos : m_avisosJanela.get());
 }
 
+// ---- Menu bar ---------------------------------------------------------------------------------
+// The whole menu bar, declared here in the order it reads. Each item's action lives with the part
+// it drives; this function only says where the item goes, its text, mnemonic and shortcut.
 void frmGauges::CriaMenus()
 {
-    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
-    menuRestaurar = arquivo->addAction(QStringLiteral("Restaurar Configuração Padrão"));
-    menuRestaurar->setObjectName(QStringLiteral("menuRestaurar"));
-    connect(menuRestaurar, &QAction::triggered, this, &frmGauges::RestauraConfiguracaoPadrao);
-    arquivo->addSeparator();
-    menuSair = arquivo->addAction(QStringLiteral("Sair"));
-    menuSair->setObjectName(QStringLiteral("menuSair"));
-    connect(menuSair, &QAction::triggered, this, &frmGauges::Encerra);
+    auto item = [this](QMenu* menu, const QString& texto, const QString& nome) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(nome);
+        return a;
+    };
+    auto poe = [](QMenu* menu, QAction* a, const QString& texto) {
+        a->setText(texto);
+        menu->addAction(a);
+        return a;
+    };
 
-    menuNovoTeste = new QAction(QStringLiteral("Novo Teste"), this);
-    menuNovoTeste->setObjectName(QStringLiteral("menuNovoTeste"));
+    // Arquivo
+    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("&Arquivo"));
+    arquivo->setObjectName(QStringLiteral("menuArquivo"));
+    menuNovoTeste = item(arquivo, QStringLiteral("&Novo Teste..."), QStringLiteral("menuNovoTeste"));
     menuNovoTeste->setShortcuts({QKeySequence(QStringLiteral("Ctrl+N")), QKeySequence(QStringLiteral("Ctrl+D"))});
-    arquivo->insertAction(menuRestaurar, menuNovoTeste);
+    menuAbrirTeste = item(arquivo, QStringLiteral("&Abrir Teste..."), QStringLiteral("menuAbrirTeste"));
+    menuAbrirTeste->setShortcut(QKeySequence::Open);
+    arquivo->addSeparator();
+    menuExpotar = item(arquivo, QStringLiteral("&Exportar Dados do Ensaio Atual (csv)..."), QStringLiteral("menuExpotar"));
+    QAction* exportaComparacao = item(arquivo, QStringLiteral("Exportar &Comparação dos Testes Visíveis (csv)..."),
+                                      QStringLiteral("menuExportarComparacao"));
+    arquivo->addSeparator();
+    poe(arquivo, m_logos->menu_Imprimir, QStringLiteral("&Imprimir Gráfico..."));
+    poe(arquivo, m_logos->menuLoadLogo, QStringLiteral("Carregar &Logotipo do Usuário..."));
+    arquivo->addSeparator();
+    menuRestaurar = item(arquivo, QStringLiteral("&Restaurar Configuração Padrão"), QStringLiteral("menuRestaurar"));
+    arquivo->addSeparator();
+    menuSair = item(arquivo, QStringLiteral("&Sair"), QStringLiteral("menuSair"));
+
+    // Comunicação
+    QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
+    comunicacao->setObjectName(QStringLiteral("menuComunicacao"));
+    menuPortaSerial = item(comunicacao, QStringLiteral("&Porta Serial..."), QStringLiteral("menuPortaSerial"));
+    menu_inf = item(comunicacao, QStringLiteral("&Informações da Eletrônica..."), QStringLiteral("menu_inf"));
+
+    // Exibir
+    QMenu* exibir = menuBar()->addMenu(QStringLiteral("&Exibir"));
+    exibir->setObjectName(QStringLiteral("menuExibir"));
+    menu_PID = item(exibir, QStringLiteral("Exibir Controle &PID"), QStringLiteral("menu_PID"));
+    menu_PID->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    menu_PID->setEnabled(false);
+    menu_TeladeGraficos = item(exibir, TextoMenuTela(false), QStringLiteral("menu_TeladeGraficos"));
+    menu_TeladeGraficos->setShortcut(QKeySequence(Qt::Key_F8));
+
+    // Configurações
+    cConfiguracoes* cfg = ConfiguracoesDe(*this);
+    QMenu* configuracoes = menuBar()->addMenu(QStringLiteral("C&onfigurações"));
+    configuracoes->setObjectName(QStringLiteral("menuConfiguracoes"));
+    cfg->menuGerais = item(configuracoes, QStringLiteral("&Gerais do Banco..."), QStringLiteral("menuGerais"));
+    cfg->menuEscalas = item(configuracoes, QStringLiteral("&Escalas..."), QStringLiteral("menu_escalas"));
+    cfg->menuEscalas->setShortcut(QKeySequence(Qt::Key_F4));
+    cfg->menuEntradas = item(configuracoes, QStringLiteral("Entradas &Analógicas..."), QStringLiteral("menuEntradas"));
+    cfg->menuEntradas->setShortcut(QKeySequence(Qt::Key_F3));
+
+    // Ajuda
+    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
+    ajuda->setObjectName(QStringLiteral("menuAjuda"));
+    QAction* manual = item(ajuda, QStringLiteral("&Manual"), QStringLiteral("menuManual"));
+    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    menuVerificarAtualizacao = item(ajuda, QStringLiteral("&Verificar Atualização (Web Site da Kelvarto)"),
+                                    QStringLiteral("menuVerificarAtualizacao"));
+    QAction* remoto = item(ajuda, QStringLiteral("Acesso &Remoto"), QStringLiteral("menuAcessoRemoto"));
+    ajuda->addSeparator();
+    QAction* versao = item(ajuda, QStringLiteral("Versão do &Software"), QStringLiteral("menuVersao"));
+
+    // What the items do.
     connect(menuNovoTeste, &QAction::triggered, this, &frmGauges::NovoTeste);
-    arquivo->insertSeparator(menuRestaurar);
-    menuExpotar = new QAction(QStringLiteral("Exportar Dados do Ensaio Atual (csv)"), this);
-    menuExpotar->setObjectName(QStringLiteral("menuExpotar"));
-    arquivo->insertAction(menuRestaurar, menuExpotar);
-    arquivo->insertSeparator(menuRestaurar);
+    connect(menuAbrirTeste, &QAction::triggered, this, &frmGauges::AbreTeste);
     connect(menuExpotar, &QAction::triggered, this, [this] { m_sistema->ExportaCsv(); });
-    QAction* exportaComparacao = new QAction(QStringLiteral("Exportar Comparação dos Testes Visíveis (csv)"), this);
-    exportaComparacao->setObjectName(QStringLiteral("menuExportarComparacao"));
-    // Right under the single-test export.
-    const QList<QAction*> itens = arquivo->actions();
-    const qsizetype depois = itens.indexOf(menuExpotar) + 1;
-    arquivo->insertAction(depois < itens.size() ? itens[depois] : nullptr, exportaComparacao);
     connect(exportaComparacao, &QAction::triggered, this, [this] {
         std::array<bool, NumCurvas> visiveis{};
         std::array<QString, NumCurvas> nomes;
@@ -171,44 +220,31 @@ void frmGauges::CriaMenus()
         }
         ExportaComparacaoCsv(m_sistema->Registros, visiveis, nomes, Avisos());
     });
-    m_logos->AcrescentaMenus(arquivo, menuRestaurar);
-
-    QMenu* comunicacao = menuBar()->addMenu(QStringLiteral("&Comunicação"));
-    menuPortaSerial = comunicacao->addAction(QStringLiteral("Porta Serial"));
-    menuPortaSerial->setObjectName(QStringLiteral("menuPortaSerial"));
+    connect(menuRestaurar, &QAction::triggered, this, &frmGauges::RestauraConfiguracaoPadrao);
+    connect(menuSair, &QAction::triggered, this, &frmGauges::Encerra);
     connect(menuPortaSerial, &QAction::triggered, this, [this] {
         frmConfigPC* j = JanelaPorta();
         j->show();
         j->raise();
         j->activateWindow();
     });
-    menu_inf = comunicacao->addAction(QStringLiteral("Informações da Eletrônica"));
-    menu_inf->setObjectName(QStringLiteral("menu_inf"));
     connect(menu_inf, &QAction::triggered, this, &frmGauges::MenuInformacoes);
-
-    QMenu* exibir = menuBar()->addMenu(QStringLiteral("&Exibir"));
-    menu_PID = exibir->addAction(QStringLiteral("Exibir Controle PID"));
-    menu_PID->setObjectName(QStringLiteral("menu_PID"));
-    menu_PID->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    menu_PID->setEnabled(false);
     connect(menu_PID, &QAction::triggered, this,
             [this] { AbreFechaPID(!m_controles->lblFundoConfPID->isVisible()); });
-
-    menu_TeladeGraficos = exibir->addAction(QStringLiteral("Tela de Visualização"));
-    menu_TeladeGraficos->setObjectName(QStringLiteral("menu_TeladeGraficos"));
-    menu_TeladeGraficos->setShortcut(QKeySequence(Qt::Key_F8));
     connect(menu_TeladeGraficos, &QAction::triggered, this,
             [this] { m_comparacao->MostraVisualizacao(!m_comparacao->TelaVisualizacao); });
-
-    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("A&juda"));
-    QAction* manual = ajuda->addAction(QStringLiteral("Manual"));
-    manual->setObjectName(QStringLiteral("menuManual"));
-    manual->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(cfg->menuGerais, &QAction::triggered, cfg, &cConfiguracoes::AbreGerais);
+    connect(cfg->menuEscalas, &QAction::triggered, cfg, &cConfiguracoes::AbreEscalas);
+    connect(cfg->menuEntradas, &QAction::triggered, cfg, &cConfiguracoes::AbreEntradas);
     connect(manual, &QAction::triggered, this, [this] { AbreManual(SecaoManual::Principal, Avisos()); });
-    menuVerificarAtualizacao = ajuda->addAction(QString());
-    menuVerificarAtualizacao->setObjectName(QStringLiteral("menuVerificarAtualizacao"));
-    MontaMenuAjuda(ajuda, this, Avisos());
+    LigaAcoesAjuda(menuVerificarAtualizacao, remoto, versao, this, Avisos());
 }
+
+QString frmGauges::TextoMenuTela(bool visualizacao)
+{
+    return visualizacao ? QStringLiteral("&Tela de Aquisição") : QStringLiteral("&Tela de Visualização");
+}
+// ---- End of the menu bar ----------------------------------------------------------------------
 
 void frmGauges::LigaJanela()
 {
@@ -219,7 +255,7 @@ void frmGauges::LigaJanela()
     connect(&s.Timer_StatusCondicoes, &QTimer::timeout, m_aoVivo, &cPainelAoVivo::CoresAlarmes);
     connect(m_controles, &cPainelControle::fechaPIDPedido, this, [this] { AbreFechaPID(false); });
     connect(m_comparacao, &cPainelComparacao::telaMudou, this, [this](bool vis) {
-        menu_TeladeGraficos->setText(vis ? QStringLiteral("Tela de Aquisição") : QStringLiteral("Tela de Visualização"));
+        menu_TeladeGraficos->setText(TextoMenuTela(vis));
     });
     // A click on the state text asks for a capture, as Space does.
     m_status->lblFlagTeste->installEventFilter(this);
@@ -260,7 +296,6 @@ void frmGauges::Carrega()
     m_controles->txtSetPoint->setText(s.Controle.TextoSetPoint);
     m_status->AtualizaBotoesAdEx();
     resize(qMax(width(), 1000), (AjusteTitulo + 10610) / 15 - style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    menuVerificarAtualizacao->setText(QStringLiteral("Verificar Atualização (Web Site da Kelvarto)"));
 
     if (m_opcoes.mostrarAbertura) MostraAbertura();
 
@@ -356,6 +391,8 @@ void frmGauges::AbreNotas()
     notas.exec();
 }
 
+void frmGauges::AbreTeste() { AbreTesteEmSlotLivre(m_sistema->Corridas, Avisos()); }
+
 // Space asks for a capture (the sequence ignores it unless a stable point can be taken).
 void frmGauges::TeclaEspaco() { m_sistema->Sequencia.SolicitaCaptura(); }
 
@@ -412,9 +449,12 @@ void frmGauges::Dispoe()
     cPainelStatus& st = *m_status;
 
     // Rows along the bottom: the state text, and above it the fan, orifice, power and
-    // set-point controls.
+    // set-point controls, grown with the window (1 at the smallest window).
+    const double escala = qBound(1.0, qMin(sw / 1000.0, sh / 640.0), 2.0);
+    k.Dimensiona(escala);
     const int topoLinha = sh - 48;
-    const int topoControles = topoLinha - 41;
+    const int fundoControles = topoLinha + 9;
+    const int topoControles = fundoControles - k.fraOrificios->height();
     const int xFlag = sw - 118;
 
     // Dials and bar, faces redrawn for the new sizes.
@@ -429,16 +469,22 @@ void frmGauges::Dispoe()
     const QRect aoVivo(4, 40, int(sw * 0.17 - 10), topoLinha + 10 - 6 - 40);
     m_aoVivo->fraRT->setGeometry(aoVivo);
 
-    k.fraPotMotor->setGeometry(xFlag - 244, topoControles, 240, 38);
-    k.fraOrificios->setGeometry(xFlag - 244 - 240, topoControles, 236, 50);
-    k.cmdSetPointMaisMenos[1]->move(xFlag, topoControles);
-    k.txtSetPoint->setGeometry(xFlag + 36, topoControles, 41, 24);
-    k.cmdSetPointMaisMenos[0]->move(xFlag + 36 + 43, topoControles);
-    k.optLigaDesliga[0]->move(xFlag - 244 - 240 - 80, topoControles);
-    k.optLigaDesliga[1]->move(xFlag - 244 - 240 - 42, topoControles);
-    k.lblModoControle->setGeometry(xFlag, topoControles - 18, 118, 16);
-    m_teclas->cmdLocal->setGeometry(xFlag - 244 - 240 - 80 - 104, topoControles, 96, 34);
-    const int larguraFlag = qMax(100, xFlag - 244 - 240 - 84 - 8 - 1);
+    // Control row, right to left: set-point steps and box, power bar, orifices, fan buttons.
+    const int xMais = sw - 6 - k.cmdSetPointMaisMenos[0]->width();
+    k.cmdSetPointMaisMenos[0]->move(xMais, topoControles);
+    const int xTexto = xMais - 2 - k.txtSetPoint->width();
+    k.txtSetPoint->move(xTexto, topoControles);
+    const int xMenos = xTexto - 2 - k.cmdSetPointMaisMenos[1]->width();
+    k.cmdSetPointMaisMenos[1]->move(xMenos, topoControles);
+    const int xPotencia = qMin(xFlag, xMenos) - 4 - k.fraPotMotor->width();
+    k.fraPotMotor->move(xPotencia, topoControles);
+    const int xOrificios = xPotencia - 4 - k.fraOrificios->width();
+    k.fraOrificios->move(xOrificios, topoControles);
+    const int larguraFan = k.optLigaDesliga[0]->width();
+    k.optLigaDesliga[1]->move(xOrificios - 8 - larguraFan, topoControles);
+    k.optLigaDesliga[0]->move(xOrificios - 12 - 2 * larguraFan, topoControles);
+    m_teclas->cmdLocal->setGeometry(k.optLigaDesliga[0]->x() - 8 - 96, topoControles, 96, 34);
+    const int larguraFlag = qMax(100, m_teclas->cmdLocal->x() - 13);
     st.lblFlagTeste->setGeometry(8, topoLinha + 10, larguraFlag, 36);
     st.lblFlag[0]->move(sw - 118, sh - 48);
     st.lblFlag[1]->move(sw - 118, sh - 48 + 24);
@@ -454,15 +500,19 @@ void frmGauges::Dispoe()
     cp.tbtnVariaveisW->setGeometry(126, 4, 48, 30);
     cp.tbtnGraficoW->setGeometry(176, 4, 48, 30);
     const int xCorridas = qMax(xGrafico, 230);
+    const int xDados = int(sw * 0.625);
+    // Calibration and zeroing in a narrow column right of the slot panel, then the logos.
+    const int larguraCal = 56;
     const QSize corridas = cp.fraCorridas->sizeHint();
-    const int reservaLogos = m_logos->Reserva(int(sw * 0.61) - xCorridas - 10 - 80 - corridas.width());
-    const int larguraCorridas = qMax(corridas.width(), int(sw * 0.61) - xCorridas - 10 - 80 - reservaLogos);
+    const int livre = xDados - xCorridas - corridas.width() - (6 + larguraCal + 2) - 4;
+    const int reservaLogos = m_logos->Reserva(livre);
+    const int larguraCorridas = qMax(corridas.width(), livre + corridas.width() - reservaLogos);
     cp.fraCorridas->setGeometry(xCorridas, 4, larguraCorridas, 132);
-    // Calibration and zeroing beside the slot panel.
-    m_calibracao->cmdCal->setGeometry(xCorridas + larguraCorridas + 6, 8, 72, 28);
-    m_calibracao->cmdZerar->setGeometry(xCorridas + larguraCorridas + 6, 42, 72, 28);
-    const int xDados = int(sw * 0.61);
-    cp.fraDadosEnsaio->setGeometry(xDados, 4, int(sw * 0.385), 132);
+    const int xCal = xCorridas + larguraCorridas + 6;
+    m_calibracao->cmdCal->setGeometry(xCal, 8, larguraCal, 28);
+    m_calibracao->cmdZerar->setGeometry(xCal, 42, larguraCal, 28);
+    cp.fraDadosEnsaio->setGeometry(xDados, 4, sw - xDados - 5, 132);
+    m_logos->Dispoe(xCal + larguraCal + 2, xDados - 2, 4, 132);
     const int topoFaixa = 140;
     m_logos->Dispoe(xCorridas + larguraCorridas + 6 + 72, xDados, 4, 132);
     // The graph never reaches into the control row.
@@ -488,10 +538,12 @@ void frmGauges::Dispoe()
         cp.lblCO->raise();
     } else {
         const int SH = sh + 40;
-        const int topo = int(SH * 0.47) - 40;
+        const int larguraGrafico = int(sw * 0.42);
+        // The table shows at least six whole rows; the graph takes what is left below it.
+        const int topo = qMax(int(SH * 0.47) - 40, topoFaixa + cp.Grid1->AlturaParaLinhas(6, larguraGrafico) + 4);
         const int altura = qMax(100, qMin(int(SH * 0.57 - 95), fundoUtil - topo));
-        cp.picGrafico1->setGeometry(xGrafico, topo, int(sw * 0.42), altura);
-        cp.Grid1->setGeometry(xGrafico, topoFaixa, int(sw * 0.42), qMax(60, topo - topoFaixa - 4));
+        cp.picGrafico1->setGeometry(xGrafico, topo, larguraGrafico, altura);
+        cp.Grid1->setGeometry(xGrafico, topoFaixa, larguraGrafico, qMax(60, topo - topoFaixa - 4));
     }
 }
 

@@ -72,6 +72,7 @@ public:
     QAction* menuExpotar = nullptr;
     QAction* menu_TeladeGraficos = nullptr;
     QAction* menuNovoTeste = nullptr;
+    QAction* menuAbrirTeste = nullptr;
     frmDEBUG* JanelaDepuracao() const { return m_debug; }
     frmConfigPC* JanelaPorta();
     frmInf* JanelaInformacoes();
@@ -86,6 +87,8 @@ public:
 
     // "Novo Teste": the test data form; "Salvar" arms the test.
     void NovoTeste();
+    // "Abrir Teste...": a stored test into the first free slot (or one the operator frees).
+    void AbreTeste();
     // The notes editor of the test in use.
     void AbreNotas();
     // Space on the main window (the capture request).
@@ -100,6 +103,7 @@ protected:
 
 private:
     void CriaMenus();
+    static QString TextoMenuTela(bool visualizacao);
     void LigaJanela();
     void Dispoe();
     void MostraAbertura();

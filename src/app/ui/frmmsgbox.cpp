@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -189,4 +190,13 @@ QString cAvisosJanela::DialogoArquivo(const QString& extensao, ModoDialogo modo,
     const QString filtro = QStringLiteral("*.") + extensao;
     return modo == ModoDialogo::Salvar ? QFileDialog::getSaveFileName(m_dono, NomePrograma, pasta, filtro)
                                        : QFileDialog::getOpenFileName(m_dono, NomePrograma, pasta, filtro);
+}
+
+int cAvisosJanela::Escolha(const QString& texto, const QStringList& opcoes)
+{
+    if (opcoes.isEmpty()) return -1;
+    bool ok = false;
+    const QString item = QInputDialog::getItem(QApplication::activeWindow() ? QApplication::activeWindow() : m_dono,
+                                               NomePrograma, texto, opcoes, 0, false, &ok);
+    return ok ? int(opcoes.indexOf(item)) : -1;
 }

@@ -38,6 +38,7 @@ public:
     bool Pergunta(const QString& texto) override;
     bool PerguntaPadraoNao(const QString& texto) override;
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override;
+    int Escolha(const QString& texto, const QStringList& opcoes) override;
     frmMsgbox* Janela();
 
     // Height correction of the window caption, in twips.

@@ -3,6 +3,8 @@
 #include "display/tabelaresultados.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -43,10 +45,59 @@ cGradeResultados::cGradeResultados(cTabelaResultados* modelo, QWidget* pai) : QT
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setFixedHeight(AlturaTitulos);
+    // Rows as tall as the font needs (a larger font setting must not cut the numbers).
+    verticalHeader()->setDefaultSectionSize(AlturaLinhaFonte());
+    verticalHeader()->setMinimumSectionSize(AlturaLinhaFonte());
+    connect(modelo, &QAbstractItemModel::columnsInserted, this, &cGradeResultados::AjustaColunas);
+    connect(modelo, &QAbstractItemModel::columnsRemoved, this, &cGradeResultados::AjustaColunas);
+    connect(modelo, &QAbstractItemModel::modelReset, this, &cGradeResultados::AjustaColunas);
     AjustaColunas();
+}
+
+int cGradeResultados::AlturaLinhaFonte() const { return qMax(AlturaLinha, fontMetrics().height() + 4); }
+
+int cGradeResultados::LarguraBase() const
+{
+    int total = 0;
+    for (int c = 0; c < m_modelo->columnCount(); ++c)
+        if (!isColumnHidden(c)) total += LarguraColuna(c);
+    return total;
+}
+
+int cGradeResultados::AlturaParaLinhas(int linhas, int largura) const
+{
+    const int quadro = 2 * frameWidth();
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The sideways bar shows only when the columns cannot all fit (a vertical bar is allowed for).
+    const bool comBarra = LarguraBase() > largura - quadro - barra;
+    return quadro + horizontalHeader()->height() + linhas * AlturaLinhaFonte() + (comBarra ? barra : 0);
 }
 
 void cGradeResultados::AjustaColunas()
 {
-    for (int c = 0; c < m_modelo->columnCount(); ++c) setColumnWidth(c, LarguraColuna(c));
+    // The grid's widths are the least each column needs; a wider table shares its room among
+    // them, so every column shows without a sideways scroll bar.
+    const int n = m_modelo->columnCount();
+    const int base = LarguraBase();
+    int livre = viewport()->width();
+    // Keep room for the vertical bar whether or not it shows, so widths do not flip with it.
+    if (verticalScrollBar() && !verticalScrollBar()->isVisible())
+        livre -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const double escala = base > 0 && livre > base ? double(livre) / base : 1.0;
+    int usado = 0, ultima = -1;
+    for (int c = 0; c < n; ++c) {
+        if (isColumnHidden(c)) continue;
+        const int w = int(LarguraColuna(c) * escala);
+        setColumnWidth(c, w);
+        usado += w;
+        ultima = c;
+    }
+    // Rounding leftovers go to the last column.
+    if (escala > 1 && ultima >= 0 && usado < livre) setColumnWidth(ultima, columnWidth(ultima) + livre - usado);
+}
+
+void cGradeResultados::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    AjustaColunas();
 }

@@ -13,9 +13,17 @@ public:
     explicit cGradeResultados(cTabelaResultados* modelo, QWidget* pai = nullptr);
 
     cTabelaResultados* Modelo() const { return m_modelo; }
+    // Height that shows the titles and this many whole rows at the given width.
+    int AlturaParaLinhas(int linhas, int largura) const;
+    // Column widths for the table's width: the grid's own, or stretched to fill the room.
+    void AjustaColunas();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void AjustaColunas();
+    int AlturaLinhaFonte() const;
+    int LarguraBase() const;
 
     cTabelaResultados* m_modelo;
 };

@@ -13,19 +13,23 @@ void MostraVersao(QWidget* janela, cAvisos& avisos)
     versao->exec();
 }
 
-void MontaMenuAjuda(QMenu* ajuda, QWidget* janela, cAvisos& avisos)
+void LigaAcoesAjuda(QAction* verificar, QAction* remoto, QAction* versao, QWidget* janela, cAvisos& avisos)
 {
     cAvisos* a = &avisos;
+    if (verificar) QObject::connect(verificar, &QAction::triggered, janela, [a] { AbrePaginaSoftware(*a); });
+    if (remoto) QObject::connect(remoto, &QAction::triggered, janela, [a] { AbreAcessoRemoto(*a); });
+    if (versao) QObject::connect(versao, &QAction::triggered, janela, [janela, a] { MostraVersao(janela, *a); });
+}
+
+void MontaMenuAjuda(QMenu* ajuda, QWidget* janela, cAvisos& avisos)
+{
+    QAction* verificar = nullptr;
     for (QAction* acao : ajuda->actions())
-        if (acao->objectName() == QLatin1String("menuVerificarAtualizacao"))
-            QObject::connect(acao, &QAction::triggered, janela, [a] { AbrePaginaSoftware(*a); });
-
-    QAction* remoto = ajuda->addAction(QStringLiteral("Acesso Remoto"));
+        if (acao->objectName() == QLatin1String("menuVerificarAtualizacao")) verificar = acao;
+    QAction* remoto = ajuda->addAction(QStringLiteral("Acesso &Remoto"));
     remoto->setObjectName(QStringLiteral("menuAcessoRemoto"));
-    QObject::connect(remoto, &QAction::triggered, janela, [a] { AbreAcessoRemoto(*a); });
-
     ajuda->addSeparator();
-    QAction* versao = ajuda->addAction(QStringLiteral("Versão do Software"));
+    QAction* versao = ajuda->addAction(QStringLiteral("Versão do &Software"));
     versao->setObjectName(QStringLiteral("menuVersao"));
-    QObject::connect(versao, &QAction::triggered, janela, [janela, a] { MostraVersao(janela, *a); });
+    LigaAcoesAjuda(verificar, remoto, versao, janela, avisos);
 }

@@ -5,6 +5,11 @@ class QMenu;
 class QWidget;
 class cAvisos;
 
+class QAction;
+
+// What the "Ajuda" items do: the maker's software page, remote access, the version window over
+// janela (null items are left alone).
+void LigaAcoesAjuda(QAction* verificar, QAction* remoto, QAction* versao, QWidget* janela, cAvisos& avisos);
 // Adds "Versão do Software" and "Acesso Remoto" to the menu and gives the existing
 // "menuVerificarAtualizacao" entry its action. The version window lives as long as janela.
 void MontaMenuAjuda(QMenu* ajuda, QWidget* janela, cAvisos& avisos);

@@ -11,14 +11,15 @@ cBotoesCalibracao::cBotoesCalibracao(cCalibracao& calibracao, const cConfig& con
                                      QWidget* centro)
     : QObject(centro), m_config(config), m_disco(disco)
 {
-    cmdCal = new QPushButton(QStringLiteral("Cal"), centro);
+    // Alt+L and Alt+Z press them; Tab reaches them (Space stays the capture key on this window).
+    cmdCal = new QPushButton(QStringLiteral("Ca&l"), centro);
     cmdCal->setObjectName(QStringLiteral("cmdCal"));
-    cmdCal->setToolTip(QStringLiteral("Calibrar Banco"));
-    cmdZerar = new QPushButton(QStringLiteral("Zero"), centro);
+    cmdCal->setToolTip(QStringLiteral("Calibrar Banco (Alt+L)"));
+    cmdZerar = new QPushButton(QStringLiteral("&Zero"), centro);
     cmdZerar->setObjectName(QStringLiteral("cmdZerar"));
-    cmdZerar->setToolTip(QStringLiteral("Zera Sensores"));
+    cmdZerar->setToolTip(QStringLiteral("Zera Sensores (Alt+Z)"));
     for (QPushButton* b : {cmdCal, cmdZerar}) {
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::StrongFocus);
         b->resize(b->sizeHint());
     }
     lblFator = new QLabel(centro);

@@ -56,12 +56,12 @@ frmDEBUG::frmDEBUG(QWidget* pai) : QWidget(pai, Qt::Window)
     auto* l = new QVBoxLayout(this);
 
     auto* menu = new QMenuBar(this);
-    QMenu* config = menu->addMenu(QStringLiteral("Config"));
-    QAction* trocas = config->addAction(QStringLiteral("trocas"));
+    QMenu* config = menu->addMenu(QStringLiteral("&Config"));
+    QAction* trocas = config->addAction(QStringLiteral("&trocas"));
     trocas->setShortcut(QKeySequence(Qt::Key_F7));
     connect(trocas, &QAction::triggered, this, &frmDEBUG::janelaPrincipalPedida);
     // One calculation method: the entry stays without an action.
-    config->addAction(QStringLiteral("Trocar método de Cálculo MLS -> Básico"));
+    config->addAction(QStringLiteral("Trocar &método de Cálculo MLS -> Básico"));
     l->setMenuBar(menu);
 
     auto* topo = new QHBoxLayout;

@@ -21,6 +21,8 @@ const char* const TitulosVar[] = {"Pressão Atmosférica", "Temperatura", "Press
 // The readouts' font: this size when the row has room, smaller (never below the minimum) when not.
 constexpr int TamanhoNumero = 15;
 constexpr int TamanhoNumeroMinimo = 9;
+// Large windows grow the readouts up to this size.
+constexpr int TamanhoNumeroMaximo = 30;
 constexpr int AlturaLinha = 26;
 constexpr int EspacoLinha = 3;
 
@@ -105,6 +107,7 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
     coluna->addWidget(fator);
     coluna->addStretch();
     fraVar[0]->installEventFilter(this);
+    fraRT->installEventFilter(this);
     CoresAlarmes();
 
     connect(&controle, &cControlePressao::estabilizacaoMudou, this,
@@ -133,8 +136,8 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
 
 bool cPainelAoVivo::eventFilter(QObject* alvo, QEvent* e)
 {
-    // A row's box has just been given its width by the panel's layout.
-    if (e->type() == QEvent::Resize && alvo == fraVar[0]) AjustaLinhas();
+    // The rows' box has just been given its width, or the panel a new height.
+    if (e->type() == QEvent::Resize && (alvo == fraVar[0] || alvo == fraRT)) AjustaLinhas();
     return QObject::eventFilter(alvo, e);
 }
 
@@ -144,24 +147,39 @@ void cPainelAoVivo::AjustaLinhas()
     const QMargins m = caixa->layout()->contentsMargins();
     const int largura = caixa->contentsRect().width() - m.left() - m.right();
     if (largura <= 0) return;
-    // One unit column for every row, wide enough for every unit a row can show.
-    const QFontMetrics fe(lblEsc[0]->font());
+    // Height a readout may take: the panel shared by its nine rows, less each row's title.
+    const int titulo = QFontMetrics(caixa->font()).height() + 8;
+    const int alturaMaxima = qMax(AlturaLinha, (fraRT->contentsRect().height() - 8 - 9 * EspacoLinha) / 9 - titulo);
     QStringList unidades = ListaUnidadesPressao() + ListaUnidadesPressaoAtm() + ListaUnidadesTemperatura();
     for (QLabel* l : lblEsc) unidades << l->text();
-    int esc = 0;
-    for (const QString& u : unidades) esc = qMax(esc, fe.horizontalAdvance(u));
-    esc += 2;
-    const int num = qMax(20, largura - esc - EspacoLinha);
-    // The readouts' font: the largest that shows the widest value whole.
+    // The readouts' font: the largest that shows the widest value whole in its row; the units
+    // grow along with it on large windows.
+    const QFont base = fraRT->font();
     QFont fonte = lblNum[0]->font();
-    for (int pt = TamanhoNumero; pt >= TamanhoNumeroMinimo; --pt) {
+    QFont fonteUnidade = base;
+    int esc = 0, num = 0;
+    for (int pt = TamanhoNumeroMaximo; pt >= TamanhoNumeroMinimo; --pt) {
         fonte.setPointSize(pt);
-        if (QFontMetrics(fonte).horizontalAdvance(TextoMaisLargo()) + 2 <= num) break;
+        fonteUnidade.setPointSizeF(qMax(base.pointSizeF(), pt * 0.55));
+        const QFontMetrics fe(fonteUnidade);
+        esc = 0;
+        for (const QString& u : unidades) esc = qMax(esc, fe.horizontalAdvance(u));
+        esc += 2;
+        num = qMax(20, largura - esc - EspacoLinha);
+        const QFontMetrics fn(fonte);
+        if (fn.horizontalAdvance(TextoMaisLargo()) + 2 <= num && fn.height() + 2 <= alturaMaxima) break;
     }
+    const int altura = qMax(AlturaLinha, QFontMetrics(fonte).height() + 2);
     for (int i = 0; i < 8; ++i) {
         if (lblNum[i]->font() != fonte) lblNum[i]->setFont(fonte);
-        if (lblNum[i]->width() != num) lblNum[i]->setFixedWidth(num);
-        if (lblEsc[i]->width() != esc) lblEsc[i]->setFixedWidth(esc);
+        if (lblEsc[i]->font() != fonteUnidade) lblEsc[i]->setFont(fonteUnidade);
+        if (lblNum[i]->size() != QSize(num, altura)) lblNum[i]->setFixedSize(num, altura);
+        if (lblEsc[i]->size() != QSize(esc, altura)) lblEsc[i]->setFixedSize(esc, altura);
+    }
+    if (lblNum[8]->font() != fonte) {
+        lblNum[8]->setFont(fonte);
+        lblNum[8]->setFixedSize(QFontMetrics(fonte).horizontalAdvance(QStringLiteral("0,000")) + 8, altura);
+        lblEstabiliz->setFixedHeight(altura);
     }
 }
 

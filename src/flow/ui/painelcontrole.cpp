@@ -209,6 +209,43 @@ cPainelControle::cPainelControle(cControlePressao& controle, cDiscoOrificios& di
     DesenhaPotencia(0);
 }
 
+void cPainelControle::Dimensiona(double escala)
+{
+    escala = qBound(1.0, escala, 2.5);
+    if (std::abs(escala - m_escala) < 0.01) return;
+    m_escala = escala;
+    auto px = [escala](int v) { return int(std::lround(v * escala)); };
+    QFont fonteFan = optLigaDesliga[0]->font();
+    fonteFan.setPointSize(px(14));
+    for (QPushButton* b : optLigaDesliga) {
+        b->setFont(fonteFan);
+        b->resize(px(34), px(34));
+    }
+    for (QPushButton* b : cmdSetPointMaisMenos) b->resize(px(34), px(24));
+    txtSetPoint->resize(px(41), px(24));
+
+    QFont fonte = fraOrificios->font();
+    fonte.setPointSizeF(QFont().pointSizeF() * qMin(escala, 1.6));
+    for (QWidget* w : {static_cast<QWidget*>(fraOrificios), static_cast<QWidget*>(fraPotMotor)}) w->setFont(fonte);
+    const int topo = QFontMetrics(fonte).height() + 4;
+    for (int n = 1; n <= 6; ++n)
+        cmdOrificio[n]->setGeometry(px(6) + (n - 1) * px(38), topo, px(36), px(26));
+    fraOrificios->resize(px(6) + 6 * px(38) + px(2), topo + px(26) + px(6));
+
+    const QRect moldura(px(8), topo, px(170), px(14));
+    shpMolduraPotMotor->setGeometry(moldura);
+    shpPotMotor->setGeometry(moldura.left() + 1, moldura.top() + 1, shpPotMotor->width(), moldura.height() - 2);
+    shpCursorFreio->setGeometry(shpCursorFreio->x(), moldura.top() - 2, px(4), moldura.height() + 4);
+    txtPercentualFreio->setGeometry(moldura.right() + px(6), moldura.top() - 2,
+                                    QFontMetrics(fonte).horizontalAdvance(QStringLiteral("100,0%")) + 6,
+                                    moldura.height() + 4);
+    fraPotMotor->resize(txtPercentualFreio->geometry().right() + px(4), moldura.bottom() + px(8));
+    // The bar and the cursor take their places on the new scale.
+    m_ultimaPotencia = -1;
+    DesenhaPotencia(m_medicao.Medicoes.PotenciaMotor);
+    if (m_controle.ModoControle == 0) PosicionaCursorPotencia(LeNumero(m_controle.TextoSetPoint));
+}
+
 void cPainelControle::AtualizaTextosPID()
 {
     for (int k = 0; k < 3; ++k) txtPID[k]->setText(m_controle.TextoPID(k));

@@ -51,6 +51,9 @@ public:
     void PosicionaCursorPotencia(double v);
     // Click on the power frame at (x, y), frame coordinates: the fan power from the click.
     void ClicaPotencia(int x, int y);
+    // Sizes the fan buttons, the set-point steps, the orifice buttons and the power bar for a
+    // window escala times the smallest one (1 = their own sizes; larger windows grow them).
+    void Dimensiona(double escala);
     // Shows or hides the PID panel with the gains read from the controller.
     void MostraPID(bool abrir);
 
@@ -68,6 +71,7 @@ private:
     cDiscoOrificios& m_disco;
     const cMedicao& m_medicao;
     double m_ultimaPotencia = -1;
+    double m_escala = 0;
     // Colour state of each orifice button (-1 not styled yet, 0 normal, 1 selected).
     std::array<int, 7> m_marcados{-1, -1, -1, -1, -1, -1, -1};
 };

@@ -117,7 +117,7 @@ void frmPrint::CriaMenus()
     connect(menuImprimir, &QAction::triggered, this, [this] { Imprime(); });
 
     QMenu* configurar = barra->addMenu(QStringLiteral("&Configurar Impressão"));
-    menuLogo = configurar->addAction(QStringLiteral("Carregar Logotipo do Usuário para Impressão"));
+    menuLogo = configurar->addAction(QStringLiteral("Carregar &Logotipo do Usuário para Impressão..."));
     menuLogo->setObjectName(QStringLiteral("menuLogo"));
     connect(menuLogo, &QAction::triggered, this, [this] {
         frmConfLogo* j = JanelaLogo();
@@ -125,18 +125,18 @@ void frmPrint::CriaMenus()
         j->raise();
         j->activateWindow();
     });
-    menuImpressora = configurar->addAction(QStringLiteral("Impressora"));
+    menuImpressora = configurar->addAction(QStringLiteral("I&mpressora..."));
     menuImpressora->setObjectName(QStringLiteral("menuImpressora"));
     connect(menuImpressora, &QAction::triggered, this, &frmPrint::ConfiguraImpressora);
-    menuApenasUltimo = configurar->addAction(QStringLiteral("Imprimir Somente o Último Teste"));
+    menuApenasUltimo = configurar->addAction(QStringLiteral("Imprimir &Somente o Último Teste"));
     menuApenasUltimo->setObjectName(QStringLiteral("menuApenasUltimo"));
     menuApenasUltimo->setCheckable(true);
     connect(menuApenasUltimo, &QAction::triggered, this, &frmPrint::DefineApenasUltimo);
-    QMenu* layout = configurar->addMenu(QStringLiteral("Layout de Impressão"));
+    QMenu* layout = configurar->addMenu(QStringLiteral("Layout de &Impressão"));
     auto* grupo = new QActionGroup(this);
-    menuRetrato = layout->addAction(QStringLiteral("Retrato"));
+    menuRetrato = layout->addAction(QStringLiteral("&Retrato"));
     menuRetrato->setObjectName(QStringLiteral("menuRetrato"));
-    menuPaisagem = layout->addAction(QStringLiteral("Paisagem"));
+    menuPaisagem = layout->addAction(QStringLiteral("&Paisagem"));
     menuPaisagem->setObjectName(QStringLiteral("menuPaisagem"));
     for (QAction* a : {menuRetrato, menuPaisagem}) {
         a->setCheckable(true);

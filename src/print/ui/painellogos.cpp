@@ -8,6 +8,7 @@
 #include "settings/config.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,49 +66,64 @@ cPainelLogos::cPainelLogos(cCorridas& corridas, cConfig& config, const cGrafico&
     connect(menuLoadLogo, &QAction::triggered, this, &cPainelLogos::AbreLogoTela);
 }
 
-void cPainelLogos::AcrescentaMenus(QMenu* menu, QAction* antes)
-{
-    menu->insertAction(antes, menu_Imprimir);
-    menu->insertAction(antes, menuLoadLogo);
-    menu->insertSeparator(antes);
-}
-
 void cPainelLogos::CarregaLogotipos()
 {
     picFundoUsuario = CarregaLogoUsuario(TipoLogo::Tela);
+    // The built-in "Logo Usuário" panel is a placeholder: nothing is shown until a logo is set.
+    m_logoUsuario = QFileInfo::exists(ArquivoLogoUsuario(TipoLogo::Tela)) &&
+                    picFundoUsuario != LogoPadraoInterno(TipoLogo::Tela);
     picLogos->DefineImagem(picFundoFabrica);
     picLogoCliente->DefineImagem(Estica(picFundoUsuario, TamanhoLogoCliente));
+    Redispoe();
 }
 
 namespace {
 constexpr int MargemLogos = 8;
 // Narrower bands show the logos reduced, down to this fraction of their size.
-constexpr double EscalaMinimaLogos = 0.5;
+constexpr double EscalaMinimaLogos = 0.35;
 } // namespace
+
+QSize cPainelLogos::TamanhoConjunto() const
+{
+    if (!m_logoUsuario) return TamanhoLogoFabrica;
+    return {qMax(TamanhoLogoCliente.width(), TamanhoLogoFabrica.width()),
+            TamanhoLogoFabrica.height() + 4 + TamanhoLogoCliente.height()};
+}
 
 int cPainelLogos::Reserva(int livre) const
 {
-    const int precisa = TamanhoLogoCliente.width() + MargemLogos;
+    const int largura = TamanhoConjunto().width();
+    const int precisa = largura + MargemLogos;
     if (livre >= precisa) return precisa;
-    return livre >= TamanhoLogoCliente.width() * EscalaMinimaLogos + MargemLogos ? livre : 0;
+    return livre >= largura * EscalaMinimaLogos + MargemLogos ? livre : 0;
 }
+
+int cPainelLogos::ReservaMinima() const { return int(TamanhoConjunto().width() * EscalaMinimaLogos) + MargemLogos + 1; }
 
 void cPainelLogos::Dispoe(int esquerda, int direita, int topo, int altura)
 {
-    const int alturaPar = TamanhoLogoFabrica.height() + 4 + TamanhoLogoCliente.height();
-    const double escala = std::min({1.0, double(direita - esquerda - MargemLogos) / TamanhoLogoCliente.width(),
-                                double(altura) / alturaPar});
+    m_faixa = QRect(esquerda, topo, direita - esquerda, altura);
+    const QSize conjunto = TamanhoConjunto();
+    const double escala = std::min({1.0, double(direita - esquerda - MargemLogos) / conjunto.width(),
+                                    double(altura) / conjunto.height()});
     const bool cabe = escala >= EscalaMinimaLogos;
     picLogos->setVisible(cabe);
-    picLogoCliente->setVisible(cabe);
+    picLogoCliente->setVisible(cabe && m_logoUsuario);
     if (!cabe) return;
     const QSize cliente = (QSizeF(TamanhoLogoCliente) * escala).toSize();
     const QSize fabrica = (QSizeF(TamanhoLogoFabrica) * escala).toSize();
-    const int par = fabrica.height() + 4 + cliente.height();
-    const int x = esquerda + (direita - esquerda - cliente.width()) / 2;
-    const int y = topo + (altura - par) / 2;
-    picLogos->setGeometry(x + (cliente.width() - fabrica.width()) / 2, y, fabrica.width(), fabrica.height());
-    picLogoCliente->setGeometry(x, y + fabrica.height() + 4, cliente.width(), cliente.height());
+    const QSize par = (QSizeF(conjunto) * escala).toSize();
+    const int x = esquerda + (direita - esquerda - par.width()) / 2;
+    const int y = topo + (altura - par.height()) / 2;
+    picLogos->setGeometry(x + (par.width() - fabrica.width()) / 2, y, fabrica.width(), fabrica.height());
+    picLogoCliente->setGeometry(x + (par.width() - cliente.width()) / 2, y + fabrica.height() + 4, cliente.width(),
+                                cliente.height());
+}
+
+void cPainelLogos::Redispoe()
+{
+    if (m_faixa.isValid()) Dispoe(m_faixa.left(), m_faixa.left() + m_faixa.width(), m_faixa.top(), m_faixa.height());
+    emit espacoMudou();
 }
 
 frmConfLogo* cPainelLogos::JanelaLogoTela()
@@ -118,6 +134,9 @@ frmConfLogo* cPainelLogos::JanelaLogoTela()
         m_logoTela->AplicaAlvo = [this](const QImage& img) {
             picFundoUsuario = img;
             picLogoCliente->DefineImagem(Estica(img, TamanhoLogoCliente));
+            // Applied on purpose: shown, whatever the picture.
+            m_logoUsuario = !img.isNull();
+            Redispoe();
         };
     }
     return m_logoTela;

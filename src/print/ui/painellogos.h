@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QWidget>
 
 class QAction;
@@ -53,16 +54,18 @@ public:
     QAction* menu_Imprimir = nullptr;
     QAction* menuLoadLogo = nullptr;
 
-    // Puts the two menu items into the menu, before antes.
-    void AcrescentaMenus(QMenu* menu, QAction* antes);
     // Start-up: the user's saved screen logo (or the built-in one) and the maker's logo.
     void CarregaLogotipos();
     // Band width the logos take from a band with livre pixels to spare: all they need, what
-    // there is when that shows them at half size or more, else nothing.
+    // there is when that shows them at the smallest size or more, else nothing.
     int Reserva(int livre) const;
+    // The narrowest band that still shows them.
+    int ReservaMinima() const;
     // Places the logos in the band between esquerda and direita: the maker's strip above the
-    // user's logo, centred, reduced to fit; hidden below half size.
+    // user's logo (when one was set), centred, reduced to fit; hidden when too small.
     void Dispoe(int esquerda, int direita, int topo, int altura);
+    // A user logo was loaded or applied (the built-in placeholder is not shown).
+    bool TemLogoUsuario() const { return m_logoUsuario; }
     // The screen logo window (modal).
     void AbreLogoTela();
     // The print window, created on first use.
@@ -71,10 +74,17 @@ public:
     frmConfLogo* JanelaLogoTela();
 
 signals:
+    // The logos need a different band (a user logo came or went): the window places them again.
+    void espacoMudou();
     // The maker's strip was clicked (the maker's home page opens elsewhere).
     void logoFabricaClicado();
 
 private:
+    QSize TamanhoConjunto() const;
+    void Redispoe();
+
+    bool m_logoUsuario = false;
+    QRect m_faixa;
     cCorridas& m_corridas;
     cConfig& m_config;
     const cGrafico& m_grafico;

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QUrl>
@@ -86,30 +88,21 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     optInicioFim->hide();
     connect(optInicioFim, &QCheckBox::toggled, this, [](bool marcado) { InicioFim = marcado; });
 
-    // Page tabs.
-    auto* abas = new QHBoxLayout;
-    abas->setSpacing(2);
-    const char* const titulosAbas[] = {" Arquivos de Teste", " Dados do Teste"};
+    // Page tabs: a real tab bar (Ctrl+Tab and the mnemonics switch pages).
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(QStringLiteral("tabPaginas"));
+    m_paginas->setDocumentMode(false);
+    const char* const titulosAbas[] = {"&Arquivos de Teste", "&Dados do Teste"};
     for (int i = 0; i < 2; ++i) {
-        lblTab[size_t(i)] = new QLabel(QString::fromUtf8(titulosAbas[i]), this);
-        lblTab[size_t(i)]->setObjectName(QStringLiteral("lblTab_%1").arg(i));
-        lblTab[size_t(i)]->setFrameShape(QFrame::Box);
-        lblTab[size_t(i)]->setMargin(4);
-        lblTab[size_t(i)]->installEventFilter(this);
-        abas->addWidget(lblTab[size_t(i)], 0, Qt::AlignBottom);
-    }
-    abas->addStretch();
-    m_paginas = new QStackedWidget(this);
-    for (int i = 0; i < 2; ++i) {
-        Frame3[size_t(i)] = new QFrame(m_paginas);
+        Frame3[size_t(i)] = new QFrame;
         Frame3[size_t(i)]->setObjectName(QStringLiteral("Frame3_%1").arg(i));
-        Frame3[size_t(i)]->setFrameShape(QFrame::Box);
         Frame3[size_t(i)]->setAutoFillBackground(true);
         QPalette p = Frame3[size_t(i)]->palette();
         p.setColor(QPalette::Window, QColor(192, 202, 192));
         Frame3[size_t(i)]->setPalette(p);
-        m_paginas->addWidget(Frame3[size_t(i)]);
+        m_paginas->addTab(Frame3[size_t(i)], QString::fromUtf8(titulosAbas[i]));
     }
+    tabPaginas = m_paginas;
 
     // ---- File page --------------------------------------------------------------------------
     QFrame* f0 = Frame3[0];
@@ -323,7 +316,6 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setSpacing(0);
-    raiz->addLayout(abas);
     raiz->addWidget(m_paginas, 1);
     raiz->addSpacing(6);
     raiz->addLayout(botoes);
@@ -352,6 +344,21 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
         Drive11->setItemData(Drive11->count() - 1, r.caminho, Qt::ToolTipRole);
     }
 
+    // Tab follows the reading order of each page: the tab bar, the page's controls top to
+    // bottom and left to right (a column of the file page before the next), then the buttons.
+    // Boxes the form computes take no Tab stop; a click still selects their text.
+    for (QLineEdit* t : {txtArea, txtNumMedidas}) t->setFocusPolicy(Qt::ClickFocus);
+    for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->setFocusPolicy(Qt::ClickFocus);
+    QList<QWidget*> ordem{m_paginas->tabBar(), Drive11, Dir11, cmdBrowse, cmdExplorerCor, File11, txtDados[0], txtNotas,
+                          txtDados[1], cmbModo, txtDados[3], cmbTipo, txtDados[5]};
+    for (QRadioButton* o : optTipSta) ordem << o;
+    ordem << txtDepressU << cmdCalcular;
+    for (int r = 1; r <= NumLinhasLevante; ++r) ordem << chkLevantes[size_t(r)] << txtLevante[size_t(r)];
+    ordem << txtAberturaU << cmcCalcular2;
+    for (int r = 0; r < NumLinhasPressao; ++r) ordem << chkPressPad[size_t(r)] << txtPressPad[size_t(r)];
+    ordem << cmdSalvar << cmdFechar << cmdAjuda;
+    for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+
     // Form defaults: every other lift row of the twelve presets, the first six pressures.
     for (int r = 2; r <= 12; r += 2) chkLevantes[size_t(r)]->setChecked(true);
     for (int r = 0; r <= 5; ++r) chkPressPad[size_t(r)]->setChecked(true);
@@ -373,10 +380,6 @@ void frmDadosCorrida::showEvent(QShowEvent* e)
 
 bool frmDadosCorrida::eventFilter(QObject* alvo, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonPress) {
-        for (int i = 0; i < 2; ++i)
-            if (alvo == lblTab[size_t(i)]) MostraPagina(i);
-    }
     if (alvo == File11 && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla == Qt::Key_Delete) {
@@ -391,16 +394,7 @@ bool frmDadosCorrida::eventFilter(QObject* alvo, QEvent* e)
     return QDialog::eventFilter(alvo, e);
 }
 
-void frmDadosCorrida::MostraPagina(int i)
-{
-    m_paginas->setCurrentIndex(i);
-    for (int k = 0; k < 2; ++k) {
-        // The active tab takes the page colour and stands 2 px higher.
-        const bool ativa = k == i;
-        lblTab[size_t(k)]->setStyleSheet(ativa ? QStringLiteral("background: rgb(192,202,192); margin-top: 0px;")
-                                               : QStringLiteral("background: white; margin-top: 2px;"));
-    }
-}
+void frmDadosCorrida::MostraPagina(int i) { m_paginas->setCurrentIndex(i); }
 
 void frmDadosCorrida::MudaModo(int i)
 {

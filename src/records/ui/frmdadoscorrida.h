@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTabWidget;
 class cAvisos;
 struct cConfig;
 struct cListasTeste;
@@ -51,7 +52,8 @@ public:
     // Fills the form as each opening does.
     void Prepara();
 
-    std::array<QLabel*, 2> lblTab{};
+    // The two pages (Frame3_0 files, Frame3_1 test data) as tabs.
+    QTabWidget* tabPaginas = nullptr;
     std::array<QFrame*, 2> Frame3{};
     QComboBox* Drive11 = nullptr;
     QListWidget* Dir11 = nullptr;
@@ -125,7 +127,7 @@ private:
     QLabel* m_lblDiametro = nullptr;
     QLabel* m_lblHaste = nullptr;
     QLabel* m_lblArea = nullptr;
-    QStackedWidget* m_paginas = nullptr;
+    QTabWidget* m_paginas = nullptr;
     QStackedWidget* m_modos = nullptr;
     bool m_preparando = false;
 };

@@ -140,11 +140,11 @@ cNavegadorTestes::cNavegadorTestes(cCorridas& corridas, cAvisos& avisos, QWidget
 
     popMNU = new QMenu(this);
     popMNU->setObjectName(QStringLiteral("popMNU"));
-    mnuNewPasta = popMNU->addAction(QStringLiteral("Nova Pasta"));
+    mnuNewPasta = popMNU->addAction(QStringLiteral("&Nova Pasta"));
     mnuNewPasta->setObjectName(QStringLiteral("mnuNewPasta"));
-    mnuRnmPasta = popMNU->addAction(QStringLiteral("Renomear"));
+    mnuRnmPasta = popMNU->addAction(QStringLiteral("&Renomear"));
     mnuRnmPasta->setObjectName(QStringLiteral("mnuRnmPasta"));
-    mnuDelPasta = popMNU->addAction(QStringLiteral("ExcluirPasta"));
+    mnuDelPasta = popMNU->addAction(QStringLiteral("&Excluir Pasta"));
     mnuDelPasta->setObjectName(QStringLiteral("mnuDelPasta"));
     connect(mnuNewPasta, &QAction::triggered, this, &cNavegadorTestes::MenuNovaPasta);
     connect(mnuRnmPasta, &QAction::triggered, this, &cNavegadorTestes::MenuRenomeiaPasta);

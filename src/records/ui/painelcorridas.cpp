@@ -58,14 +58,14 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
 
     popMNU4 = new QMenu(this);
     popMNU4->setObjectName(QStringLiteral("popMNU4"));
-    menuNovaCurvaCorridasS = popMNU4->addAction(QStringLiteral("Mudar Teste"));
+    menuNovaCurvaCorridasS = popMNU4->addAction(QStringLiteral("&Mudar Teste..."));
     menuNovaCurvaCorridasS->setObjectName(QStringLiteral("menuNovaCurvaCorridasS"));
-    menuApagarCurvaCorridasS = popMNU4->addAction(QStringLiteral("Apagar Teste"));
+    menuApagarCurvaCorridasS = popMNU4->addAction(QStringLiteral("&Apagar Teste"));
     menuApagarCurvaCorridasS->setObjectName(QStringLiteral("menuApagarCurvaCorridasS"));
-    menuApagarTdCurvasCorridasS = popMNU4->addAction(QStringLiteral("Apagar Todos os Testes"));
+    menuApagarTdCurvasCorridasS = popMNU4->addAction(QStringLiteral("Apagar &Todos os Testes"));
     menuApagarTdCurvasCorridasS->setObjectName(QStringLiteral("menuApagarTdCurvasCorridasS"));
     popMNU4->addSeparator();
-    menuReferenciaS = popMNU4->addAction(QStringLiteral("Usar como Referência da Variação (%)"));
+    menuReferenciaS = popMNU4->addAction(QStringLiteral("Usar como &Referência da Variação (%)"));
     menuReferenciaS->setObjectName(QStringLiteral("menuReferenciaS"));
     menuReferenciaS->setCheckable(true);
     connect(menuReferenciaS, &QAction::triggered, this, [this] { m_corridas.DefineReferencia(m_menuCorrida); });
