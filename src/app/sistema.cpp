@@ -358,7 +358,7 @@ bool cSistema::CarregaConfiguracao()
     // Until the records are set up the next test's type comes straight from the settings.
     Registros.DefineTipoProximoTeste(Config.TipoProximo);
     DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao);
-    return carga.padraoCriado;
+    return r.padraoCriado;
 }
 
 void cSistema::DefineTemperaturaPadrao(int indice)

@@ -589,7 +589,7 @@ void TstArquivos::configGravadaAoSalvarDadosDoTeste()
     f.DefinePasta(Raiz());
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QTest::mouseClick(static_cast<QWidget*>(f.lblTab[1]), Qt::LeftButton);
+    f.tabPaginas->setCurrentIndex(1);
     f.txtDados[1]->setText(QStringLiteral("40"));
     f.txtDados[3]->setText(QStringLiteral("7"));
     f.txtDados[5]->setText(QStringLiteral("1"));
