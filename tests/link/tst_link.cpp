@@ -631,9 +631,11 @@ void TstLink::janelaDaPortaTrocaTestaELocaliza()
     QVERIFY(c.avisos.avisos.isEmpty());
     QVERIFY(!c.s.Enlace.BancoDesconectado);
 
-    // "Testar" reopens it anyway and connects again.
+    // "Testar" reopens it anyway, connects again and says how the bench answered.
     QTest::mouseClick(janela.Testar, Qt::LeftButton);
-    QCOMPARE(c.avisos.avisos, QStringList{QStringLiteral("Porta COM3 Selecionada")});
+    QVERIFY(c.avisos.avisos.isEmpty());
+    QVERIFY2(janela.lblResultadoTeste->text().startsWith(QStringLiteral("O banco respondeu na porta COM3 em ")),
+             qPrintable(janela.lblResultadoTeste->text()));
     QCOMPARE(c.gravacoes.size(), 1);
     QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado; }, 3000));
 
