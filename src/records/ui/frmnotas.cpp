@@ -36,6 +36,8 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
     txtN = new QPlainTextEdit(moldura);
     txtN->setObjectName(QStringLiteral("txtN"));
     txtN->installEventFilter(this);
+    // Tab leaves the box for "OK" (keyboard users would be trapped otherwise).
+    txtN->setTabChangesFocus(true);
     txtN->setMinimumSize(320, 110);
     cmdOK = new QPushButton(QStringLiteral("OK"), moldura);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
