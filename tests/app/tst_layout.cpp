@@ -177,7 +177,11 @@ private slots:
     void initTestCase()
     {
         cRegistroEventos::instancia().DefineAtivo(false);
-        Referencia = QFileInfo(QFINDTESTDATA("../records/dados/referencia.stf")).absoluteFilePath();
+        Referencia = QFINDTESTDATA("../records/dados/referencia.stf");
+        // A build whose compiler saw relative source paths: from the program's folder.
+        if (Referencia.isEmpty())
+            Referencia = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../tests/records/dados/referencia.stf");
+        Referencia = QFileInfo(Referencia).absoluteFilePath();
         QVERIFY(QFile::exists(Referencia));
     }
     void init()
@@ -323,8 +327,9 @@ void TstLayout::testesVoltamNoProximoInicio()
         cJanelaTeste j(m_raiz.path());
         for (const QString& f : {a, b, c}) AbreComMenu(j, f);
         cCorridas& k = j->Sistema().Corridas;
-        k.ClicaCaixa(1, false);
         QVERIFY(k.SelecionaCorrida(2));
+        k.ClicaCaixa(1, false);
+        QVERIFY(!k.Visivel(1));
         j->menuSair->trigger();
         QVERIFY(QFile::exists(CaminhoTestesAbertos()));
         // The settings file keeps its own layout: nothing of the slots goes into it.
@@ -340,6 +345,8 @@ void TstLayout::testesVoltamNoProximoInicio()
         QCOMPARE(k.NomeExibido(1), QStringLiteral("B.stf"));
         QVERIFY(!k.Carregada(2));
         QVERIFY(k.Visivel(0));
+        // The test in use was the missing one: the first restored slot takes its place.
+        QCOMPARE(k.CorridaAtual(), 0);
         QVERIFY(!k.Visivel(1));
         QCOMPARE(j->Sistema().Registros.UltimoPonto[1], 3.0);
         // The missing file: one line on the state text, no box.
