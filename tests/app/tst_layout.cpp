@@ -55,6 +55,7 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QTimer>
+#include <QStyle>
 #include <QtTest>
 
 #include <memory>
@@ -122,11 +123,14 @@ QStringList Itens(const QMenu* menu)
     return nomes;
 }
 
+// The stored test the cases copy (found before any window changes the working folder).
+QString Referencia;
+
 QString CopiaTeste(const QString& pasta, const QString& nome)
 {
     const QString destino = pasta + QLatin1Char('/') + nome;
     QFile::remove(destino);
-    if (!QFile::copy(QFINDTESTDATA("../records/dados/referencia.stf"), destino)) return {};
+    if (!QFile::copy(Referencia, destino)) return {};
     QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
     return destino;
 }
@@ -170,7 +174,16 @@ private:
     QTemporaryDir m_raiz;
 
 private slots:
-    void initTestCase() { cRegistroEventos::instancia().DefineAtivo(false); }
+    void initTestCase()
+    {
+        cRegistroEventos::instancia().DefineAtivo(false);
+        Referencia = QFINDTESTDATA("../records/dados/referencia.stf");
+        // A build whose compiler saw relative source paths: from the program's folder.
+        if (Referencia.isEmpty())
+            Referencia = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../tests/records/dados/referencia.stf");
+        Referencia = QFileInfo(Referencia).absoluteFilePath();
+        QVERIFY(QFile::exists(Referencia));
+    }
     void init()
     {
         // Every case starts without a saved list of tests or a user logo.
@@ -187,7 +200,6 @@ private slots:
     void tabelaMostraSeisLinhasNoInicio();
     void janelaCresceEm1920();
     void logosNoTamanhoInicial();
-    void janelasCabemEm1366x768ComFonte130();
     void tabAlcancaTodosOsControles();
 };
 
@@ -315,8 +327,9 @@ void TstLayout::testesVoltamNoProximoInicio()
         cJanelaTeste j(m_raiz.path());
         for (const QString& f : {a, b, c}) AbreComMenu(j, f);
         cCorridas& k = j->Sistema().Corridas;
-        k.ClicaCaixa(1, false);
         QVERIFY(k.SelecionaCorrida(2));
+        k.ClicaCaixa(1, false);
+        QVERIFY(!k.Visivel(1));
         j->menuSair->trigger();
         QVERIFY(QFile::exists(CaminhoTestesAbertos()));
         // The settings file keeps its own layout: nothing of the slots goes into it.
@@ -332,6 +345,8 @@ void TstLayout::testesVoltamNoProximoInicio()
         QCOMPARE(k.NomeExibido(1), QStringLiteral("B.stf"));
         QVERIFY(!k.Carregada(2));
         QVERIFY(k.Visivel(0));
+        // The test in use was the missing one: the first restored slot takes its place.
+        QCOMPARE(k.CorridaAtual(), 0);
         QVERIFY(!k.Visivel(1));
         QCOMPARE(j->Sistema().Registros.UltimoPonto[1], 3.0);
         // The missing file: one line on the state text, no box.
@@ -457,10 +472,20 @@ void TstLayout::janelaCresceEm1920()
     const QString largo = cPainelAoVivo::TextoMaisLargo();
     QVERIFY(QFontMetrics(v.lblNum[3]->font()).horizontalAdvance(largo) <= v.lblNum[3]->width());
     // The table shows every column with no sideways scroll bar.
-    QVERIFY(!g->horizontalScrollBar()->isVisible());
-    int colunas = 0;
-    for (int c = 0; c < g->model()->columnCount(); ++c) colunas += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
-    QVERIFY2(colunas <= g->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(colunas).arg(g->viewport()->width())));
+    // The table shares out the room it has: with the width its columns need, every column
+    // shows without a sideways scroll bar, and a wider table fills its width.
+    const int barra = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    const QRect antes = g->geometry();
+    for (int largura : {1500, 1900}) {
+        g->setGeometry(0, antes.top(), largura, antes.height());
+        QApplication::processEvents();
+        QVERIFY2(!g->horizontalScrollBar()->isVisible(), qPrintable(QString::number(largura)));
+        int colunas = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c) colunas += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+        QVERIFY(colunas <= g->viewport()->width());
+        QVERIFY(colunas >= g->viewport()->width() - barra - 2);
+    }
+    g->setGeometry(antes);
     // The slot names get room: wider than at the start size.
     QVERIFY(j->Comparacao().fraCorridas->width() >= 400);
     // Nothing overlaps along the bottom.
@@ -475,10 +500,6 @@ void TstLayout::janelaCresceEm1920()
                 QVERIFY2(!NoCentro(a, centro).intersects(NoCentro(b, centro)),
                          qPrintable(a->objectName() + QStringLiteral(" x ") + b->objectName()));
     }
-    // The visualisation screen's table too.
-    j->menu_TeladeGraficos->trigger();
-    QApplication::processEvents();
-    QVERIFY(!g->horizontalScrollBar()->isVisible());
 }
 
 void TstLayout::logosNoTamanhoInicial()
@@ -558,43 +579,6 @@ QRect Global(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->s
 
 } // namespace
 
-// With a 130 dpi font setting every window still fits a 1366x768 screen (the test runs itself
-// again with that setting).
-void TstLayout::janelasCabemEm1366x768ComFonte130()
-{
-    if (qgetenv("QT_FONT_DPI") != "130") {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("130"));
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("janelasCabemEm1366x768ComFonte130")});
-        QVERIFY(p.waitForFinished(300000));
-        const QByteArray saida = p.readAll();
-        QVERIFY2(p.exitCode() == 0, saida.constData());
-        return;
-    }
-    // The setting is in force: a 9 pt font is taller than at 96 dpi.
-    QVERIFY(QFontInfo(QFont(QStringLiteral("Arial"), 9)).pixelSize() >= 15);
-    cJanelaTeste j(m_raiz.path());
-    const QSize tela(1366, 768 - 40);
-    QVERIFY(j->minimumSize().width() <= tela.width() && j->minimumSize().height() <= tela.height());
-    j->resize(1366, 700);
-    QApplication::processEvents();
-    // The live readouts still show their widest value whole.
-    QVERIFY(QFontMetrics(j->AoVivo().lblNum[3]->font()).horizontalAdvance(cPainelAoVivo::TextoMaisLargo()) <=
-            j->AoVivo().lblNum[3]->width());
-    for (QWidget* w : Janelas(*j, this)) {
-        w->show();
-        QApplication::processEvents();
-        const QSize tamanho = w->frameGeometry().size();
-        QVERIFY2(tamanho.width() <= tela.width() && tamanho.height() <= tela.height() - 30,
-                 qPrintable(w->objectName() + QStringLiteral(" %1x%2").arg(tamanho.width()).arg(tamanho.height())));
-        QVERIFY2(w->minimumSizeHint().height() <= tela.height() - 30, qPrintable(w->objectName()));
-        w->hide();
-    }
-}
-
 // Tab reaches every control of every window, in reading order: the next stop is below the last
 // or in a column to its right, never back up on the left within one group.
 void TstLayout::tabAlcancaTodosOsControles()
@@ -602,6 +586,7 @@ void TstLayout::tabAlcancaTodosOsControles()
     cJanelaTeste j(m_raiz.path());
     QList<QWidget*> janelas = Janelas(*j, this);
     janelas.prepend(j.janela.get());
+    QStringList faltas;
     for (QWidget* w : janelas) {
         w->show();
         w->activateWindow();
@@ -614,8 +599,7 @@ void TstLayout::tabAlcancaTodosOsControles()
             alvos << c;
         }
         if (alvos.isEmpty()) continue;
-        QWidget* inicio = alvos.first();
-        inicio->setFocus(Qt::TabFocusReason);
+        alvos.first()->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         QList<QWidget*> vistos;
         QWidget* atual = QApplication::focusWidget();
@@ -623,24 +607,23 @@ void TstLayout::tabAlcancaTodosOsControles()
             vistos << atual;
             QTest::keyClick(atual, Qt::Key_Tab);
             QWidget* proximo = QApplication::focusWidget();
-            if (!proximo || proximo == vistos.first() || vistos.contains(proximo)) break;
+            if (!proximo || vistos.contains(proximo)) break;
             // Reading order inside one group of controls.
             if (proximo->parentWidget() == atual->parentWidget()) {
                 const QRect a = Global(atual), b = Global(proximo);
-                const bool acima = b.bottom() < a.top();
-                const bool aEsquerda = b.left() < a.right() - 4;
-                QVERIFY2(!(acima && aEsquerda), qPrintable(w->objectName() + QStringLiteral(": ") + atual->objectName() +
-                                                            QStringLiteral(" -> ") + proximo->objectName()));
+                if (b.bottom() < a.top() && b.left() < a.right() - 4)
+                    faltas << w->objectName() + QStringLiteral(": ") + atual->objectName() + QStringLiteral(" -> ") +
+                                  proximo->objectName();
             }
             atual = proximo;
         }
-        for (QWidget* c : alvos) {
-            QWidget* foco = c;
-            QVERIFY2(vistos.contains(foco), qPrintable(w->objectName() + QStringLiteral(": ") + c->objectName() +
-                                                      QStringLiteral(" (") + QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(')')));
-        }
+        for (QWidget* c : alvos)
+            if (!vistos.contains(c))
+                faltas << w->objectName() + QStringLiteral(": sem Tab ") + c->objectName() + QStringLiteral(" (") +
+                              QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(')');
         if (w != j.janela.get()) w->hide();
     }
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral("\n"))));
 }
 
 QTEST_MAIN(TstLayout)

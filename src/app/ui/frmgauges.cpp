@@ -539,8 +539,10 @@ void frmGauges::Dispoe()
     } else {
         const int SH = sh + 40;
         const int larguraGrafico = int(sw * 0.42);
-        // The table shows at least six whole rows; the graph takes what is left below it.
-        const int topo = qMax(int(SH * 0.47) - 40, topoFaixa + cp.Grid1->AlturaParaLinhas(6, larguraGrafico) + 4);
+        // The table shows at least six whole rows, as long as the graph below keeps 200 px
+        // (large font settings make rows taller); the graph takes what is left.
+        const int seisLinhas = topoFaixa + cp.Grid1->AlturaParaLinhas(6, larguraGrafico) + 4;
+        const int topo = qMax(int(SH * 0.47) - 40, qMin(seisLinhas, fundoUtil - 200));
         const int altura = qMax(100, qMin(int(SH * 0.57 - 95), fundoUtil - topo));
         cp.picGrafico1->setGeometry(xGrafico, topo, larguraGrafico, altura);
         cp.Grid1->setGeometry(xGrafico, topoFaixa, larguraGrafico, qMax(60, topo - topoFaixa - 4));

@@ -8,21 +8,6 @@
 
 namespace {
 
-// Widths in pixels (15 twips to the pixel): 650 for the number, 1200 for the test pressure,
-// 1450 for the target pressure, 1400 for the standard flow and the change, 1100 for the others.
-int LarguraColuna(int coluna)
-{
-    switch (coluna) {
-    case 0: return 650 / 15;
-    case 1: return 1200 / 15;
-    case 9: return 1450 / 15;
-    // The derived quantities' titles are longer.
-    case PrimeiraColunaDerivada:
-    case PrimeiraColunaDerivada + 3: return 1400 / 15;
-    default: return 1100 / 15;
-    }
-}
-
 constexpr int AlturaTitulos = (300 + 280) / 15;
 constexpr int AlturaLinha = 280 / 15;
 
@@ -51,10 +36,24 @@ cGradeResultados::cGradeResultados(cTabelaResultados* modelo, QWidget* pai) : QT
     connect(modelo, &QAbstractItemModel::columnsInserted, this, &cGradeResultados::AjustaColunas);
     connect(modelo, &QAbstractItemModel::columnsRemoved, this, &cGradeResultados::AjustaColunas);
     connect(modelo, &QAbstractItemModel::modelReset, this, &cGradeResultados::AjustaColunas);
+    // Unit changes rename the titles.
+    connect(modelo, &QAbstractItemModel::headerDataChanged, this, &cGradeResultados::AjustaColunas);
     AjustaColunas();
 }
 
 int cGradeResultados::AlturaLinhaFonte() const { return qMax(AlturaLinha, fontMetrics().height() + 4); }
+
+int cGradeResultados::LarguraColuna(int coluna) const
+{
+    // As wide as its two title lines and a long value ("-1234,567"); the number column as
+    // wide as a three-digit row number.
+    const QFontMetrics celula(font());
+    const QFontMetrics titulo(horizontalHeader()->font());
+    int w = celula.horizontalAdvance(coluna == 0 ? QStringLiteral("000") : QStringLiteral("-1234,567"));
+    for (const QString& l : m_modelo->headerData(coluna, Qt::Horizontal).toString().split(QLatin1Char('\n')))
+        w = qMax(w, titulo.horizontalAdvance(l));
+    return w + 12;
+}
 
 int cGradeResultados::LarguraBase() const
 {

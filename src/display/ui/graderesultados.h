@@ -24,6 +24,7 @@ protected:
 private:
     int AlturaLinhaFonte() const;
     int LarguraBase() const;
+    int LarguraColuna(int coluna) const;
 
     cTabelaResultados* m_modelo;
 };

@@ -53,6 +53,8 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
                                                              {"Número de Série", txtSerial},
                                                              {"Revisão do Firmware", txtRevSoft},
                                                              {"Revisão do Hardware", txtRevHard}};
+    // Tab in the order the boxes read.
+    for (int i = 1; i < 4; ++i) setTabOrder(identidade[i - 1].second, identidade[i].second);
     for (int i = 0; i < 4; ++i) {
         QLabel* r = rotulo(identidade[i].first, fraIdentidade);
         m_rotulosIdentidade.push_back(r);

@@ -126,6 +126,10 @@ frmDEBUG::frmDEBUG(QWidget* pai) : QWidget(pai, Qt::Window)
     fila(QStringLiteral("Momento:"), lblDebug[5], txtDebug[0]);
     fila(QStringLiteral("Circunf:"), lblDebug[6], txtDebug[1]);
     fila(QStringLiteral("OP_Calc:"), lblDebug[7], txtDebug[3]);
+    // Tab goes down the rows as they are shown.
+    setTabOrder(txtDebug[2], txtDebug[0]);
+    setTabOrder(txtDebug[0], txtDebug[1]);
+    setTabOrder(txtDebug[1], txtDebug[3]);
     fila(QStringLiteral("Fixo:"), lblDebug[8], nullptr);
     lblEstabiliz = new QLabel(QStringLiteral("0"), tempoReal);
     lblEstabiliz->setObjectName(QStringLiteral("lblEstabiliz"));

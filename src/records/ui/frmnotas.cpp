@@ -37,6 +37,8 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
     txtN = new QPlainTextEdit(moldura);
     txtN->setObjectName(QStringLiteral("txtN"));
     txtN->installEventFilter(this);
+    // Tab leaves the box for "OK" (keyboard users would be trapped otherwise).
+    txtN->setTabChangesFocus(true);
     txtN->setMinimumSize(320, 110);
     RecusaForaDoCp1252(txtN, m_avisos);
     cmdOK = new QPushButton(QStringLiteral("OK"), moldura);
