@@ -5,6 +5,7 @@
 
 #include "base/avisos.h"
 #include "flow/calibracao.h"
+#include "flow/capturaautomatica.h"
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/flagteste.h"
@@ -56,6 +57,7 @@ public:
     cDiscoOrificios Disco;
     cSequenciaTeste Sequencia;
     cCalibracao Calibracao;
+    cCapturaAutomatica CapturaAutomatica;
 
     // ---- Main timers -----------------------------------------------------------------------
     QTimer TimerUpdate;

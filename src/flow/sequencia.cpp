@@ -206,6 +206,7 @@ void cSequenciaTeste::PegarVariaveisAgora()
         }
         if (salvo) {
             ApagaRecuperacao();
+            emit testeSalvo();
             m_avisos.MostraAviso(QStringLiteral("  Teste Salvo  !!!!!  "), 5);
         }
         emit fimTeste(salvo);

@@ -28,6 +28,8 @@
 #include "display/tabelaresultados.h"
 #include "flow/ui/painelaovivo.h"
 #include "flow/ui/painelcontrole.h"
+#include "flow/ui/promptponto.h"
+#include "flow/ui/sonsensaio.h"
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
 #include "print/ui/painellogos.h"
@@ -111,6 +113,10 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     connect(m_comparacao->fraDadosEnsaio, &cPainelDadosEnsaio::notasPedidas, this, &frmGauges::AbreNotas);
     // "I" with a dynamic test armed runs its pressure sweep.
     m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
+    // Hands-free tests: the next-point prompt, the sounds, no automatic capture under a window.
+    m_prompt = new cPromptPonto(s.Sequencia, s.CapturaAutomatica, s.Controle, s.FlagTeste, s.Registros, centro);
+    new cSonsEnsaio(s.Sequencia, s.Config, this);
+    s.CapturaAutomatica.JanelaAberta = [] { return QApplication::activeModalWidget() != nullptr; };
     CriaMenus();
     new cConfiguracoes(*this);
     LigaJanela();
@@ -340,6 +346,7 @@ void frmGauges::NovoTeste()
     frmDadosCorrida form(s.Registros, s.Config, Avisos(), [this](const cDefinicaoTeste& d) {
         cSistema& s = *m_sistema;
         s.DefineTipoProximoTeste(s.Registros.TipoProximoTeste());
+        s.CapturaAutomatica.DefineOpcoes(d.MaosLivres, Avisos());
         s.Sequencia.ArmaTeste(d);
         s.Config.EixoHorizontal = d.Dinamico ? 27 : 29;
         m_comparacao->picGrafico1->Grafico.VariavelX = quint8(s.Config.EixoHorizontal);
@@ -497,6 +504,9 @@ void frmGauges::Dispoe()
         cp.picGrafico1->setGeometry(xGrafico, topo, int(sw * 0.42), altura);
         cp.Grid1->setGeometry(xGrafico, topoFaixa, int(sw * 0.42), qMax(60, topo - topoFaixa - 4));
     }
+    // Next-point prompt of a running test: over the slot panel, calibration buttons and logos
+    // band, beside the test data and clear of every live value.
+    if (m_prompt) m_prompt->Posiciona(QRect(xCorridas, 4, xDados - 6 - xCorridas, 132), !vis);
 }
 
 frmConfigPC* frmGauges::JanelaPorta()

@@ -20,6 +20,7 @@ class cPainelGauges;
 class cPainelComparacao;
 class cBotoesCalibracao;
 class cPainelLogos;
+class cPromptPonto;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -114,6 +115,7 @@ private:
     cPainelComparacao* m_comparacao = nullptr;
     cBotoesCalibracao* m_calibracao = nullptr;
     cPainelLogos* m_logos = nullptr;
+    cPromptPonto* m_prompt = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

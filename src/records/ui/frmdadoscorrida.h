@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class cAvisos;
+class cCampoValidado;
 struct cConfig;
 struct cListasTeste;
 
@@ -79,6 +80,10 @@ public:
     std::array<QCheckBox*, NumLinhasPressao> chkPressPad{};
     QLineEdit* txtAberturaU = nullptr;
     QPushButton* cmcCalcular2 = nullptr;
+    // Hands-free test: automatic capture once stable for the set seconds, and the sounds.
+    QCheckBox* chkCapturaAutomatica = nullptr;
+    QLineEdit* txtTempoEstavel = nullptr;
+    QCheckBox* chkSons = nullptr;
     QPushButton* cmdSalvar = nullptr;
     QPushButton* cmdFechar = nullptr;
     QPushButton* cmdAjuda = nullptr;
@@ -125,4 +130,5 @@ private:
     QStackedWidget* m_paginas = nullptr;
     QStackedWidget* m_modos = nullptr;
     bool m_preparando = false;
+    cCampoValidado* m_campoTempoEstavel = nullptr;
 };
