@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -362,6 +363,7 @@ void TstMaosLivres::promptNaoEscondeValoresAoVivo()
     janela.FinalizaPrograma = [] {};
     janela.show();
     janela.Carrega();
+    SeparadorDecimal = 1;
     janela.resize(tamanho);
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     QTRY_COMPARE(janela.size(), tamanho);
@@ -381,16 +383,11 @@ void TstMaosLivres::promptNaoEscondeValoresAoVivo()
     QWidget* centro = janela.centralWidget();
     const QRect r = NaJanela(prompt, centro);
     QVERIFY(centro->rect().contains(r));
-    std::vector<QWidget*> vivos{janela.AoVivo().fraRT,
-                                janela.Gauges().picGauget,
-                                janela.Gauges().picGauge2,
-                                janela.Gauges().picVertical,
-                                janela.Status().lblFlagTeste,
-                                janela.Status().lblFlag[0],
-                                janela.Status().lblFlag[1],
-                                janela.Controles().fraPotMotor,
-                                janela.Controles().fraOrificios,
-                                janela.Controles().txtSetPoint};
+    QList<QWidget*> vivos;
+    vivos << janela.AoVivo().fraRT << janela.Gauges().picGauget << janela.Gauges().picGauge2
+          << janela.Gauges().picVertical << janela.Status().lblFlagTeste << janela.Status().lblFlag[0]
+          << janela.Status().lblFlag[1] << janela.Controles().fraPotMotor << janela.Controles().fraOrificios
+          << janela.Controles().txtSetPoint;
     for (QWidget* w : vivos) QVERIFY2(!r.intersects(NaJanela(w, centro)), qPrintable(w->objectName()));
     // Readable from the bench, every line whole.
     for (QLabel* l : {prompt->lblPonto, prompt->lblAlvo, prompt->lblContagem}) {
@@ -417,13 +414,14 @@ void TstMaosLivres::promptNaoEscondeValoresAoVivo()
     s.Sequencia.ArmaTeste(d);
     QTRY_COMPARE(prompt->lblAlvo->text(), QStringLiteral("Pressão 12,5 PolH2O"));
     QCOMPARE(prompt->lblPonto->text(), QStringLiteral("Ponto 1 de 2"));
-    // Not on the visualisation screen, and gone once the test is given up.
+    // Gone once the test is given up, and never on the visualisation screen.
+    s.Sequencia.AbandonaTeste();
+    QTRY_VERIFY(!prompt->isVisible());
+    s.Sequencia.ArmaTeste(d);
+    QTRY_VERIFY(prompt->isVisible());
     janela.Comparacao().MostraVisualizacao(true);
     QTRY_VERIFY(!prompt->isVisible());
     janela.Comparacao().MostraVisualizacao(false);
-    QTRY_VERIFY(prompt->isVisible());
-    s.Sequencia.AbandonaTeste();
-    QTRY_VERIFY(!prompt->isVisible());
     janela.Encerra();
 }
 

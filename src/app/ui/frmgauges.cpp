@@ -504,9 +504,9 @@ void frmGauges::Dispoe()
         cp.picGrafico1->setGeometry(xGrafico, topo, int(sw * 0.42), altura);
         cp.Grid1->setGeometry(xGrafico, topoFaixa, int(sw * 0.42), qMax(60, topo - topoFaixa - 4));
     }
-    // Next-point prompt of a running test: over the slot panel, calibration buttons and logos
-    // band, beside the test data and clear of every live value.
-    if (m_prompt) m_prompt->Posiciona(QRect(xCorridas, 4, xDados - 6 - xCorridas, 132), !vis);
+    // Next-point prompt of a running test: over the top band (slots, calibration, logos, test
+    // data), clear of every live value.
+    if (m_prompt) m_prompt->Posiciona(QRect(xCorridas, 4, sw - 4 - xCorridas, 132), !vis);
 }
 
 frmConfigPC* frmGauges::JanelaPorta()

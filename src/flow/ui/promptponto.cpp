@@ -12,26 +12,33 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
 
-// Largest pixel size up to alturaMax at which the text fits the label's width.
-void AjustaFonte(QLabel* l, int alturaMax, int larguraMax, bool negrito, const QString& referencia = {})
+// Largest pixel size, up to alturaMax, at which the text fits larguraMax.
+int TamanhoQueCabe(const QString& texto, int alturaMax, int larguraMax)
 {
-    const QString texto = referencia.isEmpty() ? l->text() : referencia;
     QFont f(QStringLiteral("Arial"));
-    f.setBold(negrito);
+    f.setBold(true);
     int px = qMax(8, alturaMax);
-    const int largura = qMax(20, larguraMax);
     for (; px > 8; --px) {
         f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(texto) <= largura) break;
+        if (QFontMetrics(f).horizontalAdvance(texto) <= larguraMax) break;
     }
-    f.setPixelSize(px);
+    return px;
+}
+
+void DefineFonte(QLabel* l, int px)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(qMax(8, px));
     l->setFont(f);
 }
+
+// The state line keeps one size whatever it says, so the countdown does not jump.
+const QString EstadoMaisLargo = QStringLiteral("Captura automática em pausa");
 
 } // namespace
 
@@ -50,9 +57,6 @@ cPromptPonto::cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutom
     p.setColor(QPalette::Window, QColor(16, 48, 90));
     p.setColor(QPalette::WindowText, Qt::white);
     setPalette(p);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(8, 2, 8, 2);
-    l->setSpacing(0);
     lblPonto = new QLabel(this);
     lblPonto->setObjectName(QStringLiteral("lblProximoPonto"));
     lblAlvo = new QLabel(this);
@@ -63,7 +67,6 @@ cPromptPonto::cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutom
         r->setAlignment(Qt::AlignCenter);
         r->setPalette(p);
         r->setMinimumWidth(1);
-        l->addWidget(r, 1);
     }
     QPalette amarelo = p;
     amarelo.setColor(QPalette::WindowText, QColor(255, 230, 60));
@@ -190,10 +193,39 @@ void cPromptPonto::resizeEvent(QResizeEvent* e)
 
 void cPromptPonto::AjustaFontes()
 {
-    const int h = contentsRect().height() - 4;
-    const int w = contentsRect().width() - 24;
-    AjustaFonte(lblPonto, int(h * 0.36), w, true);
-    AjustaFonte(lblAlvo, int(h * 0.28), w, true);
-    // The state line keeps one size whatever it says, so the countdown does not jump.
-    AjustaFonte(lblContagem, int(h * 0.28), w, true, QStringLiteral("Captura automática em pausa"));
+    // Three rows (point, lift, state) on a narrow window; on a wide one the point and the lift
+    // share the first row, so both rows can take larger letters. The arrangement that gives the
+    // larger letters wins.
+    const QRect c = contentsRect().adjusted(8, 2, -8, -2);
+    const int w = qMax(20, c.width()), h = qMax(12, c.height());
+    const QString entre = QStringLiteral("     ");
+    const int a1 = int(h * 0.36), a2 = int(h * 0.32);
+    const int pontoA = TamanhoQueCabe(lblPonto->text(), int(a1 / 1.15), w);
+    const int alvoA = TamanhoQueCabe(lblAlvo->text(), int(a2 / 1.15), w);
+    const int estadoA = TamanhoQueCabe(EstadoMaisLargo, int(a2 / 1.15), w);
+    const int b = h / 2;
+    const int linhaB = TamanhoQueCabe(lblPonto->text() + entre + lblAlvo->text(), int(b / 1.15), w);
+    const int estadoB = TamanhoQueCabe(EstadoMaisLargo, int(b / 1.15), w);
+    if (qMin(linhaB, estadoB) > qMin(alvoA, estadoA)) {
+        DefineFonte(lblPonto, linhaB);
+        DefineFonte(lblAlvo, linhaB);
+        DefineFonte(lblContagem, estadoB);
+        QFont f = lblPonto->font();
+        const int largPonto = QFontMetrics(f).horizontalAdvance(lblPonto->text() + entre);
+        const int sobra = (w - QFontMetrics(f).horizontalAdvance(lblPonto->text() + entre + lblAlvo->text())) / 2;
+        lblPonto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblAlvo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblPonto->setGeometry(c.left() + qMax(0, sobra), c.top(), largPonto, b);
+        lblAlvo->setGeometry(lblPonto->geometry().right() + 1, c.top(), c.right() - lblPonto->geometry().right(), b);
+        lblContagem->setGeometry(c.left(), c.top() + b, w, h - b);
+    } else {
+        DefineFonte(lblPonto, pontoA);
+        DefineFonte(lblAlvo, alvoA);
+        DefineFonte(lblContagem, estadoA);
+        lblPonto->setAlignment(Qt::AlignCenter);
+        lblAlvo->setAlignment(Qt::AlignCenter);
+        lblPonto->setGeometry(c.left(), c.top(), w, a1);
+        lblAlvo->setGeometry(c.left(), c.top() + a1, w, a2);
+        lblContagem->setGeometry(c.left(), c.top() + a1 + a2, w, h - a1 - a2);
+    }
 }
