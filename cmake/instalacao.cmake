@@ -34,7 +34,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them: the platform plugins, the Portuguese
-# texts of Qt's dialogs and the fonts the gauges and their readouts are drawn with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-dseg, fonts-liberation2")
+# texts of Qt's dialogs, the fonts the gauges and their readouts are drawn with, and Qt
+# Multimedia with its sound back-ends for the capture sounds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-dseg, fonts-liberation2, libqt6multimedia6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "evince | pdf-viewer")
 include(CPack)

@@ -43,7 +43,8 @@ cSistema::cSistema(cAvisos* avisos, QObject* pai)
       Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
       Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos),
       Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos),
-      GuiaEstado(FlagTeste, Sequencia, Controle, Medicao, Enlace, Conexao, Registros, Config)
+      GuiaEstado(FlagTeste, Sequencia, Controle, Medicao, Enlace, Conexao, Registros, Config),
+      CapturaAutomatica(Enlace, Medicao, Controle, Disco, FlagTeste, Registros, Sequencia, m_avisos, Config)
 {
     m_relogio.start();
     TimerUpdate.setInterval(60);
@@ -87,6 +88,11 @@ void cSistema::LigaComponentes()
     // The status timer arms the next capture; a capture restarts it.
     connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));
+    // Hands-free capture: every point written (Space or automatic) is the next reference; the
+    // fan and the data's validity change its state at once.
+    connect(&Sequencia, &cSequenciaTeste::pontoCapturado, &CapturaAutomatica, &cCapturaAutomatica::PontoCapturado);
+    connect(&Controle, &cControlePressao::fluxoLigadoMudou, &CapturaAutomatica, &cCapturaAutomatica::AtualizaEstado);
+    connect(&Medicao, &cMedicao::validadeMudou, &CapturaAutomatica, &cCapturaAutomatica::AtualizaEstado);
     // A port found or chosen is remembered at once.
     connect(&Conexao, &cConexao::portaDefinida, this, &cSistema::GravaConfiguracao);
     // Any saved setting (screens, the next test's data) reaches the file at once.
@@ -145,6 +151,7 @@ void cSistema::CarregaInicio()
     // The first start creates both files: one notice says so.
     const QString criados = AvisoArquivosCriados(configCriado, gardoCriado);
     if (!criados.isEmpty()) m_avisos.Mensagem(criados);
+    CarregaOpcoesMaosLivres(Config.MaosLivres, m_avisos);
     GaranteRaizDados();
     Corridas.NovosEnsaiosVisiveis = Config.NovosEnsaiosVisiveis;
     Controle.TextoSetPoint = Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : Config.TextoSetPoint;

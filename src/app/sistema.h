@@ -5,6 +5,7 @@
 
 #include "base/avisos.h"
 #include "flow/calibracao.h"
+#include "flow/capturaautomatica.h"
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/flagteste.h"
@@ -59,6 +60,7 @@ public:
     cCalibracao Calibracao;
     // The state line's guidance beside the state word.
     cGuiaEstado GuiaEstado;
+    cCapturaAutomatica CapturaAutomatica;
 
     // ---- Main timers -----------------------------------------------------------------------
     QTimer TimerUpdate;

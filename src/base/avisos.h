@@ -51,27 +51,55 @@ public:
     explicit cAvisosEncaminhados(cAvisos* destino = nullptr) : m_destino(destino) {}
     void DefineDestino(cAvisos* destino) { m_destino = destino; }
     cAvisos* Destino() const { return m_destino; }
+    // True while a notice, message, question or file dialog that waits for its end is on
+    // screen (the calls below return only when it closes).
+    bool AvisoAberto() const { return m_abertos > 0; }
 
-    void MostraAviso(const QString& texto, double tempo) override { if (m_destino) m_destino->MostraAviso(texto, tempo); }
+    void MostraAviso(const QString& texto, double tempo) override
+    {
+        Aberto a(m_abertos);
+        if (m_destino) m_destino->MostraAviso(texto, tempo);
+    }
     void MostraTexto(const QString& texto) override { if (m_destino) m_destino->MostraTexto(texto); }
     void AtualizaTexto(const QString& texto) override { if (m_destino) m_destino->AtualizaTexto(texto); }
     void FechaAviso() override { if (m_destino) m_destino->FechaAviso(); }
     void MostraAvisoPermanente(const QString& texto) override { if (m_destino) m_destino->MostraAvisoPermanente(texto); }
     void FechaAvisoPermanente() override { if (m_destino) m_destino->FechaAvisoPermanente(); }
-    void Mensagem(const QString& texto) override { if (m_destino) m_destino->Mensagem(texto); }
-    bool Pergunta(const QString& texto) override { return m_destino && m_destino->Pergunta(texto); }
-    bool PerguntaPadraoNao(const QString& texto) override { return m_destino && m_destino->PerguntaPadraoNao(texto); }
+    void Mensagem(const QString& texto) override
+    {
+        Aberto a(m_abertos);
+        if (m_destino) m_destino->Mensagem(texto);
+    }
+    bool Pergunta(const QString& texto) override
+    {
+        Aberto a(m_abertos);
+        return m_destino && m_destino->Pergunta(texto);
+    }
+    bool PerguntaPadraoNao(const QString& texto) override
+    {
+        Aberto a(m_abertos);
+        return m_destino && m_destino->PerguntaPadraoNao(texto);
+    }
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
     {
+        Aberto a(m_abertos);
         return m_destino ? m_destino->DialogoArquivo(extensao, modo, pasta) : QString();
     }
     int Escolha(const QString& texto, const QStringList& opcoes) override
     {
+        Aberto a(m_abertos);
         return m_destino ? m_destino->Escolha(texto, opcoes) : -1;
     }
 
 private:
+    // Counts a waiting call for as long as it lasts.
+    struct Aberto {
+        int& n;
+        explicit Aberto(int& c) : n(c) { ++n; }
+        ~Aberto() { --n; }
+    };
     cAvisos* m_destino;
+    int m_abertos = 0;
 };
 
 // Records every message and answers questions with a preset reply; used without a screen.

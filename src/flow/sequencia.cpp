@@ -214,6 +214,7 @@ void cSequenciaTeste::PegarVariaveisAgora()
         }
         if (salvo) {
             ApagaRecuperacao();
+            emit testeSalvo();
             m_avisos.MostraAviso(QStringLiteral("  Teste Salvo  !!!!!  "), 5);
         }
         emit fimTeste(salvo);

@@ -76,6 +76,8 @@ signals:
     void amostra(int i);
     // The test was written to its file (or the write failed: salvo false).
     void fimTeste(bool salvo);
+    // The finished test is on disk, announced right now (before its notice waits).
+    void testeSalvo();
     // The status timer restarts with every capture.
     void reiniciaTimerStatus();
 

@@ -4,6 +4,7 @@
 
 #include "records/arquivoteste.h"
 #include "records/registros.h"
+#include "settings/opcoesmaoslivres.h"
 
 #include <QDateTime>
 #include <QString>
@@ -79,6 +80,8 @@ struct cListasTeste {
     std::vector<double> ListaLD;
     std::vector<double> ListaLevantesMM;
     std::vector<double> ListaPressoes;
+    // Automatic capture and sounds, as chosen with this test.
+    cOpcoesMaosLivres MaosLivres;
 };
 cListasTeste MontaListasTeste(const cEntradaDadosCorrida& e, const cCalculoDadosCorrida& c);
 

@@ -1,6 +1,8 @@
 // Settings of the bench kept in memory for the whole run and stored in Config.ini / Gardo.ini.
 #pragma once
 
+#include "settings/opcoesmaoslivres.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -9,6 +11,8 @@ class cAvisos;
 class cVariaveis;
 
 struct cConfig {
+    // Hands-free tests (a file of their own, Config/MaosLivres.ini).
+    cOpcoesMaosLivres MaosLivres;
     int IndiceFatorCorrecao = 2;
     int DentesSwirl = 8;
     // Graph axes: left, right, horizontal (point variable codes).

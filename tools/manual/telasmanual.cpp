@@ -6,6 +6,7 @@
 #include "base/avisos.h"
 #include "extras/ui/frmoculto.h"
 #include "extras/ui/frmversao.h"
+#include "flow/ui/promptponto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // A window that waits for an answer nobody gives must not hold up the build.
-    QTimer::singleShot(90000, [] { std::_Exit(3); });
+    QTimer::singleShot(120000, [] { std::_Exit(3); });
     QDir saida(args.at(1));
     saida.mkpath(QStringLiteral("."));
     QTemporaryDir portas, raiz;
@@ -130,6 +131,39 @@ int main(int argc, char** argv)
         Espera(200);
         Grava(&versao, saida, QStringLiteral("versao"));
         versao.hide();
+
+        // A hands-free static test under way: the next-point prompt counting down.
+        {
+            using C = cRegistrosTeste;
+            cSistema& s = janela.Sistema();
+            auto& n = s.Registros.DadosTeste[C::SlotNovoTeste];
+            n[C::Modo] = QStringLiteral("Estático");
+            n[C::DiametroValvula] = QStringLiteral("30");
+            n[C::DiametroHaste] = QStringLiteral("6");
+            n[C::AreaValvula] = QStringLiteral("6,786");
+            cOpcoesMaosLivres o;
+            o.CapturaAutomatica = true;
+            o.Sons = false;
+            s.CapturaAutomatica.DefineOpcoes(o, avisos);
+            cDefinicaoTeste d;
+            d.NumPontos = 6;
+            d.AreaValvula = 6.786;
+            d.ListaLD = {0.05, 0.1, 0.15, 0.2, 0.25, 0.3};
+            d.ListaLevantesMM = {1.5, 3, 4.5, 6, 7.5, 9};
+            d.ListaPressoes = {10};
+            banco.write("levante 1.5\n");
+            s.Sequencia.ArmaTeste(d);
+            s.Disco.SteperOrificio(3);
+            EsperaAte([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000);
+            EsperaAte([&] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 5000);
+            s.Controle.LigaDesligaFluxo(false);
+            auto* prompt = janela.findChild<cPromptPonto*>();
+            EsperaAte([&] { return prompt && prompt->lblContagem->text().startsWith(QStringLiteral("Captura em")); },
+                      40000);
+            Grava(&janela, saida, QStringLiteral("maoslivres"));
+            s.Controle.LigaDesligaFluxo(true);
+            s.Sequencia.AbandonaTeste();
+        }
 
         janela.Encerra();
     }

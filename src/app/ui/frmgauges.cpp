@@ -30,6 +30,8 @@
 #include "display/tabelaresultados.h"
 #include "flow/ui/painelaovivo.h"
 #include "flow/ui/painelcontrole.h"
+#include "flow/ui/promptponto.h"
+#include "flow/ui/sonsensaio.h"
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
 #include "print/ui/painellogos.h"
@@ -116,6 +118,10 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     // "I" with a dynamic test armed runs its pressure sweep.
     m_controles->AntesDeLigar = [this] { return m_sistema->Sequencia.IniciaSequenciaDinamica(); };
     m_teclas = new cTeclasAquisicao(*this, centro);
+    // Hands-free tests: the next-point prompt, the sounds, no automatic capture under a window.
+    m_prompt = new cPromptPonto(s.Sequencia, s.CapturaAutomatica, s.Controle, s.FlagTeste, s.Registros, centro);
+    new cSonsEnsaio(s.Sequencia, s.Config, this);
+    s.CapturaAutomatica.JanelaAberta = [] { return QApplication::activeModalWidget() != nullptr; };
     new cConfiguracoes(*this);
     CriaMenus();
     LigaJanela();
@@ -368,6 +374,7 @@ void frmGauges::NovoTeste()
     frmDadosCorrida form(s.Registros, s.Config, Avisos(), [this](const cDefinicaoTeste& d) {
         cSistema& s = *m_sistema;
         s.DefineTipoProximoTeste(s.Registros.TipoProximoTeste());
+        s.CapturaAutomatica.DefineOpcoes(d.MaosLivres, Avisos());
         s.Sequencia.ArmaTeste(d);
         s.Config.EixoHorizontal = d.Dinamico ? 27 : 29;
         m_comparacao->picGrafico1->Grafico.VariavelX = quint8(s.Config.EixoHorizontal);
@@ -547,6 +554,9 @@ void frmGauges::Dispoe()
         cp.picGrafico1->setGeometry(xGrafico, topo, larguraGrafico, altura);
         cp.Grid1->setGeometry(xGrafico, topoFaixa, larguraGrafico, qMax(60, topo - topoFaixa - 4));
     }
+    // Next-point prompt of a running test: over the top band (slots, calibration, logos, test
+    // data), clear of every live value.
+    if (m_prompt) m_prompt->Posiciona(QRect(xCorridas, 4, sw - 4 - xCorridas, 132), !vis);
 }
 
 frmConfigPC* frmGauges::JanelaPorta()

@@ -21,6 +21,7 @@ class cPainelComparacao;
 class cBotoesCalibracao;
 class cPainelLogos;
 class cTeclasAquisicao;
+class cPromptPonto;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -121,6 +122,7 @@ private:
     cBotoesCalibracao* m_calibracao = nullptr;
     cPainelLogos* m_logos = nullptr;
     cTeclasAquisicao* m_teclas = nullptr;
+    cPromptPonto* m_prompt = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

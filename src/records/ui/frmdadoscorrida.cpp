@@ -11,6 +11,7 @@
 #include "records/arquivoteste.h"
 #include "records/pastas.h"
 #include "settings/config.h"
+#include "settings/ui/campovalidado.h"
 #include "settings/unidades.h"
 
 #include <QCheckBox>
@@ -296,8 +297,27 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     hw1->addWidget(pressoes);
     hw1->addStretch();
 
+    // Hands-free test: one row under the valve data, for both modes.
+    chkCapturaAutomatica = new QCheckBox(QStringLiteral("Captura automática"), f1);
+    chkCapturaAutomatica->setObjectName(QStringLiteral("chkCapturaAutomatica"));
+    txtTempoEstavel = Caixa(f1, QStringLiteral("txtTempoEstavel"), 40);
+    txtTempoEstavel->setMaximumWidth(60);
+    m_campoTempoEstavel = new cCampoValidado(txtTempoEstavel, Faixa::TempoEstavel, QStringLiteral("Estável por (s)"), avisos);
+    chkSons = new QCheckBox(QStringLiteral("Sons"), f1);
+    chkSons->setObjectName(QStringLiteral("chkSons"));
+    auto* maosLivres = new QHBoxLayout;
+    maosLivres->addWidget(chkCapturaAutomatica);
+    maosLivres->addSpacing(12);
+    maosLivres->addWidget(new QLabel(QStringLiteral("Estável por (s):"), f1));
+    maosLivres->addWidget(txtTempoEstavel);
+    maosLivres->addSpacing(12);
+    maosLivres->addWidget(chkSons);
+    maosLivres->addStretch();
+    connect(chkCapturaAutomatica, &QCheckBox::toggled, txtTempoEstavel, &QWidget::setEnabled);
+
     auto* v1 = new QVBoxLayout(f1);
     v1->addLayout(dados);
+    v1->addLayout(maosLivres);
     v1->addWidget(m_modos, 1);
 
     // ---- Buttons ----------------------------------------------------------------------------
@@ -450,6 +470,11 @@ void frmDadosCorrida::Prepara()
         txtPressPad[size_t(r)]->setText(TextoPadrao(v));
     }
 
+    chkCapturaAutomatica->setChecked(m_config.MaosLivres.CapturaAutomatica);
+    txtTempoEstavel->setEnabled(m_config.MaosLivres.CapturaAutomatica);
+    m_campoTempoEstavel->Define(QString::number(m_config.MaosLivres.TempoEstavel));
+    chkSons->setChecked(m_config.MaosLivres.Sons);
+
     lblDados[4]->setText(FormataNumero(ConvertePressaoAtm(m_condicoes.PressaoAtm), 1));
     lblUnid[0]->setText(UnidadePressaoAtm);
     lblDados[5]->setText(FormataNumero(ConverteTemperatura(m_condicoes.Temperatura), 1));
@@ -547,11 +572,17 @@ void frmDadosCorrida::Salvar()
         m_avisos.MostraAviso(c.Motivo, 2);
         return;
     }
+    // The stable time is checked like every typed value; a bad one keeps the form open.
+    double tempoEstavel = 0;
+    if (!m_campoTempoEstavel->Valida(&tempoEstavel)) return;
     const QString notas = txtNotas->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     PreencheNovoTeste(m_registros, e, c, pasta, nome, notas, QDateTime::currentDateTime());
     txtDados[0]->setText(m_registros.DadosTeste[C::SlotNovoTeste][C::NomeArquivo]);
 
-    const cListasTeste d = MontaListasTeste(e, c);
+    cListasTeste d = MontaListasTeste(e, c);
+    d.MaosLivres.CapturaAutomatica = chkCapturaAutomatica->isChecked();
+    d.MaosLivres.TempoEstavel = int(tempoEstavel);
+    d.MaosLivres.Sons = chkSons->isChecked();
     accept();
     if (m_aoSalvar) m_aoSalvar(d);
     // The next test's data survives a power cut from now on.

@@ -22,6 +22,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class cAvisos;
+class cCampoValidado;
 struct cConfig;
 struct cListasTeste;
 
@@ -84,6 +85,10 @@ public:
     std::array<QCheckBox*, NumLinhasPressao> chkPressPad{};
     QLineEdit* txtAberturaU = nullptr;
     QPushButton* cmcCalcular2 = nullptr;
+    // Hands-free test: automatic capture once stable for the set seconds, and the sounds.
+    QCheckBox* chkCapturaAutomatica = nullptr;
+    QLineEdit* txtTempoEstavel = nullptr;
+    QCheckBox* chkSons = nullptr;
     QPushButton* cmdSalvar = nullptr;
     QPushButton* cmdFechar = nullptr;
     QPushButton* cmdAjuda = nullptr;
@@ -130,4 +135,5 @@ private:
     QTabWidget* m_paginas = nullptr;
     QStackedWidget* m_modos = nullptr;
     bool m_preparando = false;
+    cCampoValidado* m_campoTempoEstavel = nullptr;
 };

@@ -1,0 +1,231 @@
+#include "flow/ui/promptponto.h"
+
+#include "base/funcoes.h"
+#include "flow/capturaautomatica.h"
+#include "flow/controle.h"
+#include "flow/flagteste.h"
+#include "flow/sequencia.h"
+#include "records/registros.h"
+#include "settings/notificadorunidades.h"
+#include "settings/unidades.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// Largest pixel size, up to alturaMax, at which the text fits larguraMax.
+int TamanhoQueCabe(const QString& texto, int alturaMax, int larguraMax)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    int px = qMax(8, alturaMax);
+    for (; px > 8; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= larguraMax) break;
+    }
+    return px;
+}
+
+void DefineFonte(QLabel* l, int px)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    f.setPixelSize(qMax(8, px));
+    l->setFont(f);
+}
+
+// The state line keeps one size whatever it says, so the countdown does not jump.
+const QString EstadoMaisLargo = QStringLiteral("Captura automática em pausa");
+
+} // namespace
+
+cPromptPonto::cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutomatica& captura,
+                           const cControlePressao& controle, const cFlagTeste& flag, const cRegistrosTeste& registros,
+                           QWidget* pai)
+    : QFrame(pai), m_sequencia(sequencia), m_captura(captura), m_controle(controle), m_flag(flag),
+      m_registros(registros)
+{
+    setObjectName(QStringLiteral("fraProximoPonto"));
+    setFrameShape(QFrame::Box);
+    setToolTip(QStringLiteral("Clique para ver o que está por baixo até o próximo ponto"));
+    setLineWidth(2);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(16, 48, 90));
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
+    lblPonto = new QLabel(this);
+    lblPonto->setObjectName(QStringLiteral("lblProximoPonto"));
+    lblAlvo = new QLabel(this);
+    lblAlvo->setObjectName(QStringLiteral("lblAlvoPonto"));
+    lblContagem = new QLabel(this);
+    lblContagem->setObjectName(QStringLiteral("lblContagemCaptura"));
+    for (QLabel* r : {lblPonto, lblAlvo, lblContagem}) {
+        r->setAlignment(Qt::AlignCenter);
+        r->setPalette(p);
+        r->setMinimumWidth(1);
+    }
+    QPalette amarelo = p;
+    amarelo.setColor(QPalette::WindowText, QColor(255, 230, 60));
+    lblContagem->setPalette(amarelo);
+    hide();
+
+    // The test state has no signal of its own for every change (a test armed, given up):
+    // a light look four times a second keeps the prompt right; texts are set only on change.
+    auto* relogio = new QTimer(this);
+    relogio->setInterval(250);
+    connect(relogio, &QTimer::timeout, this, &cPromptPonto::Atualiza);
+    relogio->start();
+    connect(&captura, &cCapturaAutomatica::estadoMudou, this, &cPromptPonto::Atualiza);
+    connect(&flag, &cFlagTeste::flagTesteMudou, this, &cPromptPonto::Atualiza);
+    connect(&sequencia, &cSequenciaTeste::pontoCapturado, this, &cPromptPonto::Atualiza);
+    connect(&sequencia, &cSequenciaTeste::fimTeste, this, &cPromptPonto::Atualiza);
+    connect(&cNotificadorUnidades::instancia(), &cNotificadorUnidades::unidadesMudaram, this, &cPromptPonto::Atualiza);
+}
+
+QString cPromptPonto::TextoPonto(int proximo, int total)
+{
+    return QStringLiteral("Ponto %1 de %2").arg(proximo).arg(total);
+}
+
+QString cPromptPonto::TextoLevante(double mm, double diametroMM)
+{
+    const bool mmUnidade = UnidadeComprimento == QLatin1String("mm");
+    QString t = QStringLiteral("Levante ") + FormataNumero(ConverteComprimento(mm), mmUnidade ? 2 : 3) +
+                QLatin1Char(' ') + UnidadeComprimento;
+    if (diametroMM > 0) t += QStringLiteral("   L/D ") + FormataNumero(mm / diametroMM, 3);
+    return t;
+}
+
+QString cPromptPonto::TextoPressao(double pressao)
+{
+    const bool decimos = std::abs(pressao - std::round(pressao)) > 1e-9;
+    return QStringLiteral("Pressão ") + FormataNumero(pressao, decimos ? 1 : 0) + QLatin1Char(' ') + UnidadePressaoTeste;
+}
+
+QString cPromptPonto::TextoEstado() const
+{
+    using E = cCapturaAutomatica::Estado;
+    switch (m_captura.EstadoAtual()) {
+    case E::Desligada:
+    case E::SemTeste:
+        break;
+    case E::SemVentilador:
+        return QStringLiteral("Ligue o ventilador");
+    case E::SemDados:
+        return QStringLiteral("Sem dados do banco");
+    case E::Pausada:
+        return QStringLiteral("Captura automática em pausa");
+    case E::AguardaVarredura:
+        return QStringLiteral("Ajustando a pressão");
+    case E::MudeOLevante:
+        return QStringLiteral("Mude o levante");
+    case E::AguardaEstabilidade:
+        return QStringLiteral("Aguardando estabilização");
+    case E::Contando: {
+        const int s = m_captura.SegundosRestantes();
+        return s > 0 ? QStringLiteral("Captura em %1 s").arg(s) : QStringLiteral("Capturando...");
+    }
+    case E::Capturando:
+        return QStringLiteral("Capturando...");
+    }
+    // Without automatic capture: what Space would do now.
+    if (m_sequencia.Capturando()) return QStringLiteral("Capturando...");
+    if (!m_controle.FluxoLigado) return QStringLiteral("Ligue o ventilador");
+    return m_controle.Estabilizacao >= 10 ? QStringLiteral("Estável: tecle Espaço") : QStringLiteral("Aguarde a estabilização");
+}
+
+void cPromptPonto::Atualiza()
+{
+    using C = cRegistrosTeste;
+    if (m_ocultoNoPonto >= 0 && (m_ocultoNoPonto != m_sequencia.PontoAtual || !m_flag.TesteEmAndamento))
+        m_ocultoNoPonto = -1;
+    const bool mostrar =
+        m_flag.TesteEmAndamento && m_telaAquisicao && m_sequencia.NumPontos > 0 && m_ocultoNoPonto < 0;
+    if (!mostrar) {
+        hide();
+        return;
+    }
+    const int total = m_sequencia.NumPontos;
+    const int proximo = qBound(1, m_sequencia.PontoAtual + 1, total);
+    const size_t k = size_t(qBound(1, proximo, int(m_sequencia.ListaLevantesMM.size()) - 1));
+    const bool dinamico = m_registros.DadosTeste[C::SlotNovoTeste][C::Modo] == QStringLiteral("Dinâmico");
+    const QString ponto = TextoPonto(proximo, total);
+    const QString alvo = dinamico ? TextoPressao(m_sequencia.ListaPressoes[k])
+                                  : TextoLevante(m_sequencia.ListaLevantesMM[k],
+                                                 LeNumero(m_registros.DadosTeste[C::SlotNovoTeste][C::DiametroValvula]));
+    const QString estado = TextoEstado();
+    const bool mudou = lblPonto->text() != ponto || lblAlvo->text() != alvo || lblContagem->text() != estado;
+    if (mudou) {
+        lblPonto->setText(ponto);
+        lblAlvo->setText(alvo);
+        lblContagem->setText(estado);
+    }
+    if (mudou || !isVisible()) AjustaFontes();
+    if (!isVisible()) {
+        show();
+        raise();
+    }
+}
+
+void cPromptPonto::Posiciona(const QRect& area, bool telaAquisicao)
+{
+    m_telaAquisicao = telaAquisicao;
+    setGeometry(area);
+    Atualiza();
+}
+
+void cPromptPonto::mousePressEvent(QMouseEvent* e)
+{
+    QFrame::mousePressEvent(e);
+    m_ocultoNoPonto = m_sequencia.PontoAtual;
+    hide();
+}
+
+void cPromptPonto::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    AjustaFontes();
+}
+
+void cPromptPonto::AjustaFontes()
+{
+    // Three rows (point, lift, state) on a narrow window; on a wide one the point and the lift
+    // share the first row, so both rows can take larger letters. The arrangement that gives the
+    // larger letters wins.
+    const QRect c = contentsRect().adjusted(8, 2, -8, -2);
+    const int w = qMax(20, c.width()), h = qMax(12, c.height());
+    const QString entre = QStringLiteral("     ");
+    const int a1 = int(h * 0.36), a2 = int(h * 0.32);
+    const int pontoA = TamanhoQueCabe(lblPonto->text(), int(a1 / 1.15), w);
+    const int alvoA = TamanhoQueCabe(lblAlvo->text(), int(a2 / 1.15), w);
+    const int estadoA = TamanhoQueCabe(EstadoMaisLargo, int(a2 / 1.15), w);
+    const int b = h / 2;
+    const int linhaB = TamanhoQueCabe(lblPonto->text() + entre + lblAlvo->text(), int(b / 1.15), w);
+    const int estadoB = TamanhoQueCabe(EstadoMaisLargo, int(b / 1.15), w);
+    if (qMin(linhaB, estadoB) > qMin(alvoA, estadoA)) {
+        DefineFonte(lblPonto, linhaB);
+        DefineFonte(lblAlvo, linhaB);
+        DefineFonte(lblContagem, estadoB);
+        QFont f = lblPonto->font();
+        const int largPonto = QFontMetrics(f).horizontalAdvance(lblPonto->text() + entre);
+        const int sobra = (w - QFontMetrics(f).horizontalAdvance(lblPonto->text() + entre + lblAlvo->text())) / 2;
+        lblPonto->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblAlvo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblPonto->setGeometry(c.left() + qMax(0, sobra), c.top(), largPonto, b);
+        lblAlvo->setGeometry(lblPonto->geometry().right() + 1, c.top(), c.right() - lblPonto->geometry().right(), b);
+        lblContagem->setGeometry(c.left(), c.top() + b, w, h - b);
+    } else {
+        DefineFonte(lblPonto, pontoA);
+        DefineFonte(lblAlvo, alvoA);
+        DefineFonte(lblContagem, estadoA);
+        lblPonto->setAlignment(Qt::AlignCenter);
+        lblAlvo->setAlignment(Qt::AlignCenter);
+        lblPonto->setGeometry(c.left(), c.top(), w, a1);
+        lblAlvo->setGeometry(c.left(), c.top() + a1, w, a2);
+        lblContagem->setGeometry(c.left(), c.top() + a1 + a2, w, h - a1 - a2);
+    }
+}

@@ -1,0 +1,55 @@
+// The "next point" prompt of the acquisition screen, large enough to read from the bench:
+// which point comes ("Ponto 3 de 6"), the lift to set with its L/D (static test) or the
+// pressure the sweep sets (dynamic test), and what the capture waits for or its countdown.
+// Shown only while a test runs; a click puts it aside until the next point.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class cCapturaAutomatica;
+class cControlePressao;
+class cFlagTeste;
+class cRegistrosTeste;
+class cSequenciaTeste;
+
+class cPromptPonto : public QFrame
+{
+    Q_OBJECT
+public:
+    cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutomatica& captura, const cControlePressao& controle,
+                 const cFlagTeste& flag, const cRegistrosTeste& registros, QWidget* pai);
+
+    QLabel* lblPonto = nullptr;
+    QLabel* lblAlvo = nullptr;
+    QLabel* lblContagem = nullptr;
+
+    // The place the layout gives it, and whether the acquisition screen is shown.
+    void Posiciona(const QRect& area, bool telaAquisicao);
+    // Texts again from the test state.
+    void Atualiza();
+
+    static QString TextoPonto(int proximo, int total);
+    // "Levante 4,50 mm   L/D 0,150", or without the L/D when the diameter is unknown.
+    static QString TextoLevante(double mm, double diametroMM);
+    static QString TextoPressao(double pressao);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    // A click puts the prompt aside until the next point, so what lies under it can be used.
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QString TextoEstado() const;
+    void AjustaFontes();
+
+    const cSequenciaTeste& m_sequencia;
+    const cCapturaAutomatica& m_captura;
+    const cControlePressao& m_controle;
+    const cFlagTeste& m_flag;
+    const cRegistrosTeste& m_registros;
+    bool m_telaAquisicao = true;
+    // Put aside by a click for this point (-1: shown).
+    int m_ocultoNoPonto = -1;
+};
