@@ -255,7 +255,7 @@ void TstMaosLivres::formularioGuardaAsOpcoes()
         QCOMPARE(f->txtTempoEstavel->text(), QStringLiteral("3"));
         QVERIFY(!f->txtTempoEstavel->isEnabled());
         QVERIFY(f->chkSons->isChecked());
-        QTest::mouseClick(static_cast<QWidget*>(f->lblTab[1]), Qt::LeftButton);
+        f->tabPaginas->setCurrentIndex(1);
         f->txtDados[1]->setText(QStringLiteral("30"));
         f->txtDados[3]->setText(QStringLiteral("6"));
         f->txtDados[5]->setText(QStringLiteral("1"));
