@@ -144,8 +144,10 @@ QString UmaLinha(QString texto)
 QString ValorUmaLinha(const QString& texto)
 {
     const QString linha = UmaLinha(texto);
+    if (linha.isEmpty()) return linha;
+    // Only spaces left: the reader's own value for an empty field.
     const QString aparado = TiraEspacos(linha);
-    return aparado.isEmpty() ? linha : aparado;
+    return aparado.isEmpty() ? QStringLiteral(" ") : aparado;
 }
 
 QString QuebrasCrLf(QString texto)
