@@ -142,6 +142,8 @@ bool OrigemReal(TipoEnsaio tipo, int variavelX, int codigoY)
         if (tipo == TipoEnsaio::Dinamico) return zeroSemFluxo(c) || c == 20 || c == 27;
         return false;
     };
+    // The test pressure is held, not swept up from zero: its curve starts at its first point.
+    if (codigoY == 27 || codigoY == 20) return false;
     return zeroNoInicio(variavelX) && zeroNoInicio(codigoY);
 }
 
@@ -397,9 +399,9 @@ QVector<cItemLegenda> ItensLegenda(const cRegistrosTeste& r, int variavelYE, int
 {
     QVector<cItemLegenda> itens;
     if (variavelYE != VariavelNenhum)
-        itens.push_back({false, TituloEixo(r, variavelYE) + QStringLiteral(" - eixo esquerdo")});
+        itens.push_back({false, TituloEixo(r, variavelYE)});
     if (variavelYD != VariavelNenhum)
-        itens.push_back({true, TituloEixo(r, variavelYD) + QStringLiteral(" - eixo direito")});
+        itens.push_back({true, TituloEixo(r, variavelYD)});
     return itens;
 }
 
@@ -540,12 +542,16 @@ void cGrafico::DesenhaLegenda(QPainter& p, int yTopo)
     constexpr int amostra = 28, respiro = 6, entre = 24;
     const int altura = int(std::ceil(fm.height()));
     const int disponivel = r.x1 - r.x0;
-    // Each entry gets its share of the plot's width; a long caption ends in "...".
-    const int parte = (disponivel - entre * int(itens.size() - 1)) / int(itens.size()) - amostra - respiro;
+    // Captions as they are when they fit; else each shrinks in proportion and ends in "...".
+    double natural = 0;
+    for (const cItemLegenda& i : itens) natural += fm.horizontalAdvance(i.texto);
+    const double livre = disponivel - entre * int(itens.size() - 1) - (amostra + respiro) * int(itens.size());
+    const double fator = natural > livre && natural > 0 ? std::max(0.0, livre) / natural : 1.0;
     QVector<QString> textos;
     int total = entre * int(itens.size() - 1);
     for (const cItemLegenda& i : itens) {
-        textos.push_back(fm.elidedText(i.texto, Qt::ElideRight, std::max(20, parte)));
+        const int cabe = std::max(20, int(fm.horizontalAdvance(i.texto) * fator));
+        textos.push_back(fator < 1 ? fm.elidedText(i.texto, Qt::ElideRight, cabe) : i.texto);
         total += amostra + respiro + int(std::ceil(fm.horizontalAdvance(textos.back())));
     }
     int x = r.x0 + std::max(0, (disponivel - total) / 2);

@@ -323,6 +323,7 @@ void TstRelatorio::origemSoQuandoReal()
     QVERIFY(!OrigemReal(TipoEnsaio::Estatico, 31, 27));
     QVERIFY(!OrigemReal(TipoEnsaio::Estatico, 31, 30));
     QVERIFY(OrigemReal(TipoEnsaio::Dinamico, 27, 28));
+    QVERIFY(!OrigemReal(TipoEnsaio::Dinamico, 27, 27));
     QVERIFY(!OrigemReal(TipoEnsaio::Dinamico, 29, 28));
 
     cRegistrosTeste r;

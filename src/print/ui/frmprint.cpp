@@ -220,7 +220,7 @@ void frmPrint::AtualizaGrafico()
     QStringList avisos;
     if (!m_haImpressoras) avisos << QStringLiteral("Nenhuma impressora instalada: somente PDF e imagem.");
     if (m_geometria.paginas > 1)
-        avisos << QStringLiteral("O relatório tem %1 páginas: role a prévia para ver todas.").arg(m_geometria.paginas);
+        avisos << QStringLiteral("O relatório tem %1 páginas.").arg(m_geometria.paginas);
     lblImpressoras->setText(avisos.join(QStringLiteral("   ")));
 }
 
