@@ -400,7 +400,8 @@ void TstLayout::abasDoFormularioDeDados()
                            "optTipSta_0", "txtDepressU", "cmdCalcular"};
     for (int l = 1; l <= 15; ++l)
         esperado << QStringLiteral("chkLevantes_%1").arg(l) << QStringLiteral("txtLevante_%1").arg(l);
-    esperado << "cmdFechar" << "cmdAjuda";
+    // The hands-free row sits under the lifts; its time box waits for its check box.
+    esperado << "chkCapturaAutomatica" << "chkSons" << "cmdFechar" << "cmdAjuda";
     QCOMPARE(CicloTab(&f, barra), esperado);
 }
 

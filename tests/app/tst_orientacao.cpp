@@ -91,7 +91,11 @@ struct cJanelaComBanco {
     QLabel* Estado() { return janela->Status().lblFlagTeste; }
     bool Conectado(int ms = 10000)
     {
-        return AguardaCondicao([this] { return s().Conexao.StatusExibido == QLatin1String("Conectado"); }, ms);
+        // Connected and past the post-connection sequence, so a fan command is taken.
+        return AguardaCondicao([this] {
+            return s().Conexao.StatusExibido == QLatin1String("Conectado") && !s().Enlace.BancoDesconectado &&
+                   !s().Enlace.TimersPausados && s().Medicao.DadosValidos() && !s().Medicao.FirmwareDesatualizado;
+        }, ms);
     }
 };
 

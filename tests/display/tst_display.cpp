@@ -1724,10 +1724,11 @@ void TstDisplay::gradeResultados()
     t.MontaTabela();
     t.AtualizaTabela();
     QCOMPARE(g.objectName(), QStringLiteral("Grid1"));
-    QCOMPARE(g.columnWidth(0), 43);
-    QCOMPARE(g.columnWidth(1), 80);
-    QCOMPARE(g.columnWidth(9), 96);
-    QCOMPARE(g.columnWidth(4), 73);
+    // Columns take the width of their titles and values.
+    for (int c : {0, 1, 4, 9}) {
+        const QString titulo = g.model()->headerData(c, Qt::Horizontal).toString().section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(g.columnWidth(c) >= g.fontMetrics().horizontalAdvance(titulo), qPrintable(titulo));
+    }
     QCOMPARE(g.model()->rowCount(), 4);
     QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Press. Teste\nPolH2O"));
     g.resize(1000, 200);

@@ -524,7 +524,8 @@ void TstTabela::notasMostramOTesteEditado()
     const QString b = CopiaReferencia(pasta, QStringLiteral("B_001.stf"));
     cJanela j(QStringLiteral("nada"));
     cSistema& s = j.s();
-    s.Corridas.SubstituiPorArquivo(a);
+    s.Registros.CorridaAtual = 0;
+    QCOMPARE(s.Corridas.SubstituiPorArquivo(a), ResultadoArquivo::Concluido);
     QVERIFY(s.Corridas.AcrescentaArquivo(b));
     QCOMPARE(s.Corridas.CorridaAtual(), 1);
     s.Registros.DadosTeste[C::SlotNovoTeste][C::Notas] = QStringLiteral("Notas do próximo teste");

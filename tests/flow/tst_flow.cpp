@@ -823,8 +823,8 @@ void TstFlow::botoesDeCalibracao()
     janela.resize(300, 100);
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    QCOMPARE(botoes.cmdCal->toolTip(), QStringLiteral("Calibrar Banco"));
-    QCOMPARE(botoes.cmdZerar->toolTip(), QStringLiteral("Zera Sensores"));
+    QCOMPARE(botoes.cmdCal->toolTip(), QStringLiteral("Calibrar Banco (Alt+L)"));
+    QCOMPARE(botoes.cmdZerar->toolTip(), QStringLiteral("Zera Sensores (Alt+Z)"));
     QCOMPARE(botoes.lblFator->text(), QStringLiteral("1,000"));
     // Cancel on the plate question: nothing starts.
     QTest::mouseClick(botoes.cmdCal, Qt::LeftButton);

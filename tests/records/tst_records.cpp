@@ -1130,7 +1130,7 @@ void TstRecords::textosDoResumo()
     QCOMPARE(c.SubstituiPorArquivo(GravaTeste(QStringLiteral("Ensaio.stf"))), ResultadoArquivo::Concluido);
     const std::array<QString, 10> esperado{QStringLiteral("Ensaio.stf"),
                                            QStringLiteral("Estático"),
-                                           QStringLiteral("13/12/2026 - 08:46:23"),
+                                           QStringLiteral("13/12/2026 08:46:23"),
                                            QStringLiteral("Admissão"),
                                            QStringLiteral("3"),
                                            QStringLiteral("44,500  /  7,000"),

@@ -483,6 +483,8 @@ void frmGauges::Dispoe()
     k.txtSetPoint->move(xTexto, topoControles);
     const int xMenos = xTexto - 2 - k.cmdSetPointMaisMenos[1]->width();
     k.cmdSetPointMaisMenos[1]->move(xMenos, topoControles);
+    // What the set-point controls, named just above it.
+    k.lblModoControle->setGeometry(xMenos - 20, topoControles - 18, xMais + k.cmdSetPointMaisMenos[0]->width() - xMenos + 20, 16);
     const int xPotencia = qMin(xFlag, xMenos) - 4 - k.fraPotMotor->width();
     k.fraPotMotor->move(xPotencia, topoControles);
     const int xOrificios = xPotencia - 4 - k.fraOrificios->width();

@@ -53,11 +53,12 @@ cTeclasAquisicao::cTeclasAquisicao(frmGauges& janela, QWidget* centro) : QObject
     cmdLocal->setToolTip(QStringLiteral("Novo Teste (Ctrl+N)"));
     connect(cmdLocal, &QPushButton::clicked, &janela, &frmGauges::NovoTeste);
 
-    // "I" or "O" pressed: the focus leaves the fan buttons for the first slot's box, so a later
-    // key does not press them again.
+    // "I" or "O" clicked: the focus leaves the fan buttons for the first slot's box, so a later
+    // key does not press them again. Only after the click: taking the focus from a button that is
+    // still down would cancel the click.
     cPainelControle& k = janela.Controles();
     for (QPushButton* b : k.optLigaDesliga) {
-        connect(b, &QPushButton::pressed, this, [this] {
+        connect(b, &QPushButton::clicked, this, [this] {
             QCheckBox* caixa = m_janela.Comparacao().fraCorridas->chkCorrida[0];
             if (caixa->isVisible() && m_janela.Controles().optLigaDesliga[0]->isVisible())
                 caixa->setFocus(Qt::OtherFocusReason);

@@ -376,6 +376,7 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     for (int r = 1; r <= NumLinhasLevante; ++r) ordem << chkLevantes[size_t(r)] << txtLevante[size_t(r)];
     ordem << txtAberturaU << cmcCalcular2;
     for (int r = 0; r < NumLinhasPressao; ++r) ordem << chkPressPad[size_t(r)] << txtPressPad[size_t(r)];
+    ordem << chkCapturaAutomatica << txtTempoEstavel << chkSons;
     ordem << cmdSalvar << cmdFechar << cmdAjuda;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 
