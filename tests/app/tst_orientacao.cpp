@@ -57,10 +57,12 @@ struct cHistoricoEstado {
     explicit cHistoricoEstado(QLabel* rotulo)
     {
         relogio.setInterval(15);
-        QObject::connect(&relogio, &QTimer::timeout, [this, rotulo] {
-            if (textos.isEmpty() || textos.last() != rotulo->text()) textos << rotulo->text();
-        });
+        QObject::connect(&relogio, &QTimer::timeout, [this, rotulo] { Registra(rotulo->text()); });
         relogio.start();
+    }
+    void Registra(const QString& t)
+    {
+        if (textos.isEmpty() || textos.last() != t) textos << t;
     }
     bool Contem(const QString& inicio) const
     {
@@ -166,6 +168,10 @@ void TstOrientacao::linhaDeEstadoGuiaUmTesteInteiro()
     j.janela->show();
     j.janela->Carrega();
     cHistoricoEstado historico(j.Estado());
+    // Each sample's line is short-lived on a loaded machine: read it as the sample is announced
+    // (the label follows the same signal first).
+    QObject::connect(&j.s().Sequencia, &cSequenciaTeste::amostra, &historico.relogio,
+                     [&historico, rotulo = j.Estado()] { historico.Registra(rotulo->text()); });
     QVERIFY(j.Conectado());
     // The normal start-up is no alarm: neutral grey, and it says what happens.
     QVERIFY(AguardaCondicao([&] { return j.s().FlagTeste.TextoFlagTeste == QLatin1String("Iniciando"); }, 5000));

@@ -135,7 +135,12 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     Dispoe();
 }
 
-frmGauges::~frmGauges() = default;
+frmGauges::~frmGauges()
+{
+    // Every window and region goes while the system they borrow from still lives (the firmware
+    // screen hands the port back as it closes).
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void frmGauges::DefineAvisos(cAvisos* avisos)
 {
