@@ -36,10 +36,15 @@ xvfb-run -a -s "-screen 0 ${tela}x24" bash -c '
     sleep 2
     echo "janela: $(xdotool getwindowgeometry "$janela" | sed -n "s/.*Geometry: //p")"
   fi
-  t0=$(awk "{print \$14+\$15}" /proc/$pid/stat); s0=$(date +%s.%N)
+  # CPU time from the run time the scheduler counts for of every thread (nanoseconds): the
+  # clock-tick count of /proc/PID/stat samples a program that wakes for a fraction of a
+  # millisecond far too coarsely. Context switches say how often it is woken.
+  corre() { cat /proc/$pid/task/*/schedstat | awk "{n+=\$1} END{printf \"%d\", n}"; }
+  trocas() { cat /proc/$pid/task/*/status | awk "/_ctxt_switches/{n+=\$2} END{print n}"; }
+  t0=$(awk "{print \$14+\$15}" /proc/$pid/stat); r0=$(corre); s0=$(date +%s.%N); w0=$(trocas)
   sleep "$1"
-  t1=$(awk "{print \$14+\$15}" /proc/$pid/stat); s1=$(date +%s.%N)
+  t1=$(awk "{print \$14+\$15}" /proc/$pid/stat); r1=$(corre); s1=$(date +%s.%N); w1=$(trocas)
   hwm=$(awk "/VmHWM/{print \$2}" /proc/$pid/status)
   tck=$(getconf CLK_TCK)
-  awk -v a="$t0" -v b="$t1" -v c="$s0" -v d="$s1" -v k="$tck" -v m="$hwm" "BEGIN{printf \"whole program live for %.0f s: %.2f %% of one core, peak memory %.1f MiB\\n\", d-c, 100*(b-a)/k/(d-c), m/1024}"
+  awk -v a="$t0" -v b="$t1" -v r="$r0" -v q="$r1" -v c="$s0" -v d="$s1" -v k="$tck" -v m="$hwm" -v w="$((w1-w0))" "BEGIN{printf \"whole program live for %.0f s: %.2f %% of one core (clock ticks: %.2f %%), %.0f context switches/s, peak memory %.1f MiB\\n\", d-c, 100*(q-r)/1e9/(d-c), 100*(b-a)/k/(d-c), w/(d-c), m/1024}"
   kill $pid' "$bin" "$segundos" "$tamanho"

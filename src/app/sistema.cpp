@@ -152,6 +152,7 @@ void cSistema::CarregaInicio()
     const QString criados = AvisoArquivosCriados(configCriado, gardoCriado);
     if (!criados.isEmpty()) m_avisos.Mensagem(criados);
     CarregaOpcoesMaosLivres(Config.MaosLivres, m_avisos);
+    CapturaAutomatica.AtualizaEstado();
     GaranteRaizDados();
     Corridas.NovosEnsaiosVisiveis = Config.NovosEnsaiosVisiveis;
     Controle.TextoSetPoint = Config.TextoSetPoint.isEmpty() ? QStringLiteral("10") : Config.TextoSetPoint;

@@ -26,7 +26,22 @@ cCapturaAutomatica::cCapturaAutomatica(const cEnlace& enlace, const cMedicao& me
     // keeps measuring.
     m_relogio.setInterval(100);
     connect(&m_relogio, &QTimer::timeout, this, &cCapturaAutomatica::Avalia);
-    m_relogio.start();
+    AjustaRelogio();
+}
+
+void cCapturaAutomatica::AjustaRelogio()
+{
+    // Off, nothing is watched: the program is not woken ten times a second for it.
+    if (Ativa() == m_relogio.isActive()) return;
+    if (Ativa()) {
+        m_numAmostras = 0;
+        m_proximaAmostra = 0;
+        m_blocos = m_enlace.BlocosRecebidos;
+        m_desdeBloco.restart();
+        m_relogio.start();
+    } else {
+        m_relogio.stop();
+    }
 }
 
 bool cCapturaAutomatica::Ativa() const { return m_config.MaosLivres.CapturaAutomatica; }
@@ -123,6 +138,7 @@ void cCapturaAutomatica::Publica(Estado e)
 
 void cCapturaAutomatica::AtualizaEstado()
 {
+    AjustaRelogio();
     if (m_solicitando) return;
     Publica(Calcula());
 }

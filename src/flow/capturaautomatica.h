@@ -102,6 +102,7 @@ private:
     int m_numAmostras = 0;
     int m_proximaAmostra = 0;
     double MediaRecente() const;
+    void AjustaRelogio();
     // The point the static rule compares with, and whether the flow has left it since.
     int m_pontoReferencia = -1;
     bool m_saiu = false;

@@ -85,6 +85,8 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     m_resposta.Inicia(tamanho);
     if (limpar && !LimpaSerial(devidos, iniciada)) return false;
     Serial.Output(bytes);
+    // 10 bits a byte at 115200 baud: before then the reply cannot be whole.
+    Serial.AdiaRecepcao(int(qint64(tamanho) * 10 * 1000 / 115200));
     TimerCOMM.setInterval(intervaloMs);
     TimerCOMM.start();
     return true;
@@ -106,6 +108,7 @@ void cEnlace::AguardaRespostaDevida()
     // The wait ends as the link timer would: four of its intervals without a byte. The event
     // loop is not run here, so no other sender can start meanwhile.
     const int silencioMaximo = 4 * qMax(10, TimerCOMM.interval());
+    Serial.DefineLimiarRecepcao(1);
     const QString ultimoCompleto = UltimoComandoCompleto;
     QElapsedTimer silencio, total;
     silencio.start();
@@ -160,6 +163,7 @@ bool cEnlace::LimpaSerial(int devidos, bool iniciada)
     // may pause its sender for longer than the quiet gap). Bounded, so a controller that never
     // stops sending cannot hang the program.
     if (Serial.PortOpen()) {
+        Serial.DefineLimiarRecepcao(1);
         m_drenando = true;
         QElapsedTimer relogio;
         relogio.start();
@@ -188,6 +192,7 @@ bool cEnlace::LimpaSerial(int devidos, bool iniciada)
 void cEnlace::AbandonaTransacao()
 {
     TimerCOMM.stop();
+    Serial.DefineLimiarRecepcao(1);
     TimeoutsSeguidos = 0;
     m_resposta.Abandona();
     m_resposta.Descarta();
@@ -306,11 +311,15 @@ void cEnlace::RecepcaoSerial()
                 EnviaSemResposta(QByteArray(22, 'j'));
                 continue;
             case cMontagemResposta::Estado::Completa:
-                // Nothing is owed any more: the link timer has nothing to judge.
+                // Nothing is owed any more: the link timer has nothing to judge, and a stray
+                // byte is seen as it comes.
                 TimerCOMM.stop();
+                Serial.DefineLimiarRecepcao(1);
                 Decodifica(ComandoPendente, m_resposta.Resposta());
                 break;
-            case cMontagemResposta::Estado::Truncada: break;
+            case cMontagemResposta::Estado::Truncada:
+                Serial.DefineLimiarRecepcao(1);
+                break;
             }
             m_resposta.Descarta();
             FalhasSeguidas = 0;
@@ -320,9 +329,14 @@ void cEnlace::RecepcaoSerial()
         const int faltando = m_resposta.Faltando();
         if (ComandoPendente.isEmpty() || faltando <= 0 || faltando >= m_resposta.Tamanho() || faltando > 128) break;
         m_completando = true;
+        Serial.DefineLimiarRecepcao(faltando);
         const bool chegou = Serial.AguardaBytes(qMin(20, 3 + faltando * 87 / 1000));
         m_completando = false;
-        if (!chegou && Serial.InBufferCount() <= 0) break;
+        if (!chegou && Serial.InBufferCount() <= 0) {
+            // Slower than the line: the rest is taken piece by piece, as each comes.
+            Serial.DefineLimiarRecepcao(1);
+            break;
+        }
       }
     } catch (const std::exception& e) {
         // A garbled reply must not end a running test: drop it and go on.
@@ -375,6 +389,8 @@ void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
 
 void cEnlace::TickTimerCOMM()
 {
+    // A reply late or short: whatever part of it has come is taken as it comes.
+    Serial.DefineLimiarRecepcao(1);
     if (m_resposta.Faltando() == 0) {
         TimerCOMM.stop();
         return;

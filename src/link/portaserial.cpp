@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <termios.h>
 #include <unistd.h>
 
 cPortaSerial::cPortaSerial(QObject* pai) : QObject(pai)
@@ -15,10 +16,35 @@ cPortaSerial::cPortaSerial(QObject* pai) : QObject(pai)
         emit OnComm();
     });
     connect(&m_porta, &QSerialPort::errorOccurred, this, &cPortaSerial::TrataErro);
+    m_retomada.setSingleShot(true);
+    m_retomada.setTimerType(Qt::PreciseTimer);
+    connect(&m_retomada, &QTimer::timeout, this, &cPortaSerial::RetomaRecepcao);
+}
+
+void cPortaSerial::AdiaRecepcao(int ms)
+{
+    if (ms <= 0 || !m_porta.isOpen()) return;
+    for (QSocketNotifier* n : m_porta.findChildren<QSocketNotifier*>()) {
+        if (n->type() != QSocketNotifier::Read || !n->isEnabled()) continue;
+        n->setEnabled(false);
+        m_avisoAdiado = n;
+        m_retomada.start(ms);
+        return;
+    }
+}
+
+void cPortaSerial::RetomaRecepcao()
+{
+    m_retomada.stop();
+    if (m_avisoAdiado && m_porta.isOpen()) m_avisoAdiado->setEnabled(true);
+    m_avisoAdiado = nullptr;
 }
 
 int cPortaSerial::DefinePortOpen(bool abrir)
 {
+    // A port opens with the system reporting every byte.
+    m_limiar = 1;
+    RetomaRecepcao();
     if (!abrir) {
         if (m_porta.isOpen()) m_porta.close();
         return SemErro;
@@ -51,6 +77,7 @@ int cPortaSerial::ErroDeAbertura(QSerialPort::SerialPortError erro, bool acessiv
 
 bool cPortaSerial::AguardaBytes(int ms)
 {
+    RetomaRecepcao();
     return m_porta.isOpen() && m_porta.waitForReadyRead(ms);
 }
 
@@ -72,15 +99,30 @@ bool cPortaSerial::Output(const QByteArray& bytes)
     return m_porta.write(resto) == resto.size();
 }
 
+void cPortaSerial::DefineLimiarRecepcao(int bytes)
+{
+    // The line discipline reports input to poll only once VMIN bytes are waiting (VTIME 0); a
+    // non-blocking read still returns whatever is there, so a short reply is read by the time-out.
+    const int limiar = qBound(1, bytes, 255);
+    if (limiar == m_limiar || !m_porta.isOpen() || m_porta.handle() < 0) return;
+    termios t{};
+    if (::tcgetattr(m_porta.handle(), &t) != 0) return;
+    t.c_cc[VMIN] = cc_t(limiar);
+    t.c_cc[VTIME] = 0;
+    if (::tcsetattr(m_porta.handle(), TCSANOW, &t) == 0) m_limiar = limiar;
+}
+
 QByteArray cPortaSerial::Input()
 {
     if (!m_porta.isOpen()) return {};
+    RetomaRecepcao();
     return m_porta.readAll();
 }
 
 bool cPortaSerial::Descarta()
 {
     if (!m_porta.isOpen()) return false;
+    DefineLimiarRecepcao(1);
     m_porta.readAll();
     return m_porta.clear(QSerialPort::AllDirections);
 }

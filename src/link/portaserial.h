@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <QTimer>
 
 class cPortaSerial : public QObject
 {
@@ -29,6 +32,13 @@ public:
     QByteArray Input();
     // Discards pending input and output, the system's buffers included; false on failure.
     bool Descarta();
+    // Bytes the system gathers before it reports input (1: every byte). A reply of known length
+    // then wakes the program once instead of once for each piece the driver hands over.
+    void DefineLimiarRecepcao(int bytes);
+    int LimiarRecepcao() const { return m_limiar; }
+    // The bytes of a reply take this long on the wire: the port is not watched meanwhile, so
+    // the program is not woken by each piece the driver hands over before the reply can be whole.
+    void AdiaRecepcao(int ms);
     int CommEvent() const { return m_evento; }
     QString Caminho() const { return m_porta.portName(); }
 
@@ -49,4 +59,8 @@ private:
 
     QSerialPort m_porta;
     int m_evento = 0;
+    int m_limiar = 1;
+    void RetomaRecepcao();
+    QPointer<QSocketNotifier> m_avisoAdiado;
+    QTimer m_retomada;
 };

@@ -120,6 +120,11 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_teclas = new cTeclasAquisicao(*this, centro);
     // Hands-free tests: the next-point prompt, the sounds, no automatic capture under a window.
     m_prompt = new cPromptPonto(s.Sequencia, s.CapturaAutomatica, s.Controle, s.FlagTeste, s.Registros, centro);
+    // The test state has no signal of its own for every change (a test armed, given up): the
+    // prompt looks again at each live tick, and once a second without a bench; texts are set
+    // only on change. No timer of its own, so the program is not woken for it.
+    connect(&s, &cSistema::tickAtualizacao, m_prompt, &cPromptPonto::Atualiza);
+    connect(&s, &cSistema::leiturasPorSegundo, m_prompt, [this] { m_prompt->Atualiza(); });
     new cSonsEnsaio(s.Sequencia, s.Config, this);
     s.CapturaAutomatica.JanelaAberta = [] { return QApplication::activeModalWidget() != nullptr; };
     new cConfiguracoes(*this);

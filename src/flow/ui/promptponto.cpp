@@ -11,7 +11,6 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -73,12 +72,6 @@ cPromptPonto::cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutom
     lblContagem->setPalette(amarelo);
     hide();
 
-    // The test state has no signal of its own for every change (a test armed, given up):
-    // a light look four times a second keeps the prompt right; texts are set only on change.
-    auto* relogio = new QTimer(this);
-    relogio->setInterval(250);
-    connect(relogio, &QTimer::timeout, this, &cPromptPonto::Atualiza);
-    relogio->start();
     connect(&captura, &cCapturaAutomatica::estadoMudou, this, &cPromptPonto::Atualiza);
     connect(&flag, &cFlagTeste::flagTesteMudou, this, &cPromptPonto::Atualiza);
     connect(&sequencia, &cSequenciaTeste::pontoCapturado, this, &cPromptPonto::Atualiza);
