@@ -8,6 +8,7 @@
 #include "settings/ui/frmconfigescalas.h"
 #include "settings/ui/frmconfiggerais.h"
 #include "app/ui/frmgauges.h"
+#include "base/ui/arearolavel.h"
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
 #include "base/funcoes.h"
@@ -201,6 +202,7 @@ private slots:
     void janelaCresceEm1920();
     void logosNoTamanhoInicial();
     void tabAlcancaTodosOsControles();
+    void janelasCabemComLetraGrande();
 };
 
 void TstLayout::menusNumaOrdemComMnemonicos()
@@ -472,7 +474,18 @@ void TstLayout::janelaCresceEm1920()
     // The grown readouts still show the widest value whole.
     const QString largo = cPainelAoVivo::TextoMaisLargo();
     QVERIFY(QFontMetrics(v.lblNum[3]->font()).horizontalAdvance(largo) <= v.lblNum[3]->width());
-    // The table shows every column with no sideways scroll bar.
+    // At this size the table has room for every column: no sideways scroll bar; the dials move
+    // below it, clear of the table, the graph and the bar.
+    QVERIFY2(!g->horizontalScrollBar()->isVisible(), qPrintable(QString::number(g->width())));
+    QWidget* centro0 = j->centralWidget();
+    const QRect tabela = NoCentro(g, centro0), grafico = NoCentro(j->Comparacao().picGrafico1, centro0);
+    for (QWidget* d : {static_cast<QWidget*>(j->Gauges().picGauget), static_cast<QWidget*>(j->Gauges().picGauge2),
+                       static_cast<QWidget*>(j->Gauges().picVertical)}) {
+        const QRect r = NoCentro(d, centro0);
+        QVERIFY2(!r.intersects(tabela) && !r.intersects(grafico), qPrintable(d->objectName()));
+        QVERIFY2(r.width() >= 150 && r.height() >= 200, qPrintable(d->objectName()));
+    }
+    QVERIFY(!NoCentro(j->Gauges().picGauget, centro0).intersects(NoCentro(j->Gauges().picGauge2, centro0)));
     // The table shares out the room it has: with the width its columns need, every column
     // shows without a sideways scroll bar, and a wider table fills its width.
     const int barra = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
@@ -628,4 +641,72 @@ void TstLayout::tabAlcancaTodosOsControles()
 }
 
 QTEST_MAIN(TstLayout)
+// With the fonts of a 130 dpi setting every window fits a 1366x768 screen (a panel and the
+// title bar taken off), scrolling where it must, and every control can be brought into view.
+// At the normal font the scrolling bodies open whole, with no scroll bar.
+void TstLayout::janelasCabemComLetraGrande()
+{
+    const QSize tela(1366, 768 - 40 - 30);
+    auto controles = [](QWidget* w) {
+        QList<QWidget*> lista;
+        for (QWidget* c : w->findChildren<QWidget*>())
+            if (c->isVisibleTo(w) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy() &&
+                c->window() == w)
+                lista << c;
+        return lista;
+    };
+    {
+        cJanelaTeste j(m_raiz.path());
+        for (QWidget* w : Janelas(*j, this)) {
+            w->show();
+            QApplication::processEvents();
+            // (Where the test screen is large enough for the whole window.)
+            const QSize livre = w->screen()->availableGeometry().adjusted(0, 0, -8, -36).size();
+            if (w->sizeHint().width() > livre.width() || w->sizeHint().height() > livre.height()) {
+                w->hide();
+                continue;
+            }
+            for (cAreaRolavel* a : w->findChildren<cAreaRolavel*>()) {
+                QVERIFY2(!a->verticalScrollBar()->isVisible() && !a->horizontalScrollBar()->isVisible(),
+                         qPrintable(w->objectName()));
+            }
+            w->hide();
+        }
+    }
+    const QFont antes = QApplication::font();
+    QFont grande = antes;
+    grande.setPointSizeF(antes.pointSizeF() * 130.0 / 96.0);
+    QApplication::setFont(grande);
+    QStringList faltas;
+    {
+        cJanelaTeste j(m_raiz.path());
+        for (QWidget* w : Janelas(*j, this)) {
+            w->show();
+            QApplication::processEvents();
+            const QString nome = w->objectName();
+            const QSize minimo = w->minimumSizeHint().expandedTo(w->minimumSize());
+            if (minimo.width() > tela.width() || minimo.height() > tela.height())
+                faltas << QStringLiteral("%1 não cabe: %2x%3").arg(nome).arg(minimo.width()).arg(minimo.height());
+            w->resize(w->size().boundedTo(tela));
+            QApplication::processEvents();
+            for (QWidget* c : controles(w)) {
+                // Scrolled to as the focus would scroll to it: its text cursor comes into view.
+                bool rola = false;
+                for (cAreaRolavel* a : w->findChildren<cAreaRolavel*>())
+                    if (a->widget()->isAncestorOf(c)) {
+                        a->ensureWidgetVisible(c, 0, 0);
+                        rola = true;
+                    }
+                QApplication::processEvents();
+                const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+                if (rola ? !w->rect().intersects(r) : !w->rect().contains(r))
+                    faltas << nome + QStringLiteral(": ") + c->objectName() + QStringLiteral(" fora da janela");
+            }
+            w->hide();
+        }
+    }
+    QApplication::setFont(antes);
+    QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+}
+
 #include "tst_layout.moc"

@@ -474,12 +474,43 @@ void frmGauges::Dispoe()
     const int topoControles = fundoControles - k.fraOrificios->height();
     const int xFlag = sw - 118;
 
+    cPainelComparacao& cp = *m_comparacao;
+    const bool vis = cp.TelaVisualizacao;
+    const int topoFaixa = 140;
+    // The graph never reaches into the control row.
+    const int fundoUtil = topoControles - 6;
+    const int xGrafico = int(sw * 0.17 + 20);
+    const int larguraGrafico = int(sw * 0.42);
+    // Acquisition screen on a wide window: the results table takes the width all its columns
+    // need (eight whole rows high); the two dials move below it, beside the graph, and the bar
+    // keeps the right edge, as long as each keeps a useful size. Otherwise the table shares the
+    // graph's width and scrolls sideways.
+    const int larguraTabelaToda = cp.Grid1->LarguraNecessaria();
+    const int alturaTabelaLarga = cp.Grid1->AlturaParaLinhas(8, larguraTabelaToda);
+    const int xBarraLarga = qMax(int(sw * 0.87), xGrafico + larguraTabelaToda + 8);
+    const int xDials = xGrafico + larguraGrafico + 12;
+    const QRect areaDials(xDials, topoFaixa + alturaTabelaLarga + 8, xBarraLarga - 8 - xDials,
+                          fundoUtil - (topoFaixa + alturaTabelaLarga + 8));
+    const bool tabelaLarga = !vis && larguraTabelaToda > larguraGrafico && sw - 8 - xBarraLarga >= 140 &&
+                             areaDials.height() >= 360 && areaDials.width() >= 300;
+
     // Dials and bar, faces redrawn for the new sizes.
-    g.picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
-    // On the shortest windows the second dial would start a pixel inside the first.
-    const int topoGauge2 = qMax(int(sh * 0.58 + 18) - 40, g.picGauget->geometry().bottom() + 1);
-    g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
-    g.picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
+    if (tabelaLarga) {
+        const int alturaGauge1 = int(areaDials.height() * 0.55);
+        g.picGauget->setGeometry(areaDials.x(), areaDials.y(), areaDials.width(), alturaGauge1);
+        const int largura2 = int(areaDials.width() * 0.75);
+        g.picGauge2->setGeometry(areaDials.x() + (areaDials.width() - largura2) / 2, areaDials.y() + alturaGauge1 + 1,
+                                 largura2, areaDials.height() - alturaGauge1 - 1);
+    } else {
+        g.picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
+        // On the shortest windows the second dial would start a pixel inside the first.
+        const int topoGauge2 = qMax(int(sh * 0.58 + 18) - 40, g.picGauget->geometry().bottom() + 1);
+        g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
+    }
+    if (tabelaLarga)
+        g.picVertical->setGeometry(xBarraLarga, 192 - 40, sw - 8 - xBarraLarga, int(sh * 0.64 - 90));
+    else
+        g.picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
     g.RedesenhaFundos();
 
     // Live panel: the left column, from under the intake/exhaust buttons down to the state text.
@@ -513,8 +544,6 @@ void frmGauges::Dispoe()
     k.lblFundoConfPID->setGeometry(aoVivo.right() + 10, topoControles - 6 - pid.height(), pid.width(), pid.height());
 
     // Comparison region. Top band: the screen toggles, the slot panel and the test data panel.
-    cPainelComparacao& cp = *m_comparacao;
-    const int xGrafico = int(sw * 0.17 + 20);
     // The screen toggles follow the intake/exhaust buttons; the slot panel comes after them.
     cp.tbtnVariaveisW->setGeometry(126, 4, 48, 30);
     cp.tbtnGraficoW->setGeometry(176, 4, 48, 30);
@@ -532,11 +561,7 @@ void frmGauges::Dispoe()
     m_calibracao->cmdZerar->setGeometry(xCal, 42, larguraCal, 28);
     cp.fraDadosEnsaio->setGeometry(xDados, 4, sw - xDados - 5, 132);
     m_logos->Dispoe(xCal + larguraCal + 2, xDados - 2, 4, 132);
-    const int topoFaixa = 140;
     m_logos->Dispoe(xCorridas + larguraCorridas + 6 + 72, xDados, 4, 132);
-    // The graph never reaches into the control row.
-    const int fundoUtil = topoControles - 6;
-    const bool vis = cp.TelaVisualizacao;
     m_teclas->cmdLocal->setVisible(!vis);
     for (QWidget* w : {static_cast<QWidget*>(m_aoVivo->fraRT), static_cast<QWidget*>(g.picGauget),
                        static_cast<QWidget*>(g.picGauge2), static_cast<QWidget*>(g.picVertical)}) {
@@ -555,9 +580,12 @@ void frmGauges::Dispoe()
         // Dragged to the far left the browser keeps its previous width.
         if (xDivisor > 10) cp.Navegador->setGeometry(4, topoFaixa, xDivisor - 10, altura);
         cp.lblCO->raise();
+    } else if (tabelaLarga) {
+        cp.Grid1->setGeometry(xGrafico, topoFaixa, larguraTabelaToda, alturaTabelaLarga);
+        const int topo = topoFaixa + alturaTabelaLarga + 6;
+        cp.picGrafico1->setGeometry(xGrafico, topo, larguraGrafico, qMax(100, fundoUtil - topo));
     } else {
         const int SH = sh + 40;
-        const int larguraGrafico = int(sw * 0.42);
         // The table shows at least six whole rows, as long as the graph below keeps 200 px
         // (large font settings make rows taller); the graph takes what is left.
         const int seisLinhas = topoFaixa + cp.Grid1->AlturaParaLinhas(6, larguraGrafico) + 4;

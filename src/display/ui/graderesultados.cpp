@@ -63,6 +63,11 @@ int cGradeResultados::LarguraBase() const
     return total;
 }
 
+int cGradeResultados::LarguraNecessaria() const
+{
+    return LarguraBase() + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 1;
+}
+
 int cGradeResultados::AlturaParaLinhas(int linhas, int largura) const
 {
     const int quadro = 2 * frameWidth();

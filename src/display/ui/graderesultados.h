@@ -15,6 +15,8 @@ public:
     cTabelaResultados* Modelo() const { return m_modelo; }
     // Height that shows the titles and this many whole rows at the given width.
     int AlturaParaLinhas(int linhas, int largura) const;
+    // Width that shows every column at its least width, the frame and a vertical bar included.
+    int LarguraNecessaria() const;
     // Column widths for the table's width: the grid's own, or stretched to fill the room.
     void AjustaColunas();
 

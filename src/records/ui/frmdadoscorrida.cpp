@@ -1,4 +1,6 @@
 #include "records/ui/frmdadoscorrida.h"
+
+#include "base/ui/arearolavel.h"
 #include "base/ui/filtrocp1252.h"
 #include "settings/notificadorconfig.h"
 
@@ -336,7 +338,12 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setSpacing(0);
-    raiz->addWidget(m_paginas, 1);
+    // The pages scroll when the screen is too small for them; the buttons always show.
+    auto* area = new cAreaRolavel(this);
+    auto* corpo = new QVBoxLayout(area->Corpo());
+    corpo->setContentsMargins(0, 0, 0, 0);
+    corpo->addWidget(m_paginas);
+    raiz->addWidget(area, 1);
     raiz->addSpacing(6);
     raiz->addLayout(botoes);
 
@@ -396,6 +403,7 @@ QString frmDadosCorrida::PastaAtual() const { return m_pasta; }
 void frmDadosCorrida::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    LimitaATela(this);
     Prepara();
 }
 

@@ -1,4 +1,6 @@
 #include "settings/ui/frmconfiggerais.h"
+
+#include "base/ui/arearolavel.h"
 #include "settings/notificadorconfig.h"
 
 #include "base/avisos.h"
@@ -47,7 +49,12 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     setObjectName(QStringLiteral("frmConfigGerais"));
     setWindowTitle(TituloPrograma + QStringLiteral(" - Configurações Gerais"));
     AplicaIcone(this);
-    auto* principal = new QVBoxLayout(this);
+    // The settings scroll when the screen is too small for them; the buttons always show.
+    auto* externo = new QVBoxLayout(this);
+    auto* area = new cAreaRolavel(this);
+    externo->addWidget(area, 1);
+    auto* principal = new QVBoxLayout(area->Corpo());
+    principal->setContentsMargins(0, 0, 0, 0);
     auto* colunas = new QHBoxLayout;
     principal->addLayout(colunas);
     const int larguraCaixa = fontMetrics().horizontalAdvance(QStringLiteral("00000,000")) + 12;
@@ -165,7 +172,7 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     botoes->addWidget(cmdSalvar);
     botoes->addWidget(cmdFechar);
     botoes->addWidget(cmdAjuda);
-    principal->addLayout(botoes);
+    externo->addLayout(botoes);
     cmdAjuda->setProperty("semValidar", true);
     cmdFechar->setProperty("semValidar", true);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::ConfigGerais, m_avisos); });
@@ -182,6 +189,7 @@ void frmConfigGerais::showEvent(QShowEvent* e)
 {
     Preenche();
     QDialog::showEvent(e);
+    LimitaATela(this);
 }
 
 void frmConfigGerais::Preenche()
