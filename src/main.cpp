@@ -5,6 +5,11 @@
 
 int main(int argc, char** argv)
 {
+    // A font setting a little above normal (130 dpi on a 1366x768 laptop) enlarges the text,
+    // which every window follows, and keeps one pixel a pixel: scaling the whole interface by
+    // 1.35 would make the smallest main window taller than such a screen. From 1.75 up the
+    // interface scales as a whole.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrino"));
     QApplication::setApplicationVersion(QStringLiteral("1.52"));

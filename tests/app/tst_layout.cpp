@@ -49,6 +49,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -680,6 +681,10 @@ void TstLayout::janelasCabemComLetraGrande()
     QStringList faltas;
     {
         cJanelaTeste j(m_raiz.path());
+        // The smallest main window keeps the live rows' titles whole.
+        QApplication::processEvents();
+        for (QGroupBox* g : j->AoVivo().fraVar)
+            if (QFontMetrics(g->font()).horizontalAdvance(g->title()) + 12 > g->width()) faltas << g->title() + QStringLiteral(" cortado");
         for (QWidget* w : Janelas(*j, this)) {
             w->show();
             QApplication::processEvents();

@@ -50,14 +50,41 @@ protected:
         const int opcoes = Qt::AlignCenter | Qt::TextWordWrap;
         QFont f = font();
         const qreal maximo = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+        bool cabe = false;
         for (qreal tamanho = maximo; tamanho >= 6; tamanho -= 0.5) {
             f.setPointSizeF(tamanho);
             const QRect precisa = QFontMetrics(f).boundingRect(area, opcoes, text());
-            if (precisa.width() <= area.width() && precisa.height() <= area.height()) break;
+            cabe = precisa.width() <= area.width() && precisa.height() <= area.height();
+            if (cabe) break;
         }
         p.setFont(f);
         p.setPen(palette().color(foregroundRole()));
-        p.drawText(area, opcoes, text());
+        if (cabe) {
+            p.drawText(area, opcoes, text());
+            return;
+        }
+        // Too long even small (a large font setting on the narrowest window): the lines that
+        // fit, the last one ending in an ellipsis, never a line cut through; the tooltip has it all.
+        const QFontMetrics fm(f);
+        const int linhas = qMax(1, area.height() / fm.lineSpacing());
+        QStringList saida;
+        QString resto = text().simplified();
+        for (int i = 0; i < linhas && !resto.isEmpty(); ++i) {
+            if (i == linhas - 1) {
+                saida << fm.elidedText(resto, Qt::ElideRight, area.width());
+                break;
+            }
+            // As many whole words as the width takes.
+            int corte = resto.size();
+            while (corte > 0 && fm.horizontalAdvance(resto.left(corte)) > area.width()) {
+                const int espaco = resto.lastIndexOf(QLatin1Char(' '), corte - 1);
+                corte = espaco > 0 ? espaco : 0;
+            }
+            if (corte == 0) corte = resto.size();
+            saida << resto.left(corte);
+            resto = resto.mid(corte).trimmed();
+        }
+        p.drawText(area, Qt::AlignCenter, saida.join(QLatin1Char('\n')));
     }
 };
 

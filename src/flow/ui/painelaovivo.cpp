@@ -147,6 +147,19 @@ void cPainelAoVivo::AjustaLinhas()
     const QMargins m = caixa->layout()->contentsMargins();
     const int largura = caixa->contentsRect().width() - m.left() - m.right();
     if (largura <= 0) return;
+    // Row titles whole: a large font setting on the narrowest panel takes them a little smaller.
+    auto* fator = qobject_cast<QGroupBox*>(lblNum[8]->parentWidget());
+    QFont fonteTitulo = fraRT->font();
+    for (qreal pt = fonteTitulo.pointSizeF(); pt > 6; pt -= 0.5) {
+        fonteTitulo.setPointSizeF(pt);
+        const QFontMetrics ft(fonteTitulo);
+        int maior = fator ? ft.horizontalAdvance(fator->title()) : 0;
+        for (QGroupBox* g : fraVar) maior = qMax(maior, ft.horizontalAdvance(g->title()));
+        if (maior + 12 <= caixa->width()) break;
+    }
+    for (QGroupBox* g : fraVar)
+        if (g->font() != fonteTitulo) g->setFont(fonteTitulo);
+    if (fator && fator->font() != fonteTitulo) fator->setFont(fonteTitulo);
     // Height a readout may take: the panel shared by its nine rows, less each row's title.
     const int titulo = QFontMetrics(caixa->font()).height() + 8;
     const int alturaMaxima = qMax(AlturaLinha, (fraRT->contentsRect().height() - 8 - 9 * EspacoLinha) / 9 - titulo);
