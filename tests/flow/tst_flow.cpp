@@ -4,6 +4,7 @@
 #include "base/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
+#include "sistemaconectado.h"
 #include "flow/calibracao.h"
 #include "flow/fluxo.h"
 #include "flow/sequencia.h"
@@ -41,15 +42,7 @@ struct cBancoConectado {
     bool ok = false;
     explicit cBancoConectado(int porta = 1)
     {
-        s.Variaveis.CarregaDescritores();
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), 10, 0, 0);
-        s.Enlace.LeituraHabilitada = true;
-        s.TimerUpdate.start();
-        s.Enlace.DefinePorta(porta);
-        s.Conexao.AbrePorta(false, false);
-        ok = AguardaCondicao([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 8000);
+        ok = ConectaAoBanco(s, porta);
     }
     // Waits until the disc has stopped.
     bool DiscoParado() { return AguardaCondicao([this] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 5000); }

@@ -5,6 +5,7 @@
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
 #include "bancosimulado.h"
+#include "sistemaconectado.h"
 #include "base/aguarda.h"
 #include "base/funcoes.h"
 #include "display/ui/painelgauges.h"
@@ -62,16 +63,7 @@ struct cBancoConectado {
     bool ok = false;
     explicit cBancoConectado(int porta = 1)
     {
-        s.Variaveis.CarregaDescritores();
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), 10, 0, 0);
-        s.Enlace.LeituraHabilitada = true;
-        s.TimerUpdate.start();
-        s.Enlace.DefinePorta(porta);
-        s.Conexao.AbrePorta(false, false);
-        ok = AguardaCondicao(
-            [this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 8000);
+        ok = ConectaAoBanco(s, porta);
     }
     bool DiscoParado() { return AguardaCondicao([this] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 5000); }
     // The orifice a head of this size fits, the status timer running: ready for the fan.
@@ -119,6 +111,16 @@ cOpcoesMaosLivres Automatica(int segundos)
     o.TempoEstavel = segundos;
     o.Sons = false;
     return o;
+}
+
+// A three-point static test armed hands-free with this stable time, the disc ready, the fan on.
+bool EstaticoAutomaticoLigado(cBancoConectado& b, const QString& pasta, int segundos)
+{
+    cSistema& s = b.s;
+    PreparaProximo(s, pasta, QStringLiteral("Estático"));
+    s.CapturaAutomatica.DefineOpcoes(Automatica(segundos), b.avisos);
+    s.Sequencia.ArmaTeste(Estatico3());
+    return b.PreparaDisco() && s.Controle.LigaDesligaFluxo(false);
 }
 
 std::unique_ptr<cRegistrosTeste> LeTeste(const QString& caminho)
@@ -485,11 +487,7 @@ void TstMaosLivres::levanteParadoNaoDaSegundoPonto()
     QVERIFY(b.ok);
     cSistema& s = b.s;
     QTemporaryDir pasta;
-    PreparaProximo(s, pasta.path(), QStringLiteral("Estático"));
-    s.CapturaAutomatica.DefineOpcoes(Automatica(1), b.avisos);
-    s.Sequencia.ArmaTeste(Estatico3());
-    QVERIFY(b.PreparaDisco());
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(EstaticoAutomaticoLigado(b, pasta.path(), 1));
     QVERIFY(Espera([&] { return s.Sequencia.PontoAtual == 1; }, 90000));
     // Stable again after about 12 s; 30 s with the same lift give nothing.
     QVERIFY(!Espera([&] { return s.Sequencia.PontoAtual != 1 || s.Sequencia.Capturando(); }, 30000));
@@ -571,11 +569,7 @@ void TstMaosLivres::semCapturaComDadosVelhos()
     QVERIFY(b.ok);
     cSistema& s = b.s;
     QTemporaryDir pasta;
-    PreparaProximo(s, pasta.path(), QStringLiteral("Estático"));
-    s.CapturaAutomatica.DefineOpcoes(Automatica(8), b.avisos);
-    s.Sequencia.ArmaTeste(Estatico3());
-    QVERIFY(b.PreparaDisco());
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(EstaticoAutomaticoLigado(b, pasta.path(), 8));
     QVERIFY(Espera([&] { return s.CapturaAutomatica.EstadoAtual() == E::Contando; }, 90000));
     QVERIFY(s.CapturaAutomatica.SegundosRestantes() >= 6);
     QVERIFY(sim.Comando(falha));
@@ -598,11 +592,7 @@ void TstMaosLivres::avisoAbertoSuspendeCaptura()
     QVERIFY(b.ok);
     cSistema& s = b.s;
     QTemporaryDir pasta;
-    PreparaProximo(s, pasta.path(), QStringLiteral("Estático"));
-    s.CapturaAutomatica.DefineOpcoes(Automatica(2), b.avisos);
-    s.Sequencia.ArmaTeste(Estatico3());
-    QVERIFY(b.PreparaDisco());
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(EstaticoAutomaticoLigado(b, pasta.path(), 2));
     QVERIFY(Espera([&] { return s.CapturaAutomatica.EstadoAtual() == E::Contando; }, 90000));
     QList<E> estados;
     connect(&s.CapturaAutomatica, &cCapturaAutomatica::estadoMudou, &s,

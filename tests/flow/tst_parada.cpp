@@ -5,6 +5,7 @@
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/teclasaquisicao.h"
 #include "bancosimulado.h"
+#include "sistemaconectado.h"
 #include "base/aguarda.h"
 #include "base/funcoes.h"
 #include "flow/sequencia.h"
@@ -36,16 +37,7 @@ struct cBancoConectado {
     bool ok = false;
     explicit cBancoConectado(int porta = 1)
     {
-        s.Variaveis.CarregaDescritores();
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), 10, 0, 0);
-        s.Enlace.LeituraHabilitada = true;
-        s.TimerUpdate.start();
-        s.Enlace.DefinePorta(porta);
-        s.Conexao.AbrePorta(false, false);
-        ok = Espera([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; },
-                    8000);
+        ok = ConectaAoBanco(s, porta);
     }
     bool DiscoParado() { return Espera([this] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 8000); }
     // Selects an orifice and waits until the disc has turned there.

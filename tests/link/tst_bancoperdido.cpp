@@ -6,6 +6,7 @@
 #include "app/ui/frmmsgbox.h"
 #include "app/ui/painelstatus.h"
 #include "bancosimulado.h"
+#include "sistemaconectado.h"
 #include "base/aguarda.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
@@ -54,16 +55,7 @@ struct cBancoConectado {
     {
         if (outros) s.DefineAvisos(outros);
         if (antes) antes(s);
-        s.Variaveis.CarregaDescritores();
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.6, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Ki"), 0.0015, 0, 0);
-        s.Variaveis.EscreveVariavel(QStringLiteral("CargaAjustada"), 30, 0, 0);
-        s.Enlace.LeituraHabilitada = true;
-        s.TimerUpdate.start();
-        s.Enlace.DefinePorta(1);
-        s.Conexao.AbrePorta(false, false);
-        ok = Espera([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; },
-                    8000);
+        ok = ConectaAoBanco(s, 1, 30);
     }
     bool BlocosNovos(int n, int ms = 4000)
     {
