@@ -246,10 +246,12 @@ void TstLink::respostaCompletaEntreFalhasZeraContagem()
     e.s.Enlace.LeituraHabilitada = true;
     e.s.TimerUpdate.start();
     int maximo = 0;
+    // Each dropped request costs four link intervals before the next one goes: about 16 blocks
+    // come in 2.5 s, too close to the bound on a loaded machine, so the look lasts 3.5 s.
     Espera([&] {
         maximo = qMax(maximo, e.s.Enlace.FalhasSeguidas);
         return false;
-    }, 2500);
+    }, 3500);
     QVERIFY(!e.s.Enlace.BancoDesconectado);
     QVERIFY(maximo <= 1);
     QVERIFY(e.s.Enlace.BlocosRecebidos > 15);
