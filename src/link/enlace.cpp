@@ -85,11 +85,23 @@ bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs,
     m_resposta.Inicia(tamanho);
     if (limpar && !LimpaSerial(devidos, iniciada)) return false;
     Serial.Output(bytes);
-    // 10 bits a byte at 115200 baud: before then the reply cannot be whole.
-    Serial.AdiaRecepcao(int(qint64(tamanho) * 10 * 1000 / 115200));
     TimerCOMM.setInterval(intervaloMs);
     TimerCOMM.start();
+    if (nome == QLatin1String("LER OutPC")) RecebeNoLugar(tamanho);
     return true;
+}
+
+void cEnlace::RecebeNoLugar(int tamanho)
+{
+    // The live block is asked 16 times a second and comes at line speed (10 bits a byte at
+    // 115200 baud), plus a moment for the controller to begin: it is awaited here and read
+    // whole, instead of waking the event loop for each piece the driver hands over. A reply
+    // that is late or slow is then taken as it comes, as any other.
+    QThread::usleep((unsigned long)(qint64(tamanho) * 10 * 1000000 / 115200 + 300));
+    if (!Serial.PortOpen()) return;
+    // What came is read now (the port reports it to the receive handler at once).
+    Serial.AguardaBytes(0);
+    if (Serial.InBufferCount() > 0) RecepcaoSerial();
 }
 
 bool cEnlace::RespostaDevida() const

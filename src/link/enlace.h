@@ -136,6 +136,8 @@ signals:
 
 private:
     void RecepcaoSerial();
+    // Waits out a short reply's wire time and takes what came.
+    void RecebeNoLugar(int tamanho);
     void TickTimerCOMM();
     void IniciaRecuperacaoUSB();
     void PollRecuperacaoUSB();

@@ -3,9 +3,9 @@
 #include "base/caminhos.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cerrno>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,35 +16,12 @@ cPortaSerial::cPortaSerial(QObject* pai) : QObject(pai)
         emit OnComm();
     });
     connect(&m_porta, &QSerialPort::errorOccurred, this, &cPortaSerial::TrataErro);
-    m_retomada.setSingleShot(true);
-    m_retomada.setTimerType(Qt::PreciseTimer);
-    connect(&m_retomada, &QTimer::timeout, this, &cPortaSerial::RetomaRecepcao);
-}
-
-void cPortaSerial::AdiaRecepcao(int ms)
-{
-    if (ms <= 0 || !m_porta.isOpen()) return;
-    for (QSocketNotifier* n : m_porta.findChildren<QSocketNotifier*>()) {
-        if (n->type() != QSocketNotifier::Read || !n->isEnabled()) continue;
-        n->setEnabled(false);
-        m_avisoAdiado = n;
-        m_retomada.start(ms);
-        return;
-    }
-}
-
-void cPortaSerial::RetomaRecepcao()
-{
-    m_retomada.stop();
-    if (m_avisoAdiado && m_porta.isOpen()) m_avisoAdiado->setEnabled(true);
-    m_avisoAdiado = nullptr;
 }
 
 int cPortaSerial::DefinePortOpen(bool abrir)
 {
     // A port opens with the system reporting every byte.
     m_limiar = 1;
-    RetomaRecepcao();
     if (!abrir) {
         if (m_porta.isOpen()) m_porta.close();
         return SemErro;
@@ -77,8 +54,14 @@ int cPortaSerial::ErroDeAbertura(QSerialPort::SerialPortError erro, bool acessiv
 
 bool cPortaSerial::AguardaBytes(int ms)
 {
-    RetomaRecepcao();
-    return m_porta.isOpen() && m_porta.waitForReadyRead(ms);
+    if (!m_porta.isOpen()) return false;
+    // A look without waiting asks the system how much is there: the port's own wait would also
+    // report a time-out as an error each time nothing is.
+    if (ms <= 0 && m_porta.handle() >= 0) {
+        int n = 0;
+        if (::ioctl(m_porta.handle(), FIONREAD, &n) == 0 && n < m_limiar) return false;
+    }
+    return m_porta.waitForReadyRead(ms);
 }
 
 bool cPortaSerial::Output(const QByteArray& bytes)
@@ -115,7 +98,6 @@ void cPortaSerial::DefineLimiarRecepcao(int bytes)
 QByteArray cPortaSerial::Input()
 {
     if (!m_porta.isOpen()) return {};
-    RetomaRecepcao();
     return m_porta.readAll();
 }
 

@@ -3,10 +3,7 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QSerialPort>
-#include <QSocketNotifier>
-#include <QTimer>
 
 class cPortaSerial : public QObject
 {
@@ -36,9 +33,6 @@ public:
     // then wakes the program once instead of once for each piece the driver hands over.
     void DefineLimiarRecepcao(int bytes);
     int LimiarRecepcao() const { return m_limiar; }
-    // The bytes of a reply take this long on the wire: the port is not watched meanwhile, so
-    // the program is not woken by each piece the driver hands over before the reply can be whole.
-    void AdiaRecepcao(int ms);
     int CommEvent() const { return m_evento; }
     QString Caminho() const { return m_porta.portName(); }
 
@@ -60,7 +54,4 @@ private:
     QSerialPort m_porta;
     int m_evento = 0;
     int m_limiar = 1;
-    void RetomaRecepcao();
-    QPointer<QSocketNotifier> m_avisoAdiado;
-    QTimer m_retomada;
 };

@@ -71,6 +71,8 @@ private slots:
     void bytesSemComandoPendenteSaoSobra();
     void tresFalhasSeguidasDerrubamOBanco();
     void respostaCompletaEntreFalhasZeraContagem();
+    void blocoDoTickLidoNoProprioTick_data();
+    void blocoDoTickLidoNoProprioTick();
     void adaptadorDesplugadoReabreSozinho();
     void identidadeEAtrito();
 
@@ -255,6 +257,41 @@ void TstLink::respostaCompletaEntreFalhasZeraContagem()
     QVERIFY(!e.s.Enlace.BancoDesconectado);
     QVERIFY(maximo <= 1);
     QVERIFY(e.s.Enlace.BlocosRecebidos > 15);
+}
+
+void TstLink::blocoDoTickLidoNoProprioTick_data()
+{
+    QTest::addColumn<int>("atraso");
+    QTest::newRow("ritmo da linha") << 0;
+    QTest::newRow("20 ms atrasado") << 20;
+}
+
+void TstLink::blocoDoTickLidoNoProprioTick()
+{
+    // At line speed the block a tick asks for is read whole before that tick ends, so the
+    // screen never shows a block one tick old; a block that comes late is taken when it comes,
+    // and the tick does not wait for it.
+    QFETCH(int, atraso);
+    cBancoSimulado sim;
+    QVERIFY(sim.Pronto());
+    if (atraso > 0) QVERIFY(sim.Comando(QStringLiteral("atraso %1").arg(atraso)));
+    cEnlaceDireto e;
+    int ticks = 0, lidosNoTick = 0;
+    QObject::connect(&e.s, &cSistema::tickAtualizacao, &e.s, [&] {
+        ++ticks;
+        if (!e.s.Enlace.RespostaDevida()) ++lidosNoTick;
+    });
+    e.s.Enlace.LeituraHabilitada = true;
+    e.s.TimerUpdate.start();
+    AguardaProcessando(3000);
+    e.s.TimerUpdate.stop();
+    QVERIFY(ticks > 30);
+    QCOMPARE(e.s.Enlace.FalhasSeguidas, 0);
+    QVERIFY2(e.s.Enlace.BlocosRecebidos >= quint64(ticks) - 2, qPrintable(QString::number(e.s.Enlace.BlocosRecebidos)));
+    if (atraso == 0)
+        QVERIFY2(lidosNoTick * 4 >= ticks, qPrintable(QStringLiteral("%1 de %2").arg(lidosNoTick).arg(ticks)));
+    else
+        QCOMPARE(lidosNoTick, 0);
 }
 
 void TstLink::adaptadorDesplugadoReabreSozinho()
