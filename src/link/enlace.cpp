@@ -120,7 +120,6 @@ void cEnlace::AguardaRespostaDevida()
     // The wait ends as the link timer would: four of its intervals without a byte. The event
     // loop is not run here, so no other sender can start meanwhile.
     const int silencioMaximo = 4 * qMax(10, TimerCOMM.interval());
-    Serial.DefineLimiarRecepcao(1);
     const QString ultimoCompleto = UltimoComandoCompleto;
     QElapsedTimer silencio, total;
     silencio.start();
@@ -175,7 +174,6 @@ bool cEnlace::LimpaSerial(int devidos, bool iniciada)
     // may pause its sender for longer than the quiet gap). Bounded, so a controller that never
     // stops sending cannot hang the program.
     if (Serial.PortOpen()) {
-        Serial.DefineLimiarRecepcao(1);
         m_drenando = true;
         QElapsedTimer relogio;
         relogio.start();
@@ -204,7 +202,6 @@ bool cEnlace::LimpaSerial(int devidos, bool iniciada)
 void cEnlace::AbandonaTransacao()
 {
     TimerCOMM.stop();
-    Serial.DefineLimiarRecepcao(1);
     TimeoutsSeguidos = 0;
     m_resposta.Abandona();
     m_resposta.Descarta();
@@ -323,15 +320,11 @@ void cEnlace::RecepcaoSerial()
                 EnviaSemResposta(QByteArray(22, 'j'));
                 continue;
             case cMontagemResposta::Estado::Completa:
-                // Nothing is owed any more: the link timer has nothing to judge, and a stray
-                // byte is seen as it comes.
+                // Nothing is owed any more: the link timer has nothing to judge.
                 TimerCOMM.stop();
-                Serial.DefineLimiarRecepcao(1);
                 Decodifica(ComandoPendente, m_resposta.Resposta());
                 break;
-            case cMontagemResposta::Estado::Truncada:
-                Serial.DefineLimiarRecepcao(1);
-                break;
+            case cMontagemResposta::Estado::Truncada: break;
             }
             m_resposta.Descarta();
             FalhasSeguidas = 0;
@@ -340,15 +333,15 @@ void cEnlace::RecepcaoSerial()
         // few milliseconds at most, rather than waking the event loop for every piece of it.
         const int faltando = m_resposta.Faltando();
         if (ComandoPendente.isEmpty() || faltando <= 0 || faltando >= m_resposta.Tamanho() || faltando > 128) break;
+        // The system is asked to report only once the whole rest is in: one wake, not one per
+        // piece. Outside this wait every byte is reported, so a stray one is seen as it comes.
         m_completando = true;
         Serial.DefineLimiarRecepcao(faltando);
         const bool chegou = Serial.AguardaBytes(qMin(20, 3 + faltando * 87 / 1000));
+        Serial.DefineLimiarRecepcao(1);
         m_completando = false;
-        if (!chegou && Serial.InBufferCount() <= 0) {
-            // Slower than the line: the rest is taken piece by piece, as each comes.
-            Serial.DefineLimiarRecepcao(1);
-            break;
-        }
+        // Slower than the line: the rest is taken piece by piece, as each comes.
+        if (!chegou && Serial.InBufferCount() <= 0) break;
       }
     } catch (const std::exception& e) {
         // A garbled reply must not end a running test: drop it and go on.
@@ -401,8 +394,6 @@ void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
 
 void cEnlace::TickTimerCOMM()
 {
-    // A reply late or short: whatever part of it has come is taken as it comes.
-    Serial.DefineLimiarRecepcao(1);
     if (m_resposta.Faltando() == 0) {
         TimerCOMM.stop();
         return;

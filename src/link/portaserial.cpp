@@ -104,7 +104,6 @@ QByteArray cPortaSerial::Input()
 bool cPortaSerial::Descarta()
 {
     if (!m_porta.isOpen()) return false;
-    DefineLimiarRecepcao(1);
     m_porta.readAll();
     return m_porta.clear(QSerialPort::AllDirections);
 }

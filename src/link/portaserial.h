@@ -29,10 +29,9 @@ public:
     QByteArray Input();
     // Discards pending input and output, the system's buffers included; false on failure.
     bool Descarta();
-    // Bytes the system gathers before it reports input (1: every byte). A reply of known length
-    // then wakes the program once instead of once for each piece the driver hands over.
+    // Bytes the system gathers before it reports input (1: every byte). A wait for the rest of
+    // a reply of known length then wakes once instead of once for each piece the driver hands over.
     void DefineLimiarRecepcao(int bytes);
-    int LimiarRecepcao() const { return m_limiar; }
     int CommEvent() const { return m_evento; }
     QString Caminho() const { return m_porta.portName(); }
 
