@@ -501,16 +501,14 @@ void frmGauges::Dispoe()
         const int largura2 = int(areaDials.width() * 0.75);
         g.picGauge2->setGeometry(areaDials.x() + (areaDials.width() - largura2) / 2, areaDials.y() + alturaGauge1 + 1,
                                  largura2, areaDials.height() - alturaGauge1 - 1);
+        g.picVertical->setGeometry(xBarraLarga, 192 - 40, sw - 8 - xBarraLarga, int(sh * 0.64 - 90));
     } else {
         g.picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
         // On the shortest windows the second dial would start a pixel inside the first.
         const int topoGauge2 = qMax(int(sh * 0.58 + 18) - 40, g.picGauget->geometry().bottom() + 1);
         g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
-    }
-    if (tabelaLarga)
-        g.picVertical->setGeometry(xBarraLarga, 192 - 40, sw - 8 - xBarraLarga, int(sh * 0.64 - 90));
-    else
         g.picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
+    }
     g.RedesenhaFundos();
 
     // Live panel: the left column, from under the intake/exhaust buttons down to the state text.
