@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     janela.show();
     janela.Carrega();
     cSistema& s = janela.Sistema();
-    AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 8000);
+    AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente(); }, 8000);
     // Fan on so the values move like in a test.
     s.Disco.SteperOrificio(4);
     AguardaCondicao([&] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 5000);

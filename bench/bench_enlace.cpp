@@ -19,11 +19,22 @@ cMedida Mede(cSistema& s, const QString& nome, int tamanho, int intervalo, const
 {
     std::vector<double> ms;
     for (int i = 0; i < vezes; ++i) {
-        s.Enlace.UltimoComandoCompleto.clear();
         QElapsedTimer t;
         t.start();
-        s.Enlace.IniciaTransacao(nome, tamanho, intervalo, bytes);
-        if (s.Enlace.AguardaResposta(nome, 1)) ms.push_back(t.nsecsElapsed() / 1e6);
+        // Through the queue, as every command goes: the time until its outcome is told.
+        bool fim = false, ok = false;
+        cComandoEnlace c;
+        c.nome = nome;
+        c.bytes = bytes;
+        c.tamanho = tamanho;
+        c.intervaloMs = intervalo;
+        c.aoConcluir = [&](ResultadoComando r) {
+            fim = true;
+            ok = r == ResultadoComando::Concluido;
+        };
+        s.Enlace.EnviaComando(std::move(c));
+        AguardaCondicao([&] { return fim; }, 1500);
+        if (ok) ms.push_back(t.nsecsElapsed() / 1e6);
         AguardaProcessando(5);
     }
     std::sort(ms.begin(), ms.end());
@@ -47,7 +58,7 @@ int main(int argc, char** argv)
     s.Variaveis.CarregaDescritores();
     s.Enlace.DefinePorta(1);
     s.Conexao.AbrePorta(false, true);
-    s.Enlace.BancoDesconectado = false;
+    s.Enlace.DefineBancoConectado(true);
 
     const double linha = 10.0 / 115200 * 1000;
     const cMedida p = Mede(s, QStringLiteral("P"), 27, 30, "P", 300);
@@ -57,7 +68,7 @@ int main(int argc, char** argv)
     std::printf("send CR  -> decoded 51-byte block:   median %.2f ms, p99 %.2f ms (line time %.2f ms)\n", b.mediana,
                 b.p99, 51 * linha);
 
-    s.Enlace.LeituraHabilitada = true;
+    s.Enlace.HabilitaLeitura(true);
     const quint64 inicio = s.Enlace.BlocosRecebidos;
     s.TimerUpdate.start();
     QElapsedTimer t;
@@ -65,6 +76,6 @@ int main(int argc, char** argv)
     AguardaProcessando(segundos * 1000);
     const double taxa = (s.Enlace.BlocosRecebidos - inicio) / (t.elapsed() / 1000.0);
     std::printf("real-time blocks decoded at the 60 ms tick over %d s: %.2f per second (failures in a row now: %d)\n",
-                segundos, taxa, s.Enlace.FalhasSeguidas);
+                segundos, taxa, s.Enlace.FalhasSeguidas());
     return 0;
 }

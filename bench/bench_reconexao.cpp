@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         janela->Carrega();
     }
     cSistema& s = janela ? janela->Sistema() : *sistema;
-    auto conectado = [&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; };
+    auto conectado = [&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente(); };
     if (!AguardaCondicao(conectado, 8000)) {
         std::printf("the emulator never connected\n");
         return 1;

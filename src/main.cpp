@@ -18,6 +18,8 @@ int main(int argc, char** argv)
 
     cOpcoesInicio opcoes;
     opcoes.linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    // The program ends through its shutdown (fan off, files written), not when its window hides.
+    app.setQuitOnLastWindowClosed(false);
     frmGauges janela(opcoes);
     janela.show();
     janela.Carrega();

@@ -134,8 +134,6 @@ void cSistema::PreparaInicio(const QString& pastaPrograma)
 {
     Medicao.FirmwareDesatualizado = false;
     DefineSeparadorDecimal(QLocale::system());
-    Enlace.ProcurandoBanco = false;
-    Enlace.BancoDesconectado = true;
     FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco);
     cRegistroEventos::instancia().ContadorEventos = 0;
     ModoDepuracao = LeArquivoDepuracao(pastaPrograma + QStringLiteral("debug.ini"));
@@ -161,7 +159,7 @@ void cSistema::CarregaInicio()
 
 void cSistema::IniciaLeitura(const QString& linhaComando)
 {
-    Enlace.LeituraHabilitada = true;
+    Enlace.HabilitaLeitura(true);
     TimerUpdate.start();
     Timer_StatusCondicoes.start();
 
@@ -172,7 +170,7 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
     if (Enlace.CodigoProduto.isEmpty()) Enlace.CodigoProduto = Config.CodigoProdutoSalvo;
     PreparaProximoTeste();
     Conexao.ReiniciaStatus();
-    Enlace.BancoDesconectado = true;
+    Enlace.DefineBancoConectado(false);
     if (Conexao.StatusExibido.isEmpty()) {
         Conexao.StatusExibido = Conexao.TextoStatusConexao;
         emit Conexao.statusConexaoMudou();
@@ -202,21 +200,31 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
     }
 }
 
-void cSistema::Encerra()
+void cSistema::Encerra(std::function<void()> aoTerminar)
 {
-    // A running fan is never left unattended: off, acknowledged, before the port closes.
-    if (Controle.FluxoLigado && !Enlace.BancoDesconectado && Enlace.Serial.PortOpen()) {
+    if (m_encerrando) return;
+    m_encerrando = true;
+    // A capture or a sweep in progress ends here; its points stay in the recovery file.
+    Sequencia.Encerra();
+    auto termina = [this, aoTerminar = std::move(aoTerminar)] {
+        GravaConfiguracao();
+        GravaConfiguracaoControlador();
+        if (m_testesRestaurados) GravaTestesAbertos(Corridas);
+        TimerUpdate.stop();
+        Timer_StatusCondicoes.stop();
+        Conexao.Para();
+        Enlace.Para();
+        Enlace.Serial.DefinePortOpen(false);
+        if (aoTerminar) aoTerminar();
+    };
+    // A running fan is never left unattended: off and acknowledged (or given up after its
+    // tries) before the port closes.
+    if (Controle.FluxoLigado && !Enlace.BancoDesconectado() && Enlace.Serial.PortOpen()) {
         RegistraEvento(QStringLiteral("Encerrando: ventilador desligado"));
-        Controle.LigaDesligaFluxo(true);
+        Controle.LigaDesligaFluxo(true, [termina](bool) { termina(); });
+        return;
     }
-    GravaConfiguracao();
-    GravaConfiguracaoControlador();
-    if (m_testesRestaurados) GravaTestesAbertos(Corridas);
-    TimerUpdate.stop();
-    Enlace.TimerCOMM.stop();
-    Conexao.Connect_Check.stop();
-    Timer_StatusCondicoes.stop();
-    Enlace.Serial.DefinePortOpen(false);
+    termina();
 }
 
 void cSistema::TickAtualizacao()
@@ -231,16 +239,15 @@ void cSistema::TickAtualizacao()
         TicksDesdeRelatorio = 0;
     }
     // The firmware screen owns the port: nothing on screen is live meanwhile.
-    if (Enlace.ModoFirmware == 1) {
+    if (Enlace.ModoFirmware() == 1) {
         Medicao.DefineDadosValidos(false);
         return;
     }
 
-    if (Enlace.LeituraHabilitada) {
-        Enlace.LeituraEmAndamento = true;
+    if (Enlace.LeituraHabilitada()) {
         // Only a block received since the last tick is decoded and judged: never a frozen one.
         bool novo = false;
-        if (!Enlace.BancoDesconectado) {
+        if (!Enlace.BancoDesconectado()) {
             Enlace.ECU_Ler_outpc();
             novo = Medicao.DecodificaBlocoNovo(Disco.OrificioAtual, Disco.ConstanteFluxo);
             if (novo) {
@@ -251,22 +258,23 @@ void cSistema::TickAtualizacao()
             Medicao.DefineDadosValidos(false);
         }
         emit tickAtualizacao();
-        Enlace.LeituraEmAndamento = false;
         // A calibration in progress owns this step; otherwise protect the orifice.
         if (FlagTeste.ContadorCalibracao != 0)
             Calibracao.PassoCalibracao();
         else if (novo)
             Disco.VerificaOverflow();
     }
-    if (Enlace.BancoDesconectado) return;
+    if (Enlace.BancoDesconectado()) return;
     // "Iniciando" lasts 10 s after the saved-factors question is answered.
+    if (Calibracao.PerguntandoFatores() && m_fimIniciando != std::numeric_limits<qint64>::max())
+        m_fimIniciando = agora + 10000;
     if (FlagTeste.TextoFlagTeste == QLatin1String("Iniciando") && agora >= m_fimIniciando &&
         !Calibracao.PerguntandoFatores())
         FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     if (FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Banco")) {
         FlagTeste.DefineFlagTeste(QStringLiteral("Iniciando"), CorFundoIniciando);
         m_fimIniciando = std::numeric_limits<qint64>::max();
-        // Asked after the tick: a modal question must not run inside it.
+        // Asked after the tick; the question does not hold the program up.
         QTimer::singleShot(0, this, [this] {
             emit iniciandoBanco();
             m_fimIniciando = m_relogio.elapsed() + 10000;
@@ -277,13 +285,19 @@ void cSistema::TickAtualizacao()
 void cSistema::SequenciaPosConexao()
 {
     // Never on a closed port or a lost bench: it runs whole once the bench answers again.
-    auto interrompida = [this] { return !Enlace.Serial.PortOpen() || Enlace.BancoDesconectado || Enlace.RecuperandoUSB(); };
+    auto interrompida = [this] { return !Enlace.Serial.PortOpen() || Enlace.BancoDesconectado() || Enlace.RecuperandoUSB(); };
     m_posConexaoPendente = true;
     if (interrompida()) {
         RegistraEvento(QStringLiteral("Sequencia pos-conexao adiada: banco indisponivel"));
         return;
     }
-    if (Enlace.ECU_Ler_CodigoESerial() == 1) Config.CodigoProdutoSalvo = Enlace.CodigoProduto;
+    // One run at a time: a second start (the bench lost and found meanwhile) waits for its end.
+    if (m_posConexaoEmCurso) return;
+    m_posConexaoEmCurso = true;
+    // Everything is queued in the order the bench takes it; the replies move it on.
+    Enlace.ECU_Ler_CodigoESerial([this](bool ok) {
+        if (ok) Config.CodigoProdutoSalvo = Enlace.CodigoProduto;
+    });
     Variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
     Controle.FluxoLigado = false;
     for (const char* nome : {"CargaAjustada", "SetPointVelocidade", "SetPointRotacao", "SetPointTorque", "PID_Kp",
@@ -292,20 +306,31 @@ void cSistema::SequenciaPosConexao()
         Variaveis.EscreveVariavel(n, Variaveis.LeVariavel(n, 0), 0, 1);
     }
     Controle.MenuPidHabilitado = true;
-    if (Variaveis.LeTabelaBanco() != 0) Variaveis.LeTabelaBanco();
-    Controle.AtualizaTxtSetPoint();
-    Controle.AtualizaTxtPID();
-    const bool atrito = Enlace.LeAtrito() == 1 || Enlace.LeAtrito() == 1;
-    if (interrompida()) {
-        RegistraEvento(QStringLiteral("Sequencia pos-conexao interrompida: sera refeita"));
-        return;
-    }
-    if (!atrito) m_avisos.MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
-    // After a connection the constant is chosen as for orifice 1.
-    Disco.ConstanteFluxo = Enlace.TabelaConstantes[size_t(
-        IndiceConstante(1, Registros.ProximoTesteExaustao(), Enlace.BancoComExaustaoSeparada()))];
-    m_posConexaoPendente = false;
-    emit conectado();
+    Variaveis.LeTabelaBanco([this, interrompida](bool ok) {
+        auto segue = [this, interrompida] {
+            Controle.AtualizaTxtSetPoint();
+            Controle.AtualizaTxtPID();
+            Enlace.LeAtrito([this, interrompida](bool lido) {
+                auto fim = [this, interrompida](bool atrito) {
+                    m_posConexaoEmCurso = false;
+                    if (interrompida()) {
+                        RegistraEvento(QStringLiteral("Sequencia pos-conexao interrompida: sera refeita"));
+                        return;
+                    }
+                    if (!atrito) m_avisos.MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
+                    // After a connection the constant is chosen as for orifice 1.
+                    Disco.ConstanteFluxo = Enlace.TabelaConstantes[size_t(
+                        IndiceConstante(1, Registros.ProximoTesteExaustao(), Enlace.BancoComExaustaoSeparada()))];
+                    m_posConexaoPendente = false;
+                    emit conectado();
+                };
+                if (lido || interrompida()) fim(lido);
+                else Enlace.LeAtrito(fim);
+            });
+        };
+        if (ok || interrompida()) segue();
+        else Variaveis.LeTabelaBanco([segue](bool) { segue(); });
+    });
 }
 
 void cSistema::RecalculaFluxoAlvo()

@@ -24,6 +24,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 // Reads debug.ini: true when its first line, trimmed, is "SDEBUG" in any case.
 bool LeArquivoDepuracao(const QString& caminho);
 // The command line after quotes are replaced by spaces and the text trimmed.
@@ -78,13 +80,17 @@ public:
     void PreparaInicio(const QString& pastaPrograma);
     void CarregaInicio();
     void IniciaLeitura(const QString& linhaComando);
-    // Shutdown without windows: settings written (only those this run read), timers stopped,
-    // port closed.
-    void Encerra();
+    // Shutdown without windows: a capture or sweep ends, the fan is switched off and its
+    // acknowledgement awaited (through the event loop), settings written (only those this run
+    // read), timers stopped, port closed; then aoTerminar. Once only.
+    void Encerra(std::function<void()> aoTerminar = {});
+    bool Encerrando() const { return m_encerrando; }
     // "Restaurar Configuração Padrão": default settings file written (the caller then starts again).
     void GravaConfiguracaoPadrao();
     // The post-connection sequence run when the status turns "Conectado".
     void SequenciaPosConexao();
+    // It started and has not run whole yet (its commands are queued or will be again).
+    bool PosConexaoPendente() const { return m_posConexaoPendente; }
     // Writes the main settings file, the next test's data included.
     void GravaConfiguracao();
     // What the test file code needs from the bench and the settings.
@@ -136,4 +142,7 @@ private:
     quint64 m_blocosNoRelatorio = 0;
     // The post-connection sequence started and has not run whole yet.
     bool m_posConexaoPendente = false;
+    // Its commands are in the queue now.
+    bool m_posConexaoEmCurso = false;
+    bool m_encerrando = false;
 };

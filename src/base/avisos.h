@@ -2,8 +2,11 @@
 // in real windows, tests and headless runs plug in a recorder.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -14,8 +17,11 @@ class cAvisos
 {
 public:
     virtual ~cAvisos() = default;
-    // Timed notice with a counting-down OK button; returns when the time is up or OK was clicked.
+    // Timed notice with a counting-down OK button; returns at once. It closes by itself when its
+    // time is up or on OK; notices given meanwhile follow it, each for its own time.
     virtual void MostraAviso(const QString& texto, double tempo) = 0;
+    // A timed notice is on screen or waiting for its turn.
+    virtual bool AvisoNaTela() const { return false; }
     // Notice without a button; returns at once and stays until FechaAviso.
     virtual void MostraTexto(const QString& texto) = 0;
     // Replaces the text of the notice on screen (the port scan's spinner).
@@ -31,6 +37,17 @@ public:
     virtual bool Pergunta(const QString& texto) = 0;
     // Yes/No box whose default button (Enter) is No.
     virtual bool PerguntaPadraoNao(const QString& texto) { return Pergunta(texto); }
+    // Yes/No asked from inside the program's own flow: the call returns at once and the answer
+    // (true for Yes) reaches resposta later, while contexto lives. The caller's flow, the live
+    // tick and the bench go on meanwhile.
+    virtual void PerguntaSemEsperar(const QString& texto, bool padraoNao, QObject* contexto,
+                                    std::function<void(bool)> resposta)
+    {
+        QTimer::singleShot(0, contexto, [this, texto, padraoNao, resposta = std::move(resposta)] {
+            const bool sim = padraoNao ? PerguntaPadraoNao(texto) : Pergunta(texto);
+            if (resposta) resposta(sim);
+        });
+    }
     // File dialog for files ending in extensao (no dot), opened at pasta; the chosen path, or
     // empty when cancelled.
     virtual QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) = 0;
@@ -51,13 +68,13 @@ public:
     explicit cAvisosEncaminhados(cAvisos* destino = nullptr) : m_destino(destino) {}
     void DefineDestino(cAvisos* destino) { m_destino = destino; }
     cAvisos* Destino() const { return m_destino; }
-    // True while a notice, message, question or file dialog that waits for its end is on
-    // screen (the calls below return only when it closes).
-    bool AvisoAberto() const { return m_abertos > 0; }
+    // True while a notice, message, question or file dialog is on screen (a timed notice, or a
+    // call below that returns only when it closes).
+    bool AvisoAberto() const { return m_abertos > 0 || m_perguntasAbertas > 0 || (m_destino && m_destino->AvisoNaTela()); }
+    bool AvisoNaTela() const override { return m_destino && m_destino->AvisoNaTela(); }
 
     void MostraAviso(const QString& texto, double tempo) override
     {
-        Aberto a(m_abertos);
         if (m_destino) m_destino->MostraAviso(texto, tempo);
     }
     void MostraTexto(const QString& texto) override { if (m_destino) m_destino->MostraTexto(texto); }
@@ -80,6 +97,21 @@ public:
         Aberto a(m_abertos);
         return m_destino && m_destino->PerguntaPadraoNao(texto);
     }
+    void PerguntaSemEsperar(const QString& texto, bool padraoNao, QObject* contexto,
+                            std::function<void(bool)> resposta) override
+    {
+        if (!m_destino) {
+            QTimer::singleShot(0, contexto, [resposta = std::move(resposta)] {
+                if (resposta) resposta(false);
+            });
+            return;
+        }
+        ++m_perguntasAbertas;
+        m_destino->PerguntaSemEsperar(texto, padraoNao, contexto, [this, resposta = std::move(resposta)](bool sim) {
+            --m_perguntasAbertas;
+            if (resposta) resposta(sim);
+        });
+    }
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
     {
         Aberto a(m_abertos);
@@ -100,6 +132,7 @@ private:
     };
     cAvisos* m_destino;
     int m_abertos = 0;
+    int m_perguntasAbertas = 0;
 };
 
 // Records every message and answers questions with a preset reply; used without a screen.
@@ -121,6 +154,17 @@ public:
     {
         perguntas << texto;
         return resposta;
+    }
+    // Answered from the event loop, as a window would be.
+    void PerguntaSemEsperar(const QString& texto, bool padraoNao, QObject* contexto,
+                            std::function<void(bool)> r) override
+    {
+        Q_UNUSED(padraoNao);
+        perguntas << texto;
+        const bool sim = resposta;
+        QTimer::singleShot(0, contexto, [sim, r = std::move(r)] {
+            if (r) r(sim);
+        });
     }
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override
     {

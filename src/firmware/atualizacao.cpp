@@ -85,9 +85,7 @@ bool cAtualizacaoFirmware::AssumePorta()
 {
     if (!m_enlace.AssumePortaBruta()) return false;
     // The application protocol is not spoken while the screen holds the port.
-    m_enlace.BancoDesconectado = true;
     m_conexao.Connect_Check.stop();
-    m_enlace.TimerCOMM.stop();
     return true;
 }
 
@@ -127,11 +125,9 @@ bool cAtualizacaoFirmware::EntraModoMonitor()
 {
     monitor_ok = 0;
     if (!AssumePorta()) return false;
-    m_enlace.LeituraHabilitada = false;
     // A reply of the application still on its way arrives meanwhile and is dropped.
     AguardaCondicao([this] { return ForceClose != 0; }, 1000);
     m_conexao.Connect_Check.stop();
-    m_enlace.TimerCOMM.stop();
     if (ForceClose) return false;
 
     RegistraEvento(QStringLiteral("Verificando se modo monitor esta ativo..."));

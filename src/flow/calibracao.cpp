@@ -1,6 +1,5 @@
 #include "flow/calibracao.h"
 
-#include "base/aguarda.h"
 #include "base/avisos.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
@@ -35,13 +34,28 @@ QString cCalibracao::TextoFator(double fator) { return FormataNumero(fator, 3); 
 
 bool cCalibracao::IniciaCalibracao()
 {
-    if (Calibrando()) return false;
+    if (m_estado != Estado::Parada || Calibrando()) return false;
     const int orificio = qBound(1, m_disco.OrificioAtual, 6);
     const int nominal = m_disco.FluxoNominalOrificio[size_t(orificio)];
-    if (!m_avisos.Pergunta(QStringLiteral("Posicione a placa de ") + QString::number(nominal) +
-                           QStringLiteral(" Cfm / 10PolH2o no Banco. Após clique em OK.")))
-        return false;
+    m_estado = Estado::PerguntandoPlaca;
+    m_avisos.PerguntaSemEsperar(QStringLiteral("Posicione a placa de ") + QString::number(nominal) +
+                                    QStringLiteral(" Cfm / 10PolH2o no Banco. Após clique em OK."),
+                                false, this, [this](bool sim) {
+                                    if (m_estado != Estado::PerguntandoPlaca) return;
+                                    if (!sim) {
+                                        m_estado = Estado::Parada;
+                                        return;
+                                    }
+                                    ComecaCalibracao();
+                                });
+    return true;
+}
+
+void cCalibracao::ComecaCalibracao()
+{
+    const int orificio = qBound(1, m_disco.OrificioAtual, 6);
     m_flag.ContadorCalibracao = 1;
+    m_estado = Estado::LigandoVentilador;
     RegistraEvento(QStringLiteral("Calibracao iniciada no orificio %1").arg(orificio));
     // The plate is rated at 10 PolH2O; the set-point box shows it in the user's unit, which the
     // stability check compares against.
@@ -50,13 +64,14 @@ bool cCalibracao::IniciaCalibracao()
     m_controle.TextoSetPoint =
         std::fabs(alvo - std::round(alvo)) < 1e-9 ? QString::number(qint64(std::round(alvo))) : FormataNumero(alvo, 2);
     m_controle.AplicaSetPoint();
-    AguardaProcessando(50);
-    if (!Calibrando()) return false;
-    if (!m_controle.LigaDesligaFluxo(false)) {
-        CancelaCalibracao();
-        return false;
-    }
-    return Calibrando();
+    m_controle.LigaDesligaFluxo(false, [this](bool ok) {
+        if (m_estado != Estado::LigandoVentilador) return;
+        if (!ok) {
+            CancelaCalibracao();
+            return;
+        }
+        m_estado = Estado::Calibrando;
+    });
 }
 
 void cCalibracao::PassoCalibracao()
@@ -76,7 +91,7 @@ void cCalibracao::TerminaCalibracao()
     const double fator = medido > 0 ? nominal / medido : 0;
     // Cleared first, so switching the fan off below is the end, not a cancel.
     m_flag.ContadorCalibracao = 0;
-    AguardaProcessando(10);
+    m_estado = Estado::Parada;
     m_controle.LigaDesligaFluxo(true);
     if (medido > 0 && fator > 0 && fator <= FatorMaximo) {
         m_config.FatorOrificio[size_t(orificio)] = fator;
@@ -101,6 +116,7 @@ void cCalibracao::CancelaCalibracao()
 {
     if (!Calibrando()) return;
     m_flag.ContadorCalibracao = 0;
+    m_estado = Estado::Parada;
     RegistraEvento(QStringLiteral("Calibracao cancelada"));
     m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     m_avisos.MostraAviso(QStringLiteral("Calibração cancelada: o fator do orifício não foi alterado."), 3);
@@ -121,13 +137,14 @@ void cCalibracao::PerguntaFatoresSalvos()
     }
     if (!algumDiferente) return;
     m_perguntando = true;
-    const bool manter = m_avisos.PerguntaPadraoNao(texto);
-    m_perguntando = false;
-    m_fatoresDecididos = true;
-    if (manter) return;
-    for (int i = 1; i <= n; ++i) m_config.FatorOrificio[size_t(i)] = 1;
-    emit fatorMudou(1);
-    emit configuracaoMudou();
+    m_avisos.PerguntaSemEsperar(texto, true, this, [this, n](bool manter) {
+        m_perguntando = false;
+        m_fatoresDecididos = true;
+        if (manter) return;
+        for (int i = 1; i <= n; ++i) m_config.FatorOrificio[size_t(i)] = 1;
+        emit fatorMudou(1);
+        emit configuracaoMudou();
+    });
 }
 
 bool cCalibracao::ZeraSensores()

@@ -27,16 +27,21 @@ public:
     // A factor outside (0, FatorMaximo] means the plate, the orifice or the reading is wrong.
     static constexpr double FatorMaximo = 2;
 
+    // Where a calibration is: asking for the plate, waiting for the bench to take the fan-on,
+    // or running (stable ticks counted until the factor is taken).
+    enum class Estado { Parada, PerguntandoPlaca, LigandoVentilador, Calibrando };
+    Estado EstadoCalibracao() const { return m_estado; }
     bool Calibrando() const;
-    // "Calibrar Banco": asks for the plate, sets 10 PolH2O and starts the fan; false when it
-    // did not start.
+    // "Calibrar Banco": asks for the plate (without holding anything up); on "Sim" sets 10
+    // PolH2O and starts the fan. False when a calibration is already under way.
     bool IniciaCalibracao();
     // Every update tick while calibrating (the tick skips the overflow check meanwhile).
     void PassoCalibracao();
     // The fan stopped before the end: nothing is changed.
     void CancelaCalibracao();
     // Right after the bench first connects: keep the saved factors or go back to 1 ("Não",
-    // the default). Asked once per run, never while it is open already.
+    // the default). Asked once per run, never while it is open already; the program goes on
+    // while it is open.
     void PerguntaFatoresSalvos();
     bool PerguntandoFatores() const { return m_perguntando; }
     // "Zera Sensores" and the 0 key: the present readings become the zero of the test, flow
@@ -54,6 +59,8 @@ signals:
 
 private:
     void TerminaCalibracao();
+    void ComecaCalibracao();
+    Estado m_estado = Estado::Parada;
 
     cConfig& m_config;
     cMedicao& m_medicao;

@@ -77,7 +77,7 @@ cCapturaAutomatica::Estado cCapturaAutomatica::Calcula()
     if (!m_flag.TesteEmAndamento) return Estado::SemTeste;
     if (m_sequencia.Capturando()) return Estado::Capturando;
     if (!m_controle.FluxoLigado) return Estado::SemVentilador;
-    if (m_enlace.BancoDesconectado || m_enlace.RecuperandoUSB() || !m_medicao.DadosValidos() ||
+    if (m_enlace.BancoDesconectado() || m_enlace.RecuperandoUSB() || !m_medicao.DadosValidos() ||
         m_desdeBloco.elapsed() > LimiteBlocoMs)
         return Estado::SemDados;
     if (m_disco.DesligadoPorOverflow || m_medicao.Medicoes.PassosPendentes > 0) return Estado::Pausada;

@@ -11,8 +11,6 @@
 #include "settings/unidades.h"
 #include "vars/variaveis.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <cmath>
 
 cControlePressao::cControlePressao(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cMedicao& medicao,
@@ -67,46 +65,55 @@ void cControlePressao::BancoPerdido()
     AtualizaTxtSetPoint();
 }
 
-namespace {
-// Acknowledged, or queued behind a transaction in progress (it goes out when the line is free).
-bool Aceita(int resultado) { return resultado == 1 || resultado == -3; }
-} // namespace
-
-bool cControlePressao::LigaDesligaFluxo(bool desligar)
+void cControlePressao::LigaDesligaFluxo(bool desligar, std::function<void(bool)> aoConcluir)
 {
-    ++ComandosVentilador;
-    const bool conectado = !m_enlace.BancoDesconectado;
+    const int comando = ++ComandosVentilador;
+    const bool conectado = !m_enlace.BancoDesconectado();
+    // Three sends 20 ms apart at most, each awaiting the bench's acknowledgement.
+    cEnvioVariavel envio;
+    envio.tentativas = 3;
+    envio.pausaMs = 20;
     if (desligar) {
-        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
-        for (int i = 0; i < 2 && conectado && !Aceita(m_variaveis.ResultadoEscrita); ++i) {
-            QThread::msleep(20);
-            m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1);
-        }
-        const bool ok = !conectado || Aceita(m_variaveis.ResultadoEscrita);
+        // The operator's stop is shown at once; the bench is told as soon as the line is free.
+        envio.aoConcluir = [this, conectado, aoConcluir](bool ok) {
+            if (!ok && conectado) m_avisos.MostraAviso(FalhaComandoBanco, 3);
+            if (aoConcluir) aoConcluir(ok || !conectado);
+        };
+        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1, std::move(envio));
         FluxoLigado = false;
         m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
         emit fluxoLigadoMudou();
-        if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
-        return ok;
+        return;
     }
     if (m_medicao.FirmwareDesatualizado) {
         m_avisos.MostraAviso(QStringLiteral("ATUALIZAÇÃO DE FIRMWARE NECESSÁRIA\r\n\r\nENSAIO CANCELADO"), 15);
-        return false;
+        if (aoConcluir) aoConcluir(false);
+        return;
     }
-    m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
-    for (int i = 0; i < 2 && conectado && !Aceita(m_variaveis.ResultadoEscrita); ++i) {
-        QThread::msleep(20);
-        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1);
+    if (!conectado) {
+        // A fan the controller never heard of is not running.
+        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 0);
+        m_avisos.MostraAviso(FalhaComandoBanco, 3);
+        if (aoConcluir) aoConcluir(false);
+        return;
     }
-    // A fan the controller never heard of is not running.
-    const bool ok = conectado && Aceita(m_variaveis.ResultadoEscrita);
-    FluxoLigado = ok;
-    emit fluxoLigadoMudou();
-    if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
-    return ok;
+    envio.aoConcluir = [this, comando, aoConcluir](bool ok) {
+        // An "O" (or any fan command) given meanwhile has the last word.
+        if (ComandosVentilador != comando) {
+            if (aoConcluir) aoConcluir(false);
+            return;
+        }
+        if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
+        if (ok != FluxoLigado) {
+            FluxoLigado = ok;
+            emit fluxoLigadoMudou();
+        }
+        if (aoConcluir) aoConcluir(ok);
+    };
+    m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1, std::move(envio));
 }
 
-void cControlePressao::AplicaSetPoint()
+void cControlePressao::AplicaSetPoint(int tentativas)
 {
     if (TextoSetPoint.trimmed().isEmpty()) TextoSetPoint = QStringLiteral("0");
     const double v = LeNumero(TextoSetPoint);
@@ -117,7 +124,9 @@ void cControlePressao::AplicaSetPoint()
             AlvoPressao = v;
             int c = PolH2OParaSetPoint(PressaoParaPolH2O(v) - m_config.OffsetEntrada[0]);
             if (c < 0) c = 0;
-            m_variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), c, 0, m_variaveis.Envio());
+            cEnvioVariavel envio;
+            envio.tentativas = tentativas;
+            m_variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), c, 0, m_variaveis.Envio(), std::move(envio));
             emit alvoPressaoMudou();
         }
     }
@@ -127,8 +136,6 @@ void cControlePressao::AplicaSetPoint()
 
 void cControlePressao::PassoSetPoint(bool menos)
 {
-    if (m_passoSetPoint) return;
-    m_passoSetPoint = true;
     double v = LeNumero(TextoSetPoint);
     if (v == NaoNumero) v = 0;
     const double passo = (UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa")) ? 0.1 : 1;
@@ -142,26 +149,25 @@ void cControlePressao::PassoSetPoint(bool menos)
     const bool decimos = passo < 1 || std::fabs(v - std::nearbyint(v)) > 1e-9;
     TextoSetPoint = FormataNumero(v, decimos ? 1 : 0);
     AplicaSetPoint();
-    m_passoSetPoint = false;
 }
 
 void cControlePressao::AtualizaTxtSetPoint()
 {
-    for (int i = 0; i < 3 && !m_enlace.BancoDesconectado; ++i)
-        if (m_variaveis.LeTabelaBanco() == 0) break;
-    if (ModoControle == 1) {
-        const double s = m_variaveis.LeVariavel(QStringLiteral("SetPointVelocidade"), 0);
-        const double ressaltos = m_medicao.RessaltosEfetivos() > 0 ? m_medicao.RessaltosEfetivos() : 1;
-        const double velocidade = m_medicao.CircunferenciaEfetiva() * s / ressaltos / 60;
-        TextoSetPoint = FormataNumero(ConverteVelocidade(velocidade), UnidadeVelocidade == QLatin1String("m/s") ? 1 : 0);
-        emit setPointMudou();
-    } else if (ModoControle == 3) {
-        const double v = LeNumero(TextoSetPoint);
-        if (v != NaoNumero) {
-            AlvoPressao = v;
-            emit alvoPressaoMudou();
+    m_variaveis.LeTabelaBanco([this](bool) {
+        if (ModoControle == 1) {
+            const double s = m_variaveis.LeVariavel(QStringLiteral("SetPointVelocidade"), 0);
+            const double ressaltos = m_medicao.RessaltosEfetivos() > 0 ? m_medicao.RessaltosEfetivos() : 1;
+            const double velocidade = m_medicao.CircunferenciaEfetiva() * s / ressaltos / 60;
+            TextoSetPoint = FormataNumero(ConverteVelocidade(velocidade), UnidadeVelocidade == QLatin1String("m/s") ? 1 : 0);
+            emit setPointMudou();
+        } else if (ModoControle == 3) {
+            const double v = LeNumero(TextoSetPoint);
+            if (v != NaoNumero) {
+                AlvoPressao = v;
+                emit alvoPressaoMudou();
+            }
         }
-    }
+    });
 }
 
 void cControlePressao::DefineModoControle(int modo)
@@ -175,13 +181,14 @@ void cControlePressao::DefineModoControle(int modo)
         const bool decimos = decimal || std::fabs(AlvoPressao - std::nearbyint(AlvoPressao)) > 1e-9;
         TextoSetPoint = FormataNumero(AlvoPressao, decimos ? 1 : 0);
     }
-    // Refreshes the copy; mode 1 shows the speed set-point, mode 3 redraws the target.
-    AtualizaTxtSetPoint();
+    // The copy as it is now: the box changes with the arrow key, not after a read.
     if (modo == 0)
         TextoSetPoint = FormataNumero(m_variaveis.LeVariavel(QStringLiteral("CargaAjustada"), 0), 0);
     else if (modo == 2)
         TextoSetPoint = FormataNumero(m_variaveis.LeVariavel(QStringLiteral("SetPointRotacao"), 0), 0);
     emit setPointMudou();
+    // Refreshes the copy; mode 1 then shows the speed set-point, mode 3 redraws the target.
+    AtualizaTxtSetPoint();
 }
 
 QString cControlePressao::NomeModoControle() const
@@ -216,14 +223,12 @@ void cControlePressao::AplicaPID(int i, const QString& texto)
 
 void cControlePressao::AtualizaTxtPID()
 {
-    for (int k = 0; k < 3 && !m_enlace.BancoDesconectado; ++k)
-        if (m_variaveis.LeTabelaBanco() == 0) break;
-    emit pidMudou();
+    m_variaveis.LeTabelaBanco([this](bool) { emit pidMudou(); });
 }
 
 void cControlePressao::SincronizaVentilador()
 {
-    if (m_enlace.BancoDesconectado) return;
+    if (m_enlace.BancoDesconectado()) return;
     // The operator may have switched the fan off while the bench could not hear it.
     if (!FluxoLigado) {
         RegistraEvento(QStringLiteral("Banco de volta: ventilador desligado de novo"));
@@ -242,12 +247,10 @@ void cControlePressao::SincronizaVentilador()
 
 void cControlePressao::PassoPID(int i)
 {
-    if (m_passoPID || i < 0 || i > 5) return;
-    m_passoPID = true;
+    if (i < 0 || i > 5) return;
     const int k = i % 3;
     const double atual = m_variaveis.LeVariavel(QString::fromLatin1(NomesPID[k]), 0);
     const double passo = i < 3 ? PassosPID[k] : -PassosPID[k];
     // Written as text with the gain's own decimals, so repeated steps stay exact.
     AplicaPID(k, FormataNumero(atual + passo, k == 1 ? 4 : 2));
-    m_passoPID = false;
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // Shown when the controller did not acknowledge a fan or disc command.
 inline const QString FalhaComandoBanco =
     QStringLiteral("O banco não confirmou o comando enviado.\nVerifique a comunicação com o banco.");
@@ -36,10 +38,14 @@ public:
     int Estabilizacao = 0;
     cEstabilidade Estabilidade;
 
-    // Fan on (desligar false) or off; false when the controller did not take the command.
-    bool LigaDesligaFluxo(bool desligar);
-    void AplicaSetPoint();
+    // Fan on (desligar false) or off. Off is shown at once and the write tried three times; on
+    // is shown only once the bench acknowledged it (and no other fan command came meanwhile).
+    // aoConcluir hears whether the bench took the command.
+    void LigaDesligaFluxo(bool desligar, std::function<void(bool ok)> aoConcluir = {});
+    // Sends the set-point box's value (tentativas: sends until the bench acknowledges).
+    void AplicaSetPoint(int tentativas = 1);
     void PassoSetPoint(bool menos);
+    // Reads the bench's block again, then shows the set-point in force for the mode.
     void AtualizaTxtSetPoint();
     // Right/Left arrows: what the set-point box drives (0..3). The box then shows the set-point
     // in force for that mode; nothing is written to the controller.
@@ -78,6 +84,4 @@ private:
     cMedicao& m_medicao;
     cFlagTeste& m_flag;
     cAvisos& m_avisos;
-    bool m_passoSetPoint = false;
-    bool m_passoPID = false;
 };

@@ -1,7 +1,6 @@
 // Orifice disc: selection, stepper moves, flow constant, flow-dial scale, overflow protection.
 #include "flow/disco.h"
 
-#include "base/aguarda.h"
 #include "base/avisos.h"
 #include "base/registro.h"
 #include "flow/controle.h"
@@ -13,9 +12,8 @@
 #include "settings/unidades.h"
 #include "vars/variaveis.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <QTimer>
+#include <memory>
 #include <cmath>
 
 cDiscoOrificios::cDiscoOrificios(cEnlace& enlace, cVariaveis& variaveis, cConfig& config,
@@ -49,15 +47,17 @@ void cDiscoOrificios::ConfiguraDiscoOrificios()
     // Homing turns the disc against its stop through the orifices: never with air through it.
     // A bench back with its fan running (a short loss, a replug) keeps its disc where it is; a
     // bench that cannot tell is not moved either.
-    if (!m_enlace.LeBlocoAgora() || m_medicao.ArPassandoNoBloco()) {
-        RegistraEvento(QStringLiteral("Disco de Orifícios mantido no orifício %1: ar passando no banco").arg(OrificioAtual));
-        OrificioAtual = qBound(1, OrificioAtual, NumOrificios);
-        EscolheConstanteFluxo();
-        AtualizaEscalaFluxo();
-        return;
-    }
-    SteperOrificio(1);
-    RegistraEvento(QStringLiteral("Disco de Orifícios para Ponto Zero"));
+    m_enlace.LeBlocoAgora([this](bool lido) {
+        if (!lido || m_medicao.ArPassandoNoBloco()) {
+            RegistraEvento(QStringLiteral("Disco de Orifícios mantido no orifício %1: ar passando no banco").arg(OrificioAtual));
+            OrificioAtual = qBound(1, OrificioAtual, NumOrificios);
+            EscolheConstanteFluxo();
+            AtualizaEscalaFluxo();
+            return;
+        }
+        SteperOrificio(1);
+        RegistraEvento(QStringLiteral("Disco de Orifícios para Ponto Zero"));
+    });
 }
 
 void cDiscoOrificios::EscolheConstanteFluxo()
@@ -92,28 +92,27 @@ void cDiscoOrificios::SteperOrificio(int n)
     const QString sentido = horario ? QStringLiteral("horário.") : QStringLiteral("anti-horário.");
     const int codigo = horario ? 1 : 2;
 
-    // Retries go by the controller's acknowledgement; without a bench only the copy changes.
-    const bool conectado = !m_enlace.BancoDesconectado;
-    m_variaveis.EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1);
+    // Two tries each, by the controller's acknowledgement; without a bench only the copy changes.
+    const bool conectado = !m_enlace.BancoDesconectado();
+    auto falhou = std::make_shared<bool>(false);
+    cEnvioVariavel passos;
+    passos.tentativas = 2;
+    passos.aoConcluir = [falhou](bool ok) {
+        if (!ok) *falhou = true;
+    };
+    m_variaveis.EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1, std::move(passos));
     RegistraEvento(QStringLiteral("Enviou numero de passos ") + sentido);
-    bool ok = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
-    if (conectado && !ok) {
-        m_variaveis.EscreveVariavel(QStringLiteral("Step"), std::abs(d), 0, 1);
-        RegistraEvento(QStringLiteral("2a tentativa de numero de passos ") + sentido);
-        ok = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
-    }
-    QThread::msleep(20);
-    m_variaveis.EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1);
+    // The controller takes the direction a moment after the count.
+    cEnvioVariavel modo;
+    modo.tentativas = 2;
+    modo.atrasoMs = 20;
+    modo.pausaMs = 30;
+    modo.aoConcluir = [this, falhou, conectado](bool ok) {
+        if (conectado && (!ok || *falhou)) m_avisos.MostraAviso(FalhaComandoBanco, 3);
+    };
+    m_variaveis.EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1, std::move(modo));
     RegistraEvento(QStringLiteral("Aciona ") + sentido);
-    bool okModo = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
-    if (conectado && !okModo) {
-        QThread::msleep(30);
-        m_variaveis.EscreveVariavel(QStringLiteral("ModoSteper"), codigo, 0, 1);
-        RegistraEvento(QStringLiteral("2a tentativa de Aciona ") + sentido);
-        okModo = m_variaveis.ResultadoEscrita == 1 || m_variaveis.ResultadoEscrita == -3;
-    }
     PosicaoStepper = alvo;
-    if (conectado && !(ok && okModo)) m_avisos.MostraAviso(FalhaComandoBanco, 3);
 }
 
 void cDiscoOrificios::VerificaOverflow()
@@ -130,7 +129,6 @@ void cDiscoOrificios::VerificaOverflow()
     const double maximo = MaximoGaugeFluxo;
     if (q <= maximo + 6 + MargemOverflow * maximo) return;
 
-    QThread::msleep(10);
     m_controle.LigaDesligaFluxo(true);
     RegistraEvento(QStringLiteral("Mandou desligar motor em overFlow"));
     m_comandosNaParada = m_controle.ComandosVentilador;
@@ -154,19 +152,16 @@ void cDiscoOrificios::VerificaOverflow()
     // Even the largest orifice is too small: the fan stays off and the operator is told why.
     DesligadoPorOverflow = false;
     SteperOrificio(1);
-    // Shown after the tick: a notice waits, and the tick must not run inside itself.
-    QTimer::singleShot(0, this, [this] {
-        m_avisos.MostraAviso(QStringLiteral("O fluxo passou da capacidade do maior orifício.\n"
-                                            "O ventilador foi desligado."),
-                             8);
-    });
+    m_avisos.MostraAviso(QStringLiteral("O fluxo passou da capacidade do maior orifício.\n"
+                                        "O ventilador foi desligado."),
+                         8);
 }
 
 void cDiscoOrificios::ReiniciaAposOverflow()
 {
     if (!DesligadoPorOverflow) return;
     // "O" or "I" pressed meanwhile, or the bench gone: the operator decides, not the protection.
-    if (m_controle.ComandosVentilador != m_comandosNaParada || m_enlace.BancoDesconectado) {
+    if (m_controle.ComandosVentilador != m_comandosNaParada || m_enlace.BancoDesconectado()) {
         DesligadoPorOverflow = false;
         RegistraEvento(QStringLiteral("Religamento apos overFlow cancelado"));
         return;
@@ -177,8 +172,9 @@ void cDiscoOrificios::ReiniciaAposOverflow()
         return;
     }
     DesligadoPorOverflow = false;
-    if (m_controle.LigaDesligaFluxo(false)) {
+    m_controle.LigaDesligaFluxo(false, [this](bool ligou) {
+        if (!ligou) return;
         m_blocoReinicio = m_enlace.BlocosRecebidos;
         m_julgaAposReinicio = true;
-    }
+    });
 }

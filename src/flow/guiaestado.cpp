@@ -60,7 +60,7 @@ QString cGuiaEstado::Calcula()
 {
     const QString& palavra = m_flag.TextoFlagTeste;
     // The saved file is named only until something else happens.
-    if (m_flag.TesteEmAndamento || m_controle.FluxoLigado || m_enlace.BancoDesconectado) m_fimTeste.clear();
+    if (m_flag.TesteEmAndamento || m_controle.FluxoLigado || m_enlace.BancoDesconectado()) m_fimTeste.clear();
 
     if (Eh(palavra, "Aguardando Banco")) return GuiaAguardandoBanco();
     if (Eh(palavra, "Iniciando")) return QStringLiteral("Banco conectado, as leituras estão se estabilizando");
@@ -87,7 +87,7 @@ QString cGuiaEstado::GuiaAguardandoBanco() const
     if (ModoNavegacao && !m_enlace.Serial.PortOpen())
         return QStringLiteral("Visualizando testes gravados: a porta serial não é aberta");
     if (m_enlace.RecuperandoUSB()) return QStringLiteral("Adaptador USB desconectado: ligue o cabo do banco novamente");
-    if (m_conexao.LocalizacaoAtiva || m_enlace.ProcurandoBanco)
+    if (m_conexao.LocalizacaoAtiva || m_enlace.ProcurandoBanco())
         return QStringLiteral("Procurando o banco nas portas seriais");
     if (!m_enlace.Serial.PortOpen())
         return QStringLiteral("Porta ") + m_enlace.PortaNome +

@@ -1,6 +1,5 @@
 #include "flow/sequencia.h"
 
-#include "base/aguarda.h"
 #include "base/avisos.h"
 #include "base/caminhos.h"
 #include "base/funcoes.h"
@@ -83,6 +82,24 @@ cSequenciaTeste::cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig
     : QObject(pai), m_enlace(enlace), m_variaveis(variaveis), m_config(config), m_registros(registros),
       m_medicao(medicao), m_controle(controle), m_disco(disco), m_flag(flag), m_avisos(avisos)
 {
+    m_timerAmostra.setInterval(10);
+    m_timerAmostra.setTimerType(Qt::PreciseTimer);
+    connect(&m_timerAmostra, &QTimer::timeout, this, &cSequenciaTeste::PassoAmostragem);
+    m_timerVarredura.setSingleShot(true);
+    connect(&m_timerVarredura, &QTimer::timeout, this, [this] {
+        // The wait between pressures is over: the fan must still run.
+        if (m_estadoVarredura != EstadoVarredura::AguardandoIntervalo) return;
+        if (SequenciaParada()) TerminaVarredura();
+        else AplicaPressaoVarredura();
+    });
+    // The fan, the bench and the data end a capture or a sweep as soon as they change: looked
+    // at once the handler that changed them has finished (the overflow protection first turns
+    // the disc and counts its pause).
+    auto avalia = [this] { QTimer::singleShot(0, this, &cSequenciaTeste::AvaliaInterrupcoes); };
+    connect(&m_controle, &cControlePressao::fluxoLigadoMudou, this, avalia);
+    connect(&m_enlace, &cEnlace::comunicacaoCaiu, this, avalia);
+    connect(&m_enlace, &cEnlace::adaptadorRemovido, this, avalia);
+    connect(&m_medicao, &cMedicao::validadeMudou, this, avalia);
 }
 
 void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
@@ -108,17 +125,16 @@ void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
     m_controle.ModoControle = 3;
     m_controle.TextoSetPoint = TextoPressao(ListaPressoes[1]);
     m_controle.AplicaSetPoint();
-    AguardaProcessando(50);
 }
 
 void cSequenciaTeste::SolicitaCaptura()
 {
     // One capture at a time: a second request inside the first's sampling is ignored.
-    if (m_capturando) return;
+    if (Capturando()) return;
     if (m_controle.Estabilizacao < 10 || !CapturaLiberada) return;
     if (!m_flag.TesteEmAndamento || !m_controle.FluxoLigado) return;
     // A point is never taken from values that are not live (a lost bench, an unplugged adapter).
-    if (m_enlace.BancoDesconectado || !m_medicao.DadosValidos()) return;
+    if (m_enlace.BancoDesconectado() || !m_medicao.DadosValidos()) return;
     CapturaLiberada = false;
     emit reiniciaTimerStatus();
     if (m_medicao.FirmwareDesatualizado) {
@@ -127,49 +143,73 @@ void cSequenciaTeste::SolicitaCaptura()
     }
     m_flag.DefineFlagTeste(QStringLiteral("Adquirindo!!!"), 0x0000FF00);
     PegarVariaveisAgora();
-    m_controle.Estabilizacao = 0;
 }
 
 void cSequenciaTeste::PegarVariaveisAgora()
 {
-    m_capturando = true;
+    m_estadoCaptura = EstadoCaptura::Amostrando;
     // Older tests move down once per test, even when its first capture was cut short.
     if (PontoAtual == 0 && !m_corridasEmpurradas) {
         m_corridasEmpurradas = true;
         TrataInicioTeste();
     }
-    const int r = PontoAtual + 1;
-    double somaP = 0, somaQ = 0;
-    QElapsedTimer relogio;
-    relogio.start();
-    qint64 prazo = 1000;
-    bool interrompida = false;
-    for (int i = 1; i <= 10 && !interrompida; ++i) {
-        const cMedicoes& m = m_medicao.Medicoes;
-        somaP += m.Calibrado[0];
-        somaQ += m.FluxoMedido;
-        m_flag.AmostrasCaptura = i;
-        emit amostra(i);
-        // Sampling pauses while the flow is unstable; a fan switched off or a bench lost ends
-        // the capture instead of waiting for ever.
-        while (relogio.elapsed() < prazo) {
-            AguardaProcessando(10);
-            if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado || !m_medicao.DadosValidos()) {
-                interrompida = true;
-                break;
-            }
-            if (m_controle.Estabilizacao < 10) prazo = relogio.elapsed() + 100;
-        }
-        prazo = relogio.elapsed() + 100;
-    }
-    m_flag.AmostrasCaptura = 0;
-    emit amostra(0);
-    if (interrompida) {
-        RegistraEvento(QStringLiteral("Captura interrompida: ventilador desligado ou banco perdido"));
-        m_avisos.MostraAviso(QStringLiteral("Captura interrompida: o ponto não foi registrado."), 3);
-        m_capturando = false;
+    m_linhaCaptura = PontoAtual + 1;
+    m_somaP = m_somaQ = 0;
+    m_amostra = 0;
+    m_relogioCaptura.start();
+    // The first sample now, the second a second later, the others 100 ms apart.
+    m_prazoAmostra = 1000;
+    PassoAmostragem();
+    if (m_estadoCaptura == EstadoCaptura::Amostrando) m_timerAmostra.start();
+}
+
+void cSequenciaTeste::PassoAmostragem()
+{
+    if (m_estadoCaptura != EstadoCaptura::Amostrando) return;
+    // A fan switched off, a bench lost, frozen data or a test given up ends the capture
+    // instead of waiting for ever.
+    if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado() || !m_medicao.DadosValidos() || !m_flag.TesteEmAndamento) {
+        InterrompeCaptura();
         return;
     }
+    const qint64 agora = m_relogioCaptura.elapsed();
+    if (m_amostra > 0) {
+        // Sampling pauses while the flow is unstable.
+        if (m_controle.Estabilizacao < 10) m_prazoAmostra = agora + 100;
+        if (agora < m_prazoAmostra) return;
+        m_prazoAmostra = agora + 100;
+    }
+    if (m_amostra >= 10) {
+        m_timerAmostra.stop();
+        m_flag.AmostrasCaptura = 0;
+        // The next point waits for the flow to be judged stable again.
+        m_controle.Estabilizacao = 0;
+        emit amostra(0);
+        RegistraPonto();
+        return;
+    }
+    const cMedicoes& m = m_medicao.Medicoes;
+    m_somaP += m.Calibrado[0];
+    m_somaQ += m.FluxoMedido;
+    ++m_amostra;
+    m_flag.AmostrasCaptura = m_amostra;
+    emit amostra(m_amostra);
+}
+
+void cSequenciaTeste::InterrompeCaptura()
+{
+    m_timerAmostra.stop();
+    m_estadoCaptura = EstadoCaptura::Livre;
+    m_flag.AmostrasCaptura = 0;
+    m_controle.Estabilizacao = 0;
+    emit amostra(0);
+    RegistraEvento(QStringLiteral("Captura interrompida: ventilador desligado ou banco perdido"));
+    m_avisos.MostraAviso(QStringLiteral("Captura interrompida: o ponto não foi registrado."), 3);
+}
+
+void cSequenciaTeste::RegistraPonto()
+{
+    const int r = m_linhaCaptura;
     PontoAtual = r;
 
     // The point, in base units, into the live slot and slot 0.
@@ -182,8 +222,8 @@ void cSequenciaTeste::PegarVariaveisAgora()
     a[23][k] = m.Calibrado[3];
     a[24][k] = m.Calibrado[4];
     a[26][k] = r;
-    a[27][k] = somaP / 10;
-    a[28][k] = somaQ / 10;
+    a[27][k] = m_somaP / 10;
+    a[28][k] = m_somaQ / 10;
     a[29][k] = ListaLevantesMM[k];
     a[30][k] = m_disco.FluxoNominalOrificio[size_t(qBound(1, m_disco.OrificioAtual, 6))];
     a[31][k] = m_registros.DadosTeste[C::SlotNovoTeste][C::Modo] == QStringLiteral("Estático") ? ListaLD[k] : 0;
@@ -198,28 +238,51 @@ void cSequenciaTeste::PegarVariaveisAgora()
 
     PontoCapturado = true;
     emit pontoCapturado(r);
-    if (r >= NumPontos) {
-        PontoAtual = 0;
-        m_corridasEmpurradas = false;
-        m_controle.LigaDesligaFluxo(true);
-        m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
-        // Saved first: success is announced only for a test that is on disk.
-        bool salvo = TrataFimTeste();
-        while (!salvo && m_avisos.Pergunta(QStringLiteral("O teste não foi gravado. Os pontos continuam na tela.\n"
-                                                          "Tentar gravar novamente?"))) {
-            m_registros.CorridaAtual = 0;
-            salvo = GravaArquivoTeste(m_registros, false, false,
-                                      MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios), m_avisos) ==
-                    ResultadoArquivo::Concluido;
-        }
-        if (salvo) {
-            ApagaRecuperacao();
-            emit testeSalvo();
-            m_avisos.MostraAviso(QStringLiteral("  Teste Salvo  !!!!!  "), 5);
-        }
-        emit fimTeste(salvo);
+    if (r < NumPontos) {
+        m_estadoCaptura = EstadoCaptura::Livre;
+        if (m_estadoVarredura == EstadoVarredura::AguardandoCaptura) QTimer::singleShot(0, this, &cSequenciaTeste::PassoVarredura);
+        return;
     }
-    m_capturando = false;
+    PontoAtual = 0;
+    m_corridasEmpurradas = false;
+    m_controle.LigaDesligaFluxo(true);
+    m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    // Saved first: success is announced only for a test that is on disk.
+    if (TrataFimTeste()) ConcluiTeste(true);
+    else PerguntaRegravar();
+}
+
+void cSequenciaTeste::PerguntaRegravar()
+{
+    m_estadoCaptura = EstadoCaptura::PerguntandoGravacao;
+    m_avisos.PerguntaSemEsperar(QStringLiteral("O teste não foi gravado. Os pontos continuam na tela.\n"
+                                               "Tentar gravar novamente?"),
+                                false, this, [this](bool sim) {
+                                    if (m_estadoCaptura != EstadoCaptura::PerguntandoGravacao) return;
+                                    if (!sim) {
+                                        ConcluiTeste(false);
+                                        return;
+                                    }
+                                    m_registros.CorridaAtual = 0;
+                                    const bool salvo =
+                                        GravaArquivoTeste(m_registros, false, false,
+                                                          MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios),
+                                                          m_avisos) == ResultadoArquivo::Concluido;
+                                    if (salvo) ConcluiTeste(true);
+                                    else PerguntaRegravar();
+                                });
+}
+
+void cSequenciaTeste::ConcluiTeste(bool salvo)
+{
+    m_estadoCaptura = EstadoCaptura::Livre;
+    if (salvo) {
+        ApagaRecuperacao();
+        emit testeSalvo();
+        m_avisos.MostraAviso(QStringLiteral("  Teste Salvo  !!!!!  "), 5);
+    }
+    emit fimTeste(salvo);
+    if (m_estadoVarredura != EstadoVarredura::Parada) QTimer::singleShot(0, this, &cSequenciaTeste::PassoVarredura);
 }
 
 void cSequenciaTeste::TrataInicioTeste()
@@ -241,64 +304,118 @@ bool cSequenciaTeste::TrataFimTeste()
 
 bool cSequenciaTeste::IniciaSequenciaDinamica()
 {
-    if (!m_flag.TesteEmAndamento || !m_dinamico || PontoDinamico != 0) return false;
-    SequenciaDinamica();
+    if (!m_flag.TesteEmAndamento || !m_dinamico || PontoDinamico != 0 || m_estadoVarredura != EstadoVarredura::Parada)
+        return false;
+    // While the sweep runs, an overflow stops the fan and turns the disc but does not restart
+    // the fan: the sweep pauses and the operator resumes it with "I".
+    m_religavaAposOverflow = m_disco.ReligaAposOverflow;
+    m_disco.ReligaAposOverflow = false;
+    m_pausasAntes = m_disco.PausasPorOverflow;
+    // Only the "I" just pressed may switch the fan on; once it ran, a fan that goes off (by "O",
+    // the overflow protection or a lost bench) ends the sweep. A fan command given meanwhile
+    // takes the operator's word away from the "I".
+    m_pedidoDoOperador = true;
+    m_comandosNoInicio = m_controle.ComandosVentilador;
+    m_estadoVarredura = EstadoVarredura::AguardandoIntervalo;
+    PassoVarredura();
     return true;
 }
 
 bool cSequenciaTeste::SequenciaParada() const
 {
-    return !m_controle.FluxoLigado || !m_flag.TesteEmAndamento || m_enlace.BancoDesconectado;
+    return !m_controle.FluxoLigado || !m_flag.TesteEmAndamento || m_enlace.BancoDesconectado();
 }
 
-void cSequenciaTeste::SequenciaDinamica()
+void cSequenciaTeste::PassoVarredura()
 {
-    // While the sweep runs, an overflow stops the fan and turns the disc but does not restart
-    // the fan: the sweep pauses and the operator resumes it with "I".
-    const bool religava = m_disco.ReligaAposOverflow;
-    m_disco.ReligaAposOverflow = false;
-    const int pausasAntes = m_disco.PausasPorOverflow;
-    // Only the "I" just pressed may switch the fan on; once it ran, a fan that goes off (by "O",
-    // the overflow protection or a lost bench) ends the sweep.
-    bool pedidoDoOperador = true;
-    // A fan command given meanwhile (an "O" pressed while the first set-point was being sent)
-    // takes the operator's word away from the "I".
-    const int comandos = m_controle.ComandosVentilador;
-    auto liga = [this, &pedidoDoOperador, comandos] {
-        const bool pode = pedidoDoOperador && m_controle.ComandosVentilador == comandos;
-        pedidoDoOperador = false;
-        return pode && m_controle.LigaDesligaFluxo(false);
-    };
+    if (m_estadoVarredura == EstadoVarredura::Parada) return;
     // After a pause the sweep goes on from the next point, not from its first pressure.
-    for (int j = PontoAtual + 1; j <= NumPontos && m_flag.TesteEmAndamento; ++j) {
-        PontoDinamico = j;
-        PontoCapturado = false;
-        // Set-points stay 12 s apart; the wait ends at once when the fan goes off, the test is
-        // given up or the bench is lost.
-        if (m_ultimoPassoDinamico.isValid() && m_ultimoPassoDinamico.elapsed() < 12000) {
-            // "I" is obeyed now, at the set-point in force; the next pressure follows in time.
-            if (!m_controle.FluxoLigado && !liga()) break;
-            pedidoDoOperador = false;
-            AguardaCondicao([this] { return SequenciaParada() || m_ultimoPassoDinamico.elapsed() >= 12000; }, -1);
-            if (SequenciaParada()) break;
-        }
-        m_ultimoPassoDinamico.restart();
-        m_controle.ModoControle = 3;
-        m_controle.TextoSetPoint = TextoPressao(ListaPressoes[size_t(j)]);
-        m_controle.AplicaSetPoint();
-        if (m_variaveis.ResultadoEscrita == 0 && !m_enlace.BancoDesconectado) m_controle.AplicaSetPoint();
-        if (!m_controle.FluxoLigado && !liga()) break;
-        pedidoDoOperador = false;
-        m_controle.Estabilizacao = 0;
-        // The operator captures the point as usual; "O" ends the sweep (the test stays).
-        AguardaCondicao([this] { return PontoCapturado || SequenciaParada(); }, -1);
-        // A fan switched off ends the sweep, even right after a capture.
-        if (!PontoCapturado || !m_controle.FluxoLigado) break;
+    const int j = PontoAtual + 1;
+    if (j > NumPontos || !m_flag.TesteEmAndamento) {
+        TerminaVarredura();
+        return;
     }
+    // A fan switched off ends the sweep, even right after a capture.
+    if (PontoDinamico != 0 && !m_controle.FluxoLigado) {
+        TerminaVarredura();
+        return;
+    }
+    PontoDinamico = j;
+    PontoCapturado = false;
+    // Set-points stay 12 s apart; the wait ends at once when the fan goes off, the test is
+    // given up or the bench is lost.
+    if (m_ultimoPassoDinamico.isValid() && m_ultimoPassoDinamico.elapsed() < 12000) {
+        const qint64 resta = 12000 - m_ultimoPassoDinamico.elapsed();
+        auto aguarda = [this, resta] {
+            m_pedidoDoOperador = false;
+            m_estadoVarredura = EstadoVarredura::AguardandoIntervalo;
+            m_timerVarredura.start(int(qMax<qint64>(0, resta)));
+        };
+        if (m_controle.FluxoLigado) {
+            aguarda();
+            return;
+        }
+        // "I" is obeyed now, at the set-point in force; the next pressure follows in time.
+        const bool pode = m_pedidoDoOperador && m_controle.ComandosVentilador == m_comandosNoInicio;
+        m_pedidoDoOperador = false;
+        if (!pode) {
+            TerminaVarredura();
+            return;
+        }
+        m_estadoVarredura = EstadoVarredura::LigandoVentilador;
+        m_controle.LigaDesligaFluxo(false, [this, aguarda](bool ok) {
+            if (m_estadoVarredura != EstadoVarredura::LigandoVentilador) return;
+            if (!ok || !m_flag.TesteEmAndamento) TerminaVarredura();
+            else aguarda();
+        });
+        return;
+    }
+    AplicaPressaoVarredura();
+}
+
+void cSequenciaTeste::AplicaPressaoVarredura()
+{
+    const int j = PontoDinamico;
+    m_ultimoPassoDinamico.restart();
+    m_controle.ModoControle = 3;
+    m_controle.TextoSetPoint = TextoPressao(ListaPressoes[size_t(j)]);
+    // The set-point is sent twice when the bench did not acknowledge the first.
+    m_controle.AplicaSetPoint(2);
+    if (m_controle.FluxoLigado) {
+        m_pedidoDoOperador = false;
+        AguardaCapturaVarredura();
+        return;
+    }
+    const bool pode = m_pedidoDoOperador && m_controle.ComandosVentilador == m_comandosNoInicio;
+    m_pedidoDoOperador = false;
+    if (!pode) {
+        TerminaVarredura();
+        return;
+    }
+    m_estadoVarredura = EstadoVarredura::LigandoVentilador;
+    m_controle.LigaDesligaFluxo(false, [this](bool ok) {
+        if (m_estadoVarredura != EstadoVarredura::LigandoVentilador) return;
+        if (!ok || !m_flag.TesteEmAndamento) TerminaVarredura();
+        else AguardaCapturaVarredura();
+    });
+}
+
+void cSequenciaTeste::AguardaCapturaVarredura()
+{
+    // The operator captures the point as usual; "O" ends the sweep (the test stays).
+    m_controle.Estabilizacao = 0;
+    m_estadoVarredura = EstadoVarredura::AguardandoCaptura;
+}
+
+void cSequenciaTeste::TerminaVarredura()
+{
+    if (m_estadoVarredura == EstadoVarredura::Parada && PontoDinamico == 0) return;
+    m_timerVarredura.stop();
+    m_estadoVarredura = EstadoVarredura::Parada;
     PontoDinamico = 0;
-    m_disco.ReligaAposOverflow = religava;
+    m_disco.ReligaAposOverflow = m_religavaAposOverflow;
     if (m_controle.FluxoLigado && !m_flag.TesteEmAndamento) m_controle.LigaDesligaFluxo(true);
-    if (m_disco.PausasPorOverflow != pausasAntes && m_flag.TesteEmAndamento) {
+    if (m_disco.PausasPorOverflow != m_pausasAntes && m_flag.TesteEmAndamento) {
         const int n = qBound(1, m_disco.OrificioAtual, 6);
         RegistraEvento(QStringLiteral("Ensaio dinamico pausado por overFlow"));
         m_avisos.MostraAviso(QStringLiteral("O fluxo passou da capacidade do orifício. O disco passou ao orifício de "
@@ -310,12 +427,41 @@ void cSequenciaTeste::SequenciaDinamica()
     }
 }
 
+void cSequenciaTeste::AvaliaInterrupcoes()
+{
+    if (m_estadoCaptura == EstadoCaptura::Amostrando) PassoAmostragem();
+    switch (m_estadoVarredura) {
+    case EstadoVarredura::Parada: break;
+    case EstadoVarredura::LigandoVentilador:
+        // The fan is not on yet: only the test or the bench ends this wait.
+        if (!m_flag.TesteEmAndamento || m_enlace.BancoDesconectado()) TerminaVarredura();
+        break;
+    case EstadoVarredura::AguardandoIntervalo:
+    case EstadoVarredura::AguardandoCaptura:
+        if (SequenciaParada()) TerminaVarredura();
+        break;
+    }
+}
+
+void cSequenciaTeste::Encerra()
+{
+    m_timerAmostra.stop();
+    m_timerVarredura.stop();
+    if (m_estadoCaptura == EstadoCaptura::Amostrando) {
+        m_estadoCaptura = EstadoCaptura::Livre;
+        m_flag.AmostrasCaptura = 0;
+    }
+    m_estadoVarredura = EstadoVarredura::Parada;
+    PontoDinamico = 0;
+}
+
 void cSequenciaTeste::AbandonaTeste()
 {
     m_flag.TesteEmAndamento = false;
     PontoAtual = 0;
     m_corridasEmpurradas = false;
     ApagaRecuperacao();
+    AvaliaInterrupcoes();
 }
 
 QString cSequenciaTeste::CaminhoRecuperacao()

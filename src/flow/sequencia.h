@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <vector>
 
@@ -33,6 +34,13 @@ class cSequenciaTeste : public QObject
 {
     Q_OBJECT
 public:
+    // Where a capture is: free, taking the point's ten samples, or asking whether to try saving
+    // the finished test again.
+    enum class EstadoCaptura { Livre, Amostrando, PerguntandoGravacao };
+    // Where a dynamic test's pressure sweep is: stopped, waiting the 12 s between set-points,
+    // waiting for the bench to take the fan-on, or waiting for the point to be captured.
+    enum class EstadoVarredura { Parada, AguardandoIntervalo, LigandoVentilador, AguardandoCaptura };
+
     cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cRegistrosTeste& registros,
                     cMedicao& medicao, cControlePressao& controle, cDiscoOrificios& disco, cFlagTeste& flag,
                     cAvisos& avisos, QObject* pai = nullptr);
@@ -49,7 +57,9 @@ public:
     std::array<double, 22> ListaLD{};
     // Point of the running dynamic sequence (0 when not running).
     int PontoDinamico = 0;
-    bool Capturando() const { return m_capturando; }
+    bool Capturando() const { return m_estadoCaptura != EstadoCaptura::Livre; }
+    EstadoCaptura EstadoDaCaptura() const { return m_estadoCaptura; }
+    EstadoVarredura EstadoDaVarredura() const { return m_estadoVarredura; }
 
     // "Salvar" of the test data form: the test is armed, the disc homes, the set-point takes the
     // first pressure. Numbering starts again at point 1.
@@ -60,6 +70,8 @@ public:
     bool IniciaSequenciaDinamica();
     // The test is given up (screen cleared, visualisation screen).
     void AbandonaTeste();
+    // The program closes: a capture or a sweep in progress ends without a point.
+    void Encerra();
     // The status timer's tick arms the next capture.
     void ArmaCaptura() { CapturaLiberada = true; }
     // The recovery file of a test cut short, if there is one (empty otherwise).
@@ -83,11 +95,23 @@ signals:
 
 private:
     void PegarVariaveisAgora();
+    // Every 10 ms while sampling: the next sample once the flow was stable for its time.
+    void PassoAmostragem();
+    void InterrompeCaptura();
+    void RegistraPonto();
+    void PerguntaRegravar();
+    void ConcluiTeste(bool salvo);
     void TrataInicioTeste();
     bool TrataFimTeste();
-    void SequenciaDinamica();
+    // The sweep's steps: the next point, its set-point, the fan, the end.
+    void PassoVarredura();
+    void AplicaPressaoVarredura();
+    void AguardaCapturaVarredura();
+    void TerminaVarredura();
     // The fan went off, the test was given up or the bench was lost: the sweep stops.
     bool SequenciaParada() const;
+    // Reacts to the fan, the bench and the data at once (a capture or a sweep ends).
+    void AvaliaInterrupcoes();
     void GravaRecuperacao();
     void ApagaRecuperacao();
 
@@ -100,8 +124,22 @@ private:
     cDiscoOrificios& m_disco;
     cFlagTeste& m_flag;
     cAvisos& m_avisos;
-    bool m_capturando = false;
+    EstadoCaptura m_estadoCaptura = EstadoCaptura::Livre;
+    EstadoVarredura m_estadoVarredura = EstadoVarredura::Parada;
     bool m_dinamico = false;
+    // Sampling: the point's row, the sums, the sample count and when the next sample is due.
+    int m_linhaCaptura = 0;
+    double m_somaP = 0, m_somaQ = 0;
+    int m_amostra = 0;
+    qint64 m_prazoAmostra = 0;
+    QElapsedTimer m_relogioCaptura;
+    QTimer m_timerAmostra;
+    // Sweep: what it changed, and whether the operator's "I" may still switch the fan on.
+    bool m_religavaAposOverflow = true;
+    int m_pausasAntes = 0;
+    bool m_pedidoDoOperador = false;
+    int m_comandosNoInicio = 0;
+    QTimer m_timerVarredura;
     // The older tests were pushed down for the test in progress (by its first capture).
     bool m_corridasEmpurradas = false;
     QElapsedTimer m_ultimoPassoDinamico;

@@ -1,7 +1,6 @@
 // Command transactions with the bench: start, wait, receive, decode, time-out and USB recovery.
 #include "link/enlace.h"
 
-#include "base/aguarda.h"
 #include "base/avisos.h"
 #include "base/caminhos.h"
 #include "base/funcoes.h"
@@ -9,6 +8,7 @@
 
 #include <QThread>
 #include <exception>
+#include <utility>
 
 namespace {
 QString NumeroComEspaco(qint64 n) { return n < 0 ? QString::number(n) : QStringLiteral(" ") + QString::number(n); }
@@ -20,8 +20,25 @@ cEnlace::cEnlace(cAvisos& avisos, QObject* pai) : QObject(pai), m_avisos(avisos)
     m_relogio.start();
     TimerCOMM.setInterval(10);
     m_timerUSB.setInterval(10);
+    m_aberturaUSB.setSingleShot(true);
+    m_prazo.setSingleShot(true);
+    m_atraso.setSingleShot(true);
     connect(&TimerCOMM, &QTimer::timeout, this, &cEnlace::TickTimerCOMM);
     connect(&m_timerUSB, &QTimer::timeout, this, &cEnlace::PollRecuperacaoUSB);
+    connect(&m_aberturaUSB, &QTimer::timeout, this, &cEnlace::AbrePortaRecuperada);
+    connect(&m_prazo, &QTimer::timeout, this, [this] {
+        RegistraEvento(QStringLiteral("Comando <") + ComandoEmCurso() + QStringLiteral("> sem resposta no prazo"));
+        // The reply is given up: what it still owes is drained before the next command.
+        if (m_comandoPendente == ComandoEmCurso()) {
+            TimerCOMM.stop();
+            m_comandoPendente.clear();
+        }
+        FalhaTentativa();
+    });
+    connect(&m_atraso, &QTimer::timeout, this, [this] {
+        if (m_emCurso) EnviaTentativa();
+        else AgendaProximo();
+    });
     connect(&Serial, &cPortaSerial::OnComm, this, &cEnlace::RecepcaoSerial);
     // Recovery must not run inside the port's own signal.
     connect(&Serial, &cPortaSerial::AdaptadorRemovido, this, &cEnlace::IniciaRecuperacaoUSB, Qt::QueuedConnection);
@@ -31,10 +48,35 @@ cEnlace::cEnlace(cAvisos& avisos, QObject* pai) : QObject(pai), m_avisos(avisos)
     }, Qt::QueuedConnection);
 }
 
-cEnlace::~cEnlace()
+cEnlace::~cEnlace() { Para(); }
+
+void cEnlace::Para()
 {
     TimerCOMM.stop();
     m_timerUSB.stop();
+    m_aberturaUSB.stop();
+    m_prazo.stop();
+    m_atraso.stop();
+}
+
+void cEnlace::DefineBancoConectado(bool conectado)
+{
+    m_bancoDesconectado = !conectado;
+    if (conectado) {
+        m_falhasSeguidas = 0;
+        m_leituraHabilitada = true;
+    }
+    AgendaProximo();
+}
+
+void cEnlace::ReiniciaAposFirmware()
+{
+    m_modoFirmware = 0;
+    m_bancoDesconectado = true;
+    TimerCOMM.setInterval(50);
+    TimerCOMM.stop();
+    m_timeoutsSeguidos = 0;
+    m_leituraHabilitada = true;
 }
 
 void cEnlace::DefinePorta(int numero)
@@ -43,42 +85,13 @@ void cEnlace::DefinePorta(int numero)
     PortaNome = QStringLiteral("COM%1").arg(numero);
 }
 
-void cEnlace::PausaTimers(bool ligar)
-{
-    if (ligar) {
-        if (!TimersPausados) {
-            RegistraEvento(QStringLiteral("AVISO: Tentativa de ligar timers enquanto ja estavam rodando"));
-            return;
-        }
-        TimersPausados = false;
-        LeituraHabilitada = LeituraHabilitadaSalva;
-        RegistraEvento(QStringLiteral("Timers restaurados de pausa"));
-        return;
-    }
-    if (TimersPausados) {
-        RegistraEvento(QStringLiteral("AVISO: Tentativa de parar timers enquanto ja estavam parados"));
-        return;
-    }
-    RegistraEvento(QStringLiteral("Timers pausados"));
-    TimersPausados = true;
-    LeituraHabilitadaSalva = LeituraHabilitada;
-    LeituraHabilitada = false;
-    // The tick never waits inside its polling step, so this ends at once; the limit only
-    // guards against a stuck flag.
-    AguardaCondicao([this] { return !LeituraEmAndamento; }, 2000);
-}
-
 bool cEnlace::IniciaTransacao(const QString& nome, int tamanho, int intervaloMs, const QByteArray& bytes, bool limpar)
 {
     if (!Serial.PortOpen()) return false;
-    if (limpar && BancoDesconectado) return false;
+    if (limpar && m_bancoDesconectado) return false;
     // The controller may be in its monitor: no application command may reach it.
-    if (ModoFirmware == 1) return false;
-    // One transaction on the line: the reply the previous command is still owed comes in whole
-    // (or times out) before anything else is sent, so it never meets the next reply.
-    if (limpar) AguardaRespostaDevida();
-    if (!Serial.PortOpen()) return false;
-    ComandoPendente = nome;
+    if (m_modoFirmware == 1) return false;
+    m_comandoPendente = nome;
     // Bytes a late reply may still owe (its transaction already failed): drained whole.
     const int devidos = m_resposta.Faltando();
     const bool iniciada = devidos > 0 && devidos < m_resposta.Tamanho();
@@ -106,7 +119,7 @@ void cEnlace::RecebeNoLugar(int tamanho)
 
 bool cEnlace::RespostaDevida() const
 {
-    return TimerCOMM.isActive() && m_resposta.Faltando() > 0 && !ComandoPendente.isEmpty();
+    return TimerCOMM.isActive() && m_resposta.Faltando() > 0 && !m_comandoPendente.isEmpty();
 }
 
 bool cEnlace::RespostaIniciada() const
@@ -114,57 +127,95 @@ bool cEnlace::RespostaIniciada() const
     return RespostaDevida() && m_resposta.Faltando() < m_resposta.Tamanho();
 }
 
-void cEnlace::AguardaRespostaDevida()
+void cEnlace::EnviaComando(cComandoEnlace comando)
 {
-    if (!RespostaDevida() || ModoFirmware == 1) return;
-    // The wait ends as the link timer would: four of its intervals without a byte. The event
-    // loop is not run here, so no other sender can start meanwhile.
-    const int silencioMaximo = 4 * qMax(10, TimerCOMM.interval());
-    const QString ultimoCompleto = UltimoComandoCompleto;
-    QElapsedTimer silencio, total;
-    silencio.start();
-    total.start();
-    while (RespostaDevida() && Serial.PortOpen() && total.elapsed() < 2000) {
-        if (Serial.InBufferCount() > 0 || Serial.AguardaBytes(5)) {
-            RecepcaoSerial();
-            silencio.restart();
-        } else if (silencio.elapsed() >= silencioMaximo) {
-            RegistraEvento(QStringLiteral("Resposta de <") + ComandoPendente + QStringLiteral("> nao chegou; linha liberada"));
-            break;
+    m_fila.push_back(std::move(comando));
+    AgendaProximo();
+}
+
+void cEnlace::AgendaProximo()
+{
+    // Outcomes never reach a caller from inside its own call: the queue moves from the loop.
+    if (m_proximoAgendado || (m_fila.empty() && !m_emCurso)) return;
+    m_proximoAgendado = true;
+    QTimer::singleShot(0, this, [this] {
+        m_proximoAgendado = false;
+        Proximo();
+    });
+}
+
+void cEnlace::Proximo()
+{
+    if (m_emCurso || m_atraso.isActive()) return;
+    while (!m_fila.empty() && !m_emCurso) {
+        // A reply still owed (a live block, a late answer) comes in whole or times out first,
+        // so it never meets the next reply; its end moves the queue again.
+        if (RespostaDevida()) return;
+        m_emCurso = std::move(m_fila.front());
+        m_fila.pop_front();
+        m_tentativa = 0;
+        if (m_emCurso->atrasoMs > 0) {
+            m_atraso.start(m_emCurso->atrasoMs);
+            return;
         }
+        EnviaTentativa();
     }
-    // The next command's waiter must not take the old reply for its own.
-    UltimoComandoCompleto = ultimoCompleto;
 }
 
-bool cEnlace::ReservaLinha()
+void cEnlace::EnviaTentativa()
 {
-    if (m_linhaOcupada) {
-        RegistraEvento(QStringLiteral("Linha ocupada por outra transacao; pedido recusado"));
-        return false;
+    if (!m_emCurso) return;
+    const cComandoEnlace& c = *m_emCurso;
+    if (!Serial.PortOpen() || m_modoFirmware == 1 || (c.exigeConexao && m_bancoDesconectado)) {
+        Conclui(ResultadoComando::BancoPerdido);
+        return;
     }
-    m_linhaOcupada = true;
-    return true;
+    if (RespostaDevida()) {
+        // Owed since the delay began: tried again when it ends.
+        m_atraso.start(5);
+        return;
+    }
+    m_ultimoComandoCompleto.clear();
+    if (m_tentativa == 0 && c.aoEnviar) std::exchange(m_emCurso->aoEnviar, {})();
+    if (!IniciaTransacao(c.nome, c.tamanho, c.intervaloMs, c.bytes, c.exigeConexao)) {
+        Conclui(ResultadoComando::BancoPerdido);
+        return;
+    }
+    m_prazo.start(c.limiteMs);
 }
 
-void cEnlace::LiberaLinha()
+void cEnlace::FalhaTentativa()
 {
-    if (!m_linhaOcupada) return;
-    m_linhaOcupada = false;
-    emit linhaLiberada();
+    if (!m_emCurso) return;
+    m_prazo.stop();
+    ++m_tentativa;
+    const cComandoEnlace& c = *m_emCurso;
+    const bool perdido = !Serial.PortOpen() || m_modoFirmware == 1 || (c.exigeConexao && m_bancoDesconectado);
+    if (perdido) {
+        Conclui(ResultadoComando::BancoPerdido);
+        return;
+    }
+    if (m_tentativa >= c.tentativas) {
+        Conclui(ResultadoComando::SemResposta);
+        return;
+    }
+    m_atraso.start(qMax(0, c.pausaMs));
 }
 
-bool cEnlace::AguardaResposta(const QString& comando, double limiteSegundos)
+void cEnlace::Conclui(ResultadoComando r)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    // A closed port (adapter gone) cannot bring the reply: stop waiting at once.
-    AguardaCondicao([&] { return UltimoComandoCompleto == comando || !Serial.PortOpen(); }, int(limiteSegundos * 1000));
-    const bool ok = UltimoComandoCompleto == comando;
-    if (ok)
-        RegistraEvento(QStringLiteral("<") + comando + QStringLiteral("> TR: ") +
-                       FormataNumero(relogio.nsecsElapsed() / 1e9, 3));
-    return ok;
+    if (!m_emCurso) return;
+    m_prazo.stop();
+    m_atraso.stop();
+    cComandoEnlace c = std::move(*m_emCurso);
+    m_emCurso.reset();
+    if (r == ResultadoComando::Concluido && c.tentativas > 1 && m_tentativa > 0)
+        RegistraEvento(QStringLiteral("Comando <") + c.nome + QStringLiteral("> completado na tentativa ") +
+                       QString::number(m_tentativa + 1));
+    // Told from the event loop, never from inside the receive handler or a timer of the link:
+    // whatever the caller does then (a message box, another command) cannot re-enter it.
+    if (c.aoConcluir) QTimer::singleShot(0, this, [f = std::move(c.aoConcluir), r] { f(r); });
+    AgendaProximo();
 }
 
 bool cEnlace::LimpaSerial(int devidos, bool iniciada)
@@ -202,28 +253,71 @@ bool cEnlace::LimpaSerial(int devidos, bool iniciada)
 void cEnlace::AbandonaTransacao()
 {
     TimerCOMM.stop();
-    TimeoutsSeguidos = 0;
+    m_timeoutsSeguidos = 0;
     m_resposta.Abandona();
     m_resposta.Descarta();
-    ComandoPendente.clear();
+    m_comandoPendente.clear();
 }
 
 void cEnlace::EnviaSemResposta(const QByteArray& bytes)
 {
-    if (Serial.PortOpen() && ModoFirmware != 1) Serial.Output(bytes);
+    if (Serial.PortOpen() && m_modoFirmware != 1) Serial.Output(bytes);
+}
+
+void cEnlace::IniciaProcura()
+{
+    // Nothing of the connection check may go out during the scan: neither its next "P" nor
+    // the time-out of the one it sent; what was queued for the bench is given up.
+    AbandonaTransacao();
+    m_bancoDesconectado = true;
+    m_procurandoBanco = true;
+    m_comandoPendente = QStringLiteral("P");
+    CancelaFila();
+}
+
+void cEnlace::CancelaFila()
+{
+    m_atraso.stop();
+    m_prazo.stop();
+    if (m_emCurso) Conclui(ResultadoComando::BancoPerdido);
+    while (!m_fila.empty()) {
+        m_emCurso = std::move(m_fila.front());
+        m_fila.pop_front();
+        Conclui(ResultadoComando::BancoPerdido);
+    }
+}
+
+void cEnlace::TerminaProcura()
+{
+    m_procurandoBanco = false;
+    m_comandoPendente.clear();
+    AgendaProximo();
+}
+
+bool cEnlace::EnviaSonda(const QByteArray& bytes)
+{
+    if (!LimpaSerial()) return false;
+    return Serial.Output(bytes);
+}
+
+QString cEnlace::LeSonda()
+{
+    RespostaIdentificacao = QString::fromLatin1(Serial.Input());
+    return RespostaIdentificacao;
 }
 
 bool cEnlace::AssumePortaBruta()
 {
     if (m_portaBruta) return true;
-    if (m_linhaOcupada) {
+    if (!LinhaLivre()) {
         RegistraEvento(QStringLiteral("Linha ocupada por outra transacao; porta nao cedida"));
         return false;
     }
-    m_linhaOcupada = true;
     m_portaBruta = true;
-    ModoFirmware = 1;
-    LeituraHabilitada = false;
+    m_modoFirmware = 1;
+    m_leituraHabilitada = false;
+    // The application protocol is not spoken while the port is raw.
+    m_bancoDesconectado = true;
     AbandonaTransacao();
     return true;
 }
@@ -234,8 +328,8 @@ void cEnlace::DevolvePortaBruta()
     // What the monitor still sends must not be taken for the reply of the next command.
     if (Serial.PortOpen()) Serial.Descarta();
     m_portaBruta = false;
-    ModoFirmware = 0;
-    LiberaLinha();
+    m_modoFirmware = 0;
+    AgendaProximo();
 }
 
 bool cEnlace::EnviaBruto(const QByteArray& bytes)
@@ -245,55 +339,55 @@ bool cEnlace::EnviaBruto(const QByteArray& bytes)
 
 void cEnlace::ECU_Ler_outpc()
 {
-    // The previous block not begun yet: the link timer judges it; a second request would
-    // only meet its reply on the line.
-    if (RespostaDevida() && !RespostaIniciada()) return;
+    // The queue goes first; a block still owed is judged by the link timer: a second request
+    // would only meet its reply on the line.
+    if (!LinhaLivre() || RespostaDevida()) return;
     IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
 }
 
-bool cEnlace::LeBlocoAgora()
+void cEnlace::LeBlocoAgora(std::function<void(bool)> aoConcluir)
 {
-    if (!Serial.PortOpen() || BancoDesconectado) return false;
-    if (!ReservaLinha()) return false;
-    PausaTimers(false);
-    UltimoComandoCompleto.clear();
-    IniciaTransacao(QStringLiteral("LER OutPC"), 51, 45, QByteArray(1, char(13)));
-    const bool lido = AguardaResposta(QStringLiteral("LER OutPC"), 0.5);
-    PausaTimers(true);
-    LiberaLinha();
-    return lido;
+    cComandoEnlace c;
+    c.nome = QStringLiteral("LER OutPC");
+    c.bytes = QByteArray(1, char(13));
+    c.tamanho = 51;
+    c.intervaloMs = 45;
+    c.limiteMs = 500;
+    c.aoConcluir = [aoConcluir = std::move(aoConcluir)](ResultadoComando r) {
+        if (aoConcluir) aoConcluir(r == ResultadoComando::Concluido);
+    };
+    EnviaComando(std::move(c));
 }
 
-int cEnlace::LeAtrito()
+void cEnlace::LeAtrito(std::function<void(bool)> aoConcluir)
 {
-    if (!ReservaLinha()) return 0;
-    PausaTimers(false);
-    bool lido = false;
-    if (!BancoDesconectado) {
-        UltimoComandoCompleto.clear();
-        IniciaTransacao(QStringLiteral("l"), 125, 150, QByteArrayLiteral("l"));
-        lido = AguardaResposta(QStringLiteral("l"), 1);
-    }
-    for (int i = 0; i < 18; ++i) {
-        double v = 0;
-        if (lido) {
-            v = LeNumero(TextoAtrito.mid(7 * i, 6));
-            // A field that is not a number must not become a huge negative constant.
-            if (v == NaoNumero) v = 0;
+    cComandoEnlace c;
+    c.nome = QStringLiteral("l");
+    c.bytes = QByteArrayLiteral("l");
+    c.tamanho = 125;
+    c.intervaloMs = 150;
+    c.aoConcluir = [this, aoConcluir = std::move(aoConcluir)](ResultadoComando r) {
+        const bool lido = r == ResultadoComando::Concluido;
+        for (int i = 0; i < 18; ++i) {
+            double v = 0;
+            if (lido) {
+                v = LeNumero(TextoAtrito.mid(7 * i, 6));
+                // A field that is not a number must not become a huge negative constant.
+                if (v == NaoNumero) v = 0;
+            }
+            TabelaConstantes[i + 1] = v;
         }
-        TabelaConstantes[i + 1] = v;
-    }
-    PausaTimers(true);
-    LiberaLinha();
-    return lido ? 1 : 0;
+        if (aoConcluir) aoConcluir(lido);
+    };
+    EnviaComando(std::move(c));
 }
 
 void cEnlace::RecepcaoSerial()
 {
     // While draining, the flush discards what arrives; the port scan reads the port itself; the
     // firmware screen gets the raw bytes.
-    if (m_drenando || ProcurandoBanco || m_completando) return;
-    if (ModoFirmware == 1) {
+    if (m_drenando || m_procurandoBanco || m_completando) return;
+    if (m_modoFirmware == 1) {
         if (m_portaBruta) {
             const QByteArray b = Serial.Input();
             if (!b.isEmpty()) emit bytesBrutos(b);
@@ -308,9 +402,9 @@ void cEnlace::RecepcaoSerial()
             switch (m_resposta.Acrescenta(Serial.Input())) {
             case cMontagemResposta::Estado::Incompleta: continue;
             case cMontagemResposta::Estado::Sobra:
-                RegistraEvento(QStringLiteral("Apos o comando<") + ComandoPendente + QStringLiteral("> foram recebidos ") +
+                RegistraEvento(QStringLiteral("Apos o comando<") + m_comandoPendente + QStringLiteral("> foram recebidos ") +
                                NumeroComEspaco(m_resposta.Excesso()) + QStringLiteral(" bytes sem destino especifico."));
-                ComandoPendente.clear();
+                m_comandoPendente.clear();
                 {
                     // Stray bytes are most often the head of a late reply as long as the last
                     // one: its tail is drained too, so it never starts the next reply.
@@ -318,21 +412,23 @@ void cEnlace::RecepcaoSerial()
                     LimpaSerial(qMax(0, resto), resto > 0);
                 }
                 EnviaSemResposta(QByteArray(22, 'j'));
+                AgendaProximo();
                 continue;
             case cMontagemResposta::Estado::Completa:
                 // Nothing is owed any more: the link timer has nothing to judge.
                 TimerCOMM.stop();
-                Decodifica(ComandoPendente, m_resposta.Resposta());
+                Decodifica(m_comandoPendente, m_resposta.Resposta());
+                AgendaProximo();
                 break;
             case cMontagemResposta::Estado::Truncada: break;
             }
             m_resposta.Descarta();
-            FalhasSeguidas = 0;
+            m_falhasSeguidas = 0;
         }
         // The rest of a reply already begun follows at line speed: it is waited for here, a
         // few milliseconds at most, rather than waking the event loop for every piece of it.
         const int faltando = m_resposta.Faltando();
-        if (ComandoPendente.isEmpty() || faltando <= 0 || faltando >= m_resposta.Tamanho() || faltando > 128) break;
+        if (m_comandoPendente.isEmpty() || faltando <= 0 || faltando >= m_resposta.Tamanho() || faltando > 128) break;
         // The system is asked to report only once the whole rest is in: one wake, not one per
         // piece. Outside this wait every byte is reported, so a stray one is seen as it comes.
         m_completando = true;
@@ -345,26 +441,26 @@ void cEnlace::RecepcaoSerial()
       }
     } catch (const std::exception& e) {
         // A garbled reply must not end a running test: drop it and go on.
-        RegistraEvento(QStringLiteral("Falha ao tratar a resposta do comando <") + ComandoPendente +
+        RegistraEvento(QStringLiteral("Falha ao tratar a resposta do comando <") + m_comandoPendente +
                        QStringLiteral(">: ") + QString::fromLocal8Bit(e.what()));
         m_resposta.Descarta();
         m_resposta.Abandona();
-        ComandoPendente.clear();
+        m_comandoPendente.clear();
         m_completando = false;
     }
     // Any byte received resets the count, even when the surplus branch sent the 22 "j" since.
-    if (recebeu) TimeoutsSeguidos = 0;
+    if (recebeu) m_timeoutsSeguidos = 0;
 }
 
 void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
 {
     const QString nome = nomePendente;
-    UltimoComandoCompleto = nome;
-    ComandoPendente.clear();
+    m_ultimoComandoCompleto = nome;
+    m_comandoPendente.clear();
     const QString texto = QString::fromLatin1(r);
     if (nome == QLatin1String("LER OutPC")) {
-        if (TimeoutsSeguidos != 0)
-            RegistraEvento(QStringLiteral("Comando: <a> completado com ") + NumeroComEspaco(TimeoutsSeguidos) +
+        if (m_timeoutsSeguidos != 0)
+            RegistraEvento(QStringLiteral("Comando: <a> completado com ") + NumeroComEspaco(m_timeoutsSeguidos) +
                            QStringLiteral(" timeouts"));
         else
             RegistraEvento(QStringLiteral("Comando: <LER OutPC> completado."));
@@ -390,34 +486,41 @@ void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
         RegistraEvento(QStringLiteral("Comando: <W> completado."));
         for (int i = 0; i < r.size() && i < int(BufferEcoEscrita.size()); ++i) BufferEcoEscrita[size_t(i)] = quint8(r.at(i));
     }
+    if (m_emCurso && m_emCurso->nome == nome) Conclui(ResultadoComando::Concluido);
 }
 
 void cEnlace::TickTimerCOMM()
 {
     if (m_resposta.Faltando() == 0) {
         TimerCOMM.stop();
+        AgendaProximo();
         return;
     }
-    if (TimeoutsSeguidos < 3) {
-        ++TimeoutsSeguidos;
+    if (m_timeoutsSeguidos < 3) {
+        ++m_timeoutsSeguidos;
         TimerCOMM.start();
         return;
     }
-    RegistraEvento(QStringLiteral("Comando Falhou. Comando: <") + ComandoPendente + QStringLiteral("> Bytes restantes :") +
-                   NumeroComEspaco(m_resposta.Faltando()) + QStringLiteral(" numero:") + NumeroComEspaco(TimeoutsSeguidos) +
-                   QStringLiteral("  FALHA:") + NumeroComEspaco(FalhasSeguidas));
-    FalhasSeguidas = qMin(FalhasSeguidas + 1, 30000);
-    TimeoutsSeguidos = 0;
+    const QString falhou = m_comandoPendente;
+    RegistraEvento(QStringLiteral("Comando Falhou. Comando: <") + m_comandoPendente + QStringLiteral("> Bytes restantes :") +
+                   NumeroComEspaco(m_resposta.Faltando()) + QStringLiteral(" numero:") + NumeroComEspaco(m_timeoutsSeguidos) +
+                   QStringLiteral("  FALHA:") + NumeroComEspaco(m_falhasSeguidas));
+    m_falhasSeguidas = qMin(m_falhasSeguidas + 1, 30000);
+    m_timeoutsSeguidos = 0;
     TimerCOMM.setInterval(50);
     TimerCOMM.stop();
+    m_faltavamNaFalha = m_resposta.Faltando();
     m_resposta.Descarta();
-    ComandoPendente.clear();
-    if (FalhasSeguidas >= 3) {
-        RegistraEvento(QStringLiteral("Comunicacao caiu. Ocorreram") + NumeroComEspaco(FalhasSeguidas) +
+    m_comandoPendente.clear();
+    if (m_falhasSeguidas >= 3) {
+        RegistraEvento(QStringLiteral("Comunicacao caiu. Ocorreram") + NumeroComEspaco(m_falhasSeguidas) +
                        QStringLiteral(" falhas em sequencia"));
-        BancoDesconectado = true;
+        m_bancoDesconectado = true;
         emit comunicacaoCaiu();
     }
+    // The queued command in flight failed this try; otherwise the queue may move on.
+    if (m_emCurso && m_prazo.isActive() && m_emCurso->nome == falhou) FalhaTentativa();
+    else AgendaProximo();
 }
 
 void cEnlace::IniciaRecuperacaoUSB()
@@ -425,15 +528,18 @@ void cEnlace::IniciaRecuperacaoUSB()
     if (m_recuperandoUSB) return;
     m_recuperandoUSB = true;
     // A bench that cannot be reached is lost, whatever the cause.
-    BancoDesconectado = true;
+    m_bancoDesconectado = true;
     RegistraEvento(QStringLiteral("Erro USB ou evento USB. Codigo:") + NumeroComEspaco(Serial.CommEvent()));
     emit corLinkMudou(CorVermelha);
     Serial.DefinePortOpen(false);
     // Nothing is pending any more: the reply cannot come through a closed port.
     m_resposta.Abandona();
     m_resposta.Descarta();
-    ComandoPendente.clear();
+    m_comandoPendente.clear();
     TimerCOMM.stop();
+    // Nothing queued can be done through a closed port.
+    if (m_emCurso) Conclui(ResultadoComando::BancoPerdido);
+    AgendaProximo();
     // The notice stays while the adapter is gone and never blocks: the recovery and the screen
     // go on behind it.
     m_avisos.MostraAvisoPermanente(QStringLiteral("Erro de USB"));
@@ -447,7 +553,12 @@ void cEnlace::PollRecuperacaoUSB()
 {
     if (!PortaExiste(PortaNumero)) return;
     m_timerUSB.stop();
-    QThread::msleep(45);
+    // The node appears a moment before the device behind it can be opened.
+    m_aberturaUSB.start(45);
+}
+
+void cEnlace::AbrePortaRecuperada()
+{
     RegistraEvento(QStringLiteral("Aguardando Abrir ") + FormataNumero(m_relogio.elapsed() / 1000.0, 2));
     if (!Serial.PortOpen()) {
         Serial.CommPort = PortaNumero;
@@ -465,32 +576,25 @@ void cEnlace::PollRecuperacaoUSB()
     emit adaptadorVoltou();
 }
 
-int cEnlace::LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs)
+void cEnlace::LeIdentidade(char comando, int tamanho, int tentativas, int pausaMs, std::function<void(bool)> aoConcluir)
 {
-    if (!Serial.PortOpen() || BancoDesconectado) return 0;
-    if (!ReservaLinha()) return 0;
-    const QString nome = QString(QLatin1Char(comando));
-    PausaTimers(false);
-    int resultado = 0;
-    for (int i = 0; i < tentativas && !resultado; ++i) {
-        UltimoComandoCompleto.clear();
-        IniciaTransacao(nome, tamanho, 30, QByteArray(1, comando));
-        if (AguardaResposta(nome, 1))
-            resultado = 1;
-        else if (!Serial.PortOpen())
-            break;
-        else if (pausaMs > 0 && i + 1 < tentativas)
-            AguardaProcessando(pausaMs);
-    }
-    PausaTimers(true);
-    LiberaLinha();
-    return resultado;
+    cComandoEnlace c;
+    c.nome = QString(QLatin1Char(comando));
+    c.bytes = QByteArray(1, comando);
+    c.tamanho = tamanho;
+    c.intervaloMs = 30;
+    c.tentativas = tentativas;
+    c.pausaMs = pausaMs;
+    c.aoConcluir = [aoConcluir = std::move(aoConcluir)](ResultadoComando r) {
+        if (aoConcluir) aoConcluir(r == ResultadoComando::Concluido);
+    };
+    EnviaComando(std::move(c));
 }
 
-int cEnlace::ECU_Ler_CodigoESerial() { return LeIdentidade('P', 27, 5, 100); }
-int cEnlace::ECU_Ler_Nome() { return LeIdentidade('N', 70, 1, 0); }
-int cEnlace::ECU_Ler_RevSoft() { return LeIdentidade('F', 3, 3, 0); }
-int cEnlace::ECU_Ler_RevHard() { return LeIdentidade('H', 2, 1, 0); }
+void cEnlace::ECU_Ler_CodigoESerial(std::function<void(bool)> f) { LeIdentidade('P', 27, 5, 100, std::move(f)); }
+void cEnlace::ECU_Ler_Nome(std::function<void(bool)> f) { LeIdentidade('N', 70, 1, 0, std::move(f)); }
+void cEnlace::ECU_Ler_RevSoft(std::function<void(bool)> f) { LeIdentidade('F', 3, 3, 0, std::move(f)); }
+void cEnlace::ECU_Ler_RevHard(std::function<void(bool)> f) { LeIdentidade('H', 2, 1, 0, std::move(f)); }
 
 bool cEnlace::BancoComExaustaoSeparada() const
 {

@@ -6,16 +6,11 @@
 #include "base/registro.h"
 #include "link/enlace.h"
 
-#include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-cVariaveis::cVariaveis(cEnlace& enlace, cAvisos& avisos) : m_enlace(enlace), m_avisos(avisos)
-{
-    // Outside the releasing call's stack: that one may still be inside its own wait.
-    QObject::connect(&m_enlace, &cEnlace::linhaLiberada, &m_contexto,
-                     [this] { QTimer::singleShot(0, &m_contexto, [this] { EnviaAdiadas(); }); });
-}
+cVariaveis::cVariaveis(cEnlace& enlace, cAvisos& avisos) : m_enlace(enlace), m_avisos(avisos) {}
 
 int cVariaveis::Envio() const { return m_enlace.Envio(); }
 
@@ -70,7 +65,7 @@ double cVariaveis::LeVariavel(const QString& nome, int elemento)
     return raw * d.a + d.b;
 }
 
-QString cVariaveis::EscreveVariavel(const QString& nome, double valor, int elemento, int enviar)
+QString cVariaveis::EscreveVariavel(const QString& nome, double valor, int elemento, int enviar, cEnvioVariavel envio)
 {
     if (nome == QLatin1String("SetPointTorque")) ++ContadorEscritasTorque;
     const int i = IndiceVariavel(nome);
@@ -123,111 +118,125 @@ QString cVariaveis::EscreveVariavel(const QString& nome, double valor, int eleme
                 for (size_t k = 0; k < bytes.size(); ++k) ImagemInpRam[size_t(pos) + k] = bytes[k];
             }
         }
-        if (enviar == 1 && !estouro) ResultadoEscrita = GravaBlocoBanco(pos, TamanhoTipo(d.tipo));
-        else ResultadoEscrita = 0;
+        if (enviar == 1 && !estouro) GravaBlocoBanco(pos, TamanhoTipo(d.tipo), std::move(envio));
     }
     return FormataNumero(LeVariavel(nome, elemento), int(d.casas));
 }
 
-int cVariaveis::LeBlocoBanco(int endereco, int tamanho)
+void cVariaveis::GravaBlocoBanco(int endereco, int tamanho, cEnvioVariavel envio)
 {
-    if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
-    if (!m_enlace.ReservaLinha()) return 1;
-    m_enlace.PausaTimers(false);
-    const int r = LeBlocoReservado(endereco, tamanho);
-    m_enlace.PausaTimers(true);
-    m_enlace.LiberaLinha();
-    return r;
-}
-
-int cVariaveis::LeBlocoReservado(int endereco, int tamanho)
-{
-    if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
-    std::fill(m_enlace.BufferLeitura.begin(), m_enlace.BufferLeitura.end(), -100);
-    QByteArray comando("r");
-    comando += char(endereco >> 8);
-    comando += char(endereco & 0xFF);
-    comando += char(tamanho >> 8);
-    comando += char(tamanho & 0xFF);
-    for (int tentativa = 0; tentativa < 3; ++tentativa) {
-        m_enlace.UltimoComandoCompleto.clear();
-        if (!m_enlace.Serial.PortOpen() || m_enlace.BancoDesconectado) return 1;
-        m_enlace.IniciaTransacao(QStringLiteral("r"), tamanho, 200, comando);
-        if (m_enlace.AguardaResposta(QStringLiteral("r"), 1)) return 0;
-    }
-    return 1;
-}
-
-int cVariaveis::GravaBlocoBanco(int endereco, int tamanho)
-{
+    auto falha = [&envio] {
+        if (envio.aoConcluir) envio.aoConcluir(false);
+    };
     const int tamanhoBloco = Descritores.TamanhoInpRam;
-    if (endereco >= tamanhoBloco) return 0;
-    if (endereco < 0 || tamanho <= 0 || endereco + tamanho > int(ImagemInpRam.size())) return 0;
-    if (m_enlace.BancoDesconectado) return 0;
-    if (!m_enlace.ReservaLinha()) {
-        // Asked from inside another transaction's wait: the copy already holds the value, and it
-        // is sent as soon as the line is free.
-        m_adiadas.push_back({endereco, tamanho});
-        return -3;
+    if (endereco >= tamanhoBloco || endereco < 0 || tamanho <= 0 || endereco + tamanho > int(ImagemInpRam.size())) {
+        falha();
+        return;
     }
-    m_enlace.PausaTimers(false);
-    int resultado = 0;
-    for (int e = 0; e <= tamanhoBloco && e < int(m_enlace.BufferEcoEscrita.size()); ++e) m_enlace.BufferEcoEscrita[size_t(e)] = -1;
     QByteArray comando("W");
     comando += char(endereco >> 8);
     comando += char(endereco & 0xFF);
     comando += char(tamanho >> 8);
     comando += char(tamanho & 0xFF);
-    bool valido = true;
     for (int k = 0; k < tamanho; ++k) {
         const int b = ImagemInpRam[size_t(endereco + k)];
-        valido = valido && b >= 0 && b <= 255;
-        comando += char(b & 0xFF);
-    }
-    if (!valido) {
         // Bytes a failed read never delivered must not reach the controller.
-        RegistraEvento(QStringLiteral("Escrita cancelada: bytes nao lidos do banco no endereco ") + QString::number(endereco));
-    } else {
-        m_enlace.UltimoComandoCompleto.clear();
-        if (m_enlace.Serial.PortOpen() && !m_enlace.BancoDesconectado)
-            m_enlace.IniciaTransacao(QStringLiteral("W"), tamanho, 200, comando);
-        resultado = m_enlace.AguardaResposta(QStringLiteral("W"), 1) ? 1 : 0;
+        if (b < 0 || b > 255) {
+            RegistraEvento(QStringLiteral("Escrita cancelada: bytes nao lidos do banco no endereco ") + QString::number(endereco));
+            falha();
+            return;
+        }
+        comando += char(b);
     }
-    m_enlace.PausaTimers(true);
-    m_enlace.LiberaLinha();
-    return resultado;
-}
-
-void cVariaveis::EnviaAdiadas()
-{
-    if (m_adiadas.empty() || m_enlace.LinhaOcupada()) return;
-    const auto adiadas = std::exchange(m_adiadas, {});
-    for (const auto& [endereco, tamanho] : adiadas) GravaBlocoBanco(endereco, tamanho);
-}
-
-int cVariaveis::LeTabelaBanco()
-{
-    if (m_enlace.BancoDesconectado) return -1;
-    if (!m_enlace.ReservaLinha()) return -3;
-    m_enlace.PausaTimers(false);
-    const int total = Descritores.TamanhoInpRam;
-    // Only the bytes that arrived replace the copy; the rest keeps its previous value.
-    auto copia = [this](int offset, int quantos) {
-        for (int k = 0; k < quantos && offset + k < int(ImagemInpRam.size()); ++k)
-            if (m_enlace.BufferLeitura[size_t(k)] >= 0) ImagemInpRam[size_t(offset + k)] = m_enlace.BufferLeitura[size_t(k)];
+    const std::pair<int, int> faixa{endereco, tamanho};
+    m_escritasPendentes.push_back(faixa);
+    cComandoEnlace c;
+    c.nome = QStringLiteral("W");
+    c.bytes = comando;
+    c.tamanho = tamanho;
+    c.intervaloMs = 200;
+    c.tentativas = qMax(1, envio.tentativas);
+    c.atrasoMs = envio.atrasoMs;
+    c.pausaMs = envio.pausaMs;
+    c.aoConcluir = [this, f = std::move(envio.aoConcluir), tamanhoBloco, faixa](ResultadoComando r) {
+        const auto it = std::find(m_escritasPendentes.begin(), m_escritasPendentes.end(), faixa);
+        if (it != m_escritasPendentes.end()) m_escritasPendentes.erase(it);
+        if (r != ResultadoComando::Concluido)
+            for (int e = 0; e <= tamanhoBloco && e < int(m_enlace.BufferEcoEscrita.size()); ++e)
+                m_enlace.BufferEcoEscrita[size_t(e)] = -1;
+        if (f) f(r == ResultadoComando::Concluido);
     };
-    int offset = 0;
-    bool falhou = false;
-    while (offset + 64 <= total && !falhou) {
-        falhou = LeBlocoReservado(offset, 64) != 0;
-        copia(offset, 64);
-        offset += 64;
+    m_enlace.EnviaComando(std::move(c));
+}
+
+struct cVariaveis::cLeituraTabela {
+    int faltam = 0;
+    bool ok = true;
+    bool iniciada = false;
+    std::vector<std::function<void(bool)>> aoConcluir;
+};
+
+void cVariaveis::LeTabelaBanco(std::function<void(bool)> aoConcluir)
+{
+    if (m_enlace.BancoDesconectado()) {
+        if (aoConcluir) aoConcluir(false);
+        return;
     }
-    if (!falhou && total - offset > 0) {
-        falhou = LeBlocoReservado(offset, total - offset) != 0;
-        copia(offset, total - offset);
+    // A read still waiting in the queue brings what this one would: the live block is not held
+    // up by a pile of them (the "+" button repeats).
+    if (m_leituraAberta && !m_leituraAberta->iniciada) {
+        m_leituraAberta->aoConcluir.push_back(std::move(aoConcluir));
+        return;
     }
-    m_enlace.PausaTimers(true);
-    m_enlace.LiberaLinha();
-    return falhou ? 1 : 0;
+    // Every part is queued now, so a whole read goes out in one run.
+    auto leitura = std::make_shared<cLeituraTabela>();
+    leitura->aoConcluir.push_back(std::move(aoConcluir));
+    m_leituraAberta = leitura;
+    const int total = Descritores.TamanhoInpRam;
+    std::fill(m_enlace.BufferLeitura.begin(), m_enlace.BufferLeitura.end(), -100);
+    for (int offset = 0; offset < total; offset += 64) {
+        const int quantos = qMin(64, total - offset);
+        ++leitura->faltam;
+        QByteArray comando("r");
+        comando += char(offset >> 8);
+        comando += char(offset & 0xFF);
+        comando += char(quantos >> 8);
+        comando += char(quantos & 0xFF);
+        cComandoEnlace c;
+        c.nome = QStringLiteral("r");
+        c.bytes = comando;
+        c.tamanho = quantos;
+        c.intervaloMs = 200;
+        c.tentativas = 3;
+        if (offset == 0)
+            c.aoEnviar = [this, leitura] {
+                leitura->iniciada = true;
+                if (m_leituraAberta == leitura) m_leituraAberta.reset();
+            };
+        c.aoConcluir = [this, offset, quantos, leitura](ResultadoComando r) {
+            if (r == ResultadoComando::Concluido) {
+                // Only the bytes that arrived replace the copy; the rest keeps its previous value,
+                // and so do bytes whose write is still queued.
+                for (int k = 0; k < quantos && offset + k < int(ImagemInpRam.size()); ++k) {
+                    const int pos = offset + k;
+                    const bool escrevendo = std::any_of(m_escritasPendentes.begin(), m_escritasPendentes.end(),
+                                                        [pos](const auto& f) { return pos >= f.first && pos < f.first + f.second; });
+                    if (!escrevendo && m_enlace.BufferLeitura[size_t(k)] >= 0)
+                        ImagemInpRam[size_t(pos)] = m_enlace.BufferLeitura[size_t(k)];
+                }
+            } else {
+                leitura->ok = false;
+            }
+            if (--leitura->faltam > 0) return;
+            if (m_leituraAberta == leitura) m_leituraAberta.reset();
+            for (auto& f : leitura->aoConcluir)
+                if (f) f(leitura->ok);
+        };
+        m_enlace.EnviaComando(std::move(c));
+    }
+    if (leitura->faltam == 0) {
+        m_leituraAberta.reset();
+        for (auto& f : leitura->aoConcluir)
+            if (f) f(true);
+    }
 }

@@ -70,8 +70,8 @@ private slots:
     void arquivoDepuracao_data();
     void arquivoDepuracao();
     void linhaComando();
-    void pausaTimersUmNivel();
     void avisoContaRegressivaEFechaSozinho();
+    void avisosSeguidosUmAposOutro();
     void avisoFechaNoOk();
     void avisoLarguraMinimaEDuasLinhas();
     void avisoComJanelaModalUsaCaixaPadrao();
@@ -255,25 +255,6 @@ void TstApp::linhaComando()
     QVERIFY(!EhArquivoDeTeste(QString()));
 }
 
-void TstApp::pausaTimersUmNivel()
-{
-    cAvisosRegistrados avisos;
-    cSistema s(&avisos);
-    s.Enlace.LeituraHabilitada = true;
-    s.Enlace.PausaTimers(true);
-    QCOMPARE(cRegistroEventos::instancia().Linhas().last(),
-             QStringLiteral("000000: AVISO: Tentativa de ligar timers enquanto ja estavam rodando"));
-    QVERIFY(s.Enlace.LeituraHabilitada);
-    s.Enlace.PausaTimers(false);
-    QVERIFY(!s.Enlace.LeituraHabilitada);
-    s.Enlace.PausaTimers(false);
-    QVERIFY(cRegistroEventos::instancia().Linhas().last().endsWith(
-        QStringLiteral("AVISO: Tentativa de parar timers enquanto ja estavam parados")));
-    s.Enlace.PausaTimers(true);
-    QVERIFY(s.Enlace.LeituraHabilitada);
-    QVERIFY(!s.Enlace.TimersPausados);
-}
-
 void TstApp::avisoContaRegressivaEFechaSozinho()
 {
     cAvisosJanela avisos(nullptr);
@@ -287,25 +268,53 @@ void TstApp::avisoContaRegressivaEFechaSozinho()
     espiao.start(20);
     QElapsedTimer relogio;
     relogio.start();
+    // The notice does not hold the caller up: it counts and closes by itself.
     avisos.MostraAviso(QStringLiteral("Porta COM3 Selecionada"), 2);
+    QVERIFY(relogio.elapsed() < 500);
+    QVERIFY(avisos.Janela()->isVisible());
+    QVERIFY(avisos.AvisoNaTela());
+    QVERIFY(AguardaCondicao([&] { return !avisos.Janela()->isVisible(); }, 4000));
     const qint64 decorrido = relogio.elapsed();
     QVERIFY2(decorrido >= 1950 && decorrido < 2600, qPrintable(QString::number(decorrido)));
-    QVERIFY(!avisos.Janela()->isVisible());
+    QVERIFY(!avisos.AvisoNaTela());
     QVERIFY(legendas.contains(QStringLiteral("OK (2)")));
     QVERIFY(legendas.contains(QStringLiteral("OK (1)")));
     QVERIFY(legendas.indexOf(QStringLiteral("OK (2)")) < legendas.indexOf(QStringLiteral("OK (1)")));
     QCOMPARE(avisos.Janela()->windowTitle(), QStringLiteral("Tavrino 1.52 - Aviso"));
 }
 
+void TstApp::avisosSeguidosUmAposOutro()
+{
+    // A second notice waits for the first; each gets its own time, and the countdown goes on
+    // while the program is busy elsewhere (a blocked loop must not freeze it at "OK (1)").
+    cAvisosJanela avisos(nullptr);
+    QStringList vistos;
+    QTimer espiao;
+    espiao.callOnTimeout([&] {
+        frmMsgbox* j = avisos.Janela();
+        if (j->isVisible() && (vistos.isEmpty() || vistos.last() != j->MsgTexto->text())) vistos << j->MsgTexto->text();
+    });
+    espiao.start(20);
+    QElapsedTimer relogio;
+    relogio.start();
+    avisos.MostraAviso(QStringLiteral("Primeiro"), 1);
+    avisos.MostraAviso(QStringLiteral("Segundo"), 1);
+    avisos.MostraAviso(QStringLiteral("Segundo"), 1);
+    QVERIFY(AguardaCondicao([&] { return !avisos.AvisoNaTela(); }, 5000));
+    QCOMPARE(vistos, (QStringList{QStringLiteral("Primeiro"), QStringLiteral("Segundo")}));
+    QVERIFY2(relogio.elapsed() >= 1900 && relogio.elapsed() < 3000, qPrintable(QString::number(relogio.elapsed())));
+}
+
 void TstApp::avisoFechaNoOk()
 {
     cAvisosJanela avisos(nullptr);
-    QTimer::singleShot(150, [&] { QTest::mouseClick(avisos.Janela()->OKButton, Qt::LeftButton); });
+    avisos.MostraAviso(QStringLiteral("Teste"), 5);
     QElapsedTimer relogio;
     relogio.start();
-    avisos.MostraAviso(QStringLiteral("Teste"), 5);
+    QTimer::singleShot(150, [&] { QTest::mouseClick(avisos.Janela()->OKButton, Qt::LeftButton); });
+    QVERIFY(AguardaCondicao([&] { return !avisos.Janela()->isVisible(); }, 3000));
     QVERIFY(relogio.elapsed() < 1000);
-    QVERIFY(!avisos.Janela()->isVisible());
+    QVERIFY(!avisos.AvisoNaTela());
 }
 
 void TstApp::avisoLarguraMinimaEDuasLinhas()
@@ -337,21 +346,25 @@ void TstApp::avisoComJanelaModalUsaCaixaPadrao()
     QDialog modal;
     modal.setModal(true);
     QString textoCaixa;
+    // The notice returns at once, above the modal window.
+    bool voltou = false;
     QTimer::singleShot(0, &modal, [&] {
         avisos.MostraAviso(QStringLiteral("Aviso dentro do modal"), 2);
-        modal.accept();
+        voltou = true;
     });
-    // Closes the standard box that the notice falls back to.
+    // Closes the standard box that the notice falls back to, then the modal window.
     QTimer fecha;
     fecha.callOnTimeout([&] {
         if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             textoCaixa = caixa->text();
             QCOMPARE(caixa->windowTitle(), QStringLiteral("Tavrino"));
             caixa->accept();
+            modal.accept();
         }
     });
     fecha.start(30);
     modal.exec();
+    QVERIFY(voltou);
     QCOMPARE(textoCaixa, QStringLiteral("Aviso dentro do modal"));
     const QStringList& l = cRegistroEventos::instancia().Linhas();
     QVERIFY(l.size() >= 2);
@@ -386,7 +399,7 @@ void TstApp::inicioNavegacaoNaoAbrePorta()
     QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Tavrino 1.52 - ")));
     QCOMPARE(janela.Status().lblFlag[0]->text(), QStringLiteral("Desconectado"));
     QVERIFY(janela.Sistema().TimerUpdate.isActive());
-    QVERIFY(janela.Sistema().Enlace.LeituraHabilitada);
+    QVERIFY(janela.Sistema().Enlace.LeituraHabilitada());
     janela.FinalizaPrograma = [] {};
     janela.Encerra();
 }

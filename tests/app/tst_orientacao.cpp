@@ -95,8 +95,8 @@ struct cJanelaComBanco {
     {
         // Connected and past the post-connection sequence, so a fan command is taken.
         return AguardaCondicao([this] {
-            return s().Conexao.StatusExibido == QLatin1String("Conectado") && !s().Enlace.BancoDesconectado &&
-                   !s().Enlace.TimersPausados && s().Medicao.DadosValidos() && !s().Medicao.FirmwareDesatualizado;
+            return s().Conexao.StatusExibido == QLatin1String("Conectado") && !s().Enlace.BancoDesconectado() &&
+                   s().Enlace.LinhaLivre() && !s().PosConexaoPendente() && s().Medicao.DadosValidos() && !s().Medicao.FirmwareDesatualizado;
         }, ms);
     }
 };

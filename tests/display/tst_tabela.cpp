@@ -224,7 +224,7 @@ void TstTabela::testeComTestesGuardados()
     cSistema& s = j.s();
     cTabelaResultados& t = j.tabela();
     QVERIFY(AguardaCondicao([&] {
-        return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados &&
+        return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente() &&
                s.Medicao.Medicoes.NivelFirmware >= 54;
     }, 15000));
 

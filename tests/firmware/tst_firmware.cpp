@@ -6,6 +6,7 @@
 #include "base/registro.h"
 #include "base/textoarquivo.h"
 #include "bancosimulado.h"
+#include "sistemaconectado.h"
 #include "firmware/atualizacao.h"
 #include "firmware/fabricante.h"
 #include "firmware/imagems19.h"
@@ -153,14 +154,14 @@ struct cBancada {
         : sim(1, extras + (ritmo ? QStringList() : QStringList{QStringLiteral("--sem-ritmo")}))
     {
         s.Variaveis.CarregaDescritores();
-        s.Enlace.LeituraHabilitada = true;
+        s.Enlace.HabilitaLeitura(true);
         s.TimerUpdate.start();
     }
     bool Conecta()
     {
         s.Enlace.DefinePorta(1);
         s.Conexao.AbrePorta(false, false);
-        return AguardaCondicao([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados &&
+        return AguardaCondicao([this] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente() &&
                                                s.Enlace.BlocosRecebidos > 2; }, 8000);
     }
     // Writes an image file and has the file dialog answer it.
@@ -662,15 +663,15 @@ void TstFirmware::atualizacaoCompletaVoltaALeitura()
     QCOMPARE(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 08 0")).size(), 16);
 
     // The new firmware runs and the bench is polled again.
-    QCOMPARE(b.s.Enlace.ModoFirmware, 0);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
     QVERIFY(!b.s.Enlace.PortaBrutaAtiva());
-    QVERIFY(AguardaCondicao([&] { return !b.s.Enlace.BancoDesconectado && b.s.Enlace.LeituraHabilitada; }, 5000));
+    QVERIFY(AguardaCondicao([&] { return !b.s.Enlace.BancoDesconectado() && b.s.Enlace.LeituraHabilitada(); }, 5000));
     const quint64 blocos = b.s.Enlace.BlocosRecebidos;
     QVERIFY(AguardaCondicao([&] { return b.s.Enlace.BlocosRecebidos > blocos + 5; }, 3000));
     QCOMPARE(b.s.Conexao.StatusExibido, QStringLiteral("Conectado"));
     QVERIFY(b.Estado().contains(QStringLiteral("modo=normal")));
-    QVERIFY(AguardaCondicao([&] { return !b.s.Enlace.TimersPausados; }, 3000));
-    QCOMPARE(b.s.Enlace.ECU_Ler_RevSoft(), 1);
+    QVERIFY(AguardaCondicao([&] { return b.s.Enlace.LinhaLivre(); }, 3000));
+    QVERIFY(Resultado([&](auto f) { b.s.Enlace.ECU_Ler_RevSoft(f); }));
     QCOMPARE(b.s.Enlace.RevisaoFirmware, QStringLiteral("155"));
 }
 
@@ -695,7 +696,7 @@ void TstFirmware::blocoRecusadoDeixaApagadaEPermiteRepetir()
     QVERIFY(RegistroContem(QStringLiteral("Erro na gravacao deste bloco.")));
     QCOMPARE(j.Atualizacao.Flash, cAtualizacaoFirmware::EstadoFlash::Apagada);
     // The controller stays in its monitor with the port held; the window is ready again.
-    QCOMPARE(b.s.Enlace.ModoFirmware, 1);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 1);
     QVERIFY(j.Atualizacao.NoMonitor());
     QVERIFY(j.cmdAtualizar->isEnabled() && j.cmdFechar->isEnabled());
     QVERIFY(j.emer->text().isEmpty());
@@ -709,7 +710,7 @@ void TstFirmware::blocoRecusadoDeixaApagadaEPermiteRepetir()
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
     QVERIFY(!j.Atualizacao.NoMonitor());
-    QCOMPARE(b.s.Enlace.ModoFirmware, 0);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
 }
 
 void TstFirmware::verificacaoDivergenteNuncaRelataSucesso()
@@ -770,7 +771,7 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
     // Plugged back, the same window finishes the job.
     QVERIFY(b.sim.Comando(QStringLiteral("replugar")));
     QVERIFY(AguardaCondicao([&] { return b.s.Enlace.Serial.PortOpen(); }, 3000));
-    QCOMPARE(b.s.Enlace.ModoFirmware, 1);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 1);
     b.avisos.Limpa();
     j.Atualizar();
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
@@ -812,7 +813,7 @@ void TstFirmware::fecharDuranteGravacaoInterrompeEProtege()
         if (t[i].contains(QLatin1String(" RESET "))) saida = i;
     }
     QVERIFY(ultimaGravacao > 0 && protecao > ultimaGravacao && saida > protecao);
-    QCOMPARE(b.s.Enlace.ModoFirmware, 0);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
     // An erased controller cannot start its application: it stays in the monitor.
     QVERIFY(AguardaCondicao([&] { return b.Estado().contains(QStringLiteral("modo=monitor")); }, 1000));
 }
@@ -830,7 +831,7 @@ void TstFirmware::mesmaRevisaoRecusadaNaoEntraNoMonitor()
     b.avisos.resposta = false;
     j.Atualizar();
     QCOMPARE(b.avisos.perguntas, QStringList{QStringLiteral("A versão do Firmware é a mesma do Banco, continuar assim mesmo ?")});
-    QCOMPARE(b.s.Enlace.ModoFirmware, 0);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
     QVERIFY(b.sim.ComandosRecebidos(QStringLiteral("!")).isEmpty());
     // Polling went on meanwhile; nothing else was sent.
     for (const QString& l : b.sim.Transcricao().mid(antes)) QVERIFY2(l.contains(QLatin1String(" LER ")), qPrintable(l));
@@ -841,10 +842,10 @@ void TstFirmware::monitorJaAtivoDispensaExclamacoes()
     // The bench is found in its monitor: the window takes its identity from there.
     cBancada b({QStringLiteral("--monitor"), QStringLiteral("--serie"), QStringLiteral("123456789012345")});
     b.s.TimerUpdate.stop();
-    b.s.Enlace.LeituraHabilitada = false;
+    b.s.Enlace.HabilitaLeitura(false);
     b.s.Enlace.DefinePorta(1);
     QVERIFY(b.s.Conexao.AbrePorta(false, true));
-    QVERIFY(b.s.Enlace.BancoDesconectado);
+    QVERIFY(b.s.Enlace.BancoDesconectado());
     const QByteArray img = ImagemTeste();
     b.Arquivo(GeraS19(img), QStringLiteral("firmware.ser"));
     frmAtualizaFirmware j(b.s.Enlace, b.s.Conexao, b.avisos, false, b.pasta.path());
@@ -966,7 +967,7 @@ void TstFirmware::chaveDeEmergenciaConecta()
     QCOMPARE(b.avisos.mensagens.size(), 1);
     QVERIFY(!MensagemContem(b.avisos, QStringLiteral("Nao foi possivel se conectar ao Banco.")));
     QVERIFY(!j.isVisible());
-    QCOMPARE(b.s.Enlace.ModoFirmware, 0);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
 }
 
 void TstFirmware::janelaMostraArquivoEFechaLimpa()
@@ -1011,8 +1012,8 @@ void TstFirmware::janelaMostraArquivoEFechaLimpa()
     // Closing sends the controller back to its application and returns the port.
     j.cmdFechar->click();
     QVERIFY(!j.isVisible());
-    QCOMPARE(b.s.Enlace.ModoFirmware, 0);
-    QVERIFY(!b.s.Enlace.LinhaOcupada());
+    QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
+    QVERIFY(b.s.Enlace.LinhaLivre());
     QVERIFY(!b.sim.ComandosRecebidos(QStringLiteral("RESET")).isEmpty());
     QVERIFY(AguardaCondicao([&] { return b.Estado().contains(QStringLiteral("modo=normal")); }, 1000));
     QVERIFY(b.avisos.mensagens.size() == 1);

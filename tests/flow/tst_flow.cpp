@@ -326,14 +326,14 @@ void TstFlow::ventiladorSegueOSetPointDePressao()
     b.s.Controle.ModoControle = 3;
     b.s.Controle.TextoSetPoint = QStringLiteral("10");
     b.s.Controle.AplicaSetPoint();
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QVERIFY(b.s.Controle.FluxoLigado);
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(4));
     // The controller holds the pressure; the filtered reading settles on it.
     const bool chegou = Espera([&] { return qAbs(b.s.Medicao.Medicoes.Calibrado[0] - 10) < 0.3; }, 10000);
     QVERIFY2(chegou, qPrintable(QStringLiteral("pressao %1 potencia %2 bloco %3").arg(b.s.Medicao.Medicoes.Calibrado[0]).arg(b.s.Medicao.Medicoes.PotenciaMotor).arg(QString::fromLatin1(sim.BlocoConfiguracao().toHex()))));
     QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Aguarde"); }, 3000));
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(b.s, true));
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
     QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
 }
@@ -351,6 +351,8 @@ void TstFlow::trocaDeOrificioMoveODisco()
     QCOMPARE(b.s.Disco.PosicaoStepper, base3);
     QCOMPARE(b.s.Disco.MaximoGaugeFluxo, 100);
     QCOMPARE(b.s.Disco.DivisoesGaugeFluxo, 10);
+    // The two writes are queued; the bench has them a moment later.
+    QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("W")).size() >= antes + 2 && b.s.Enlace.LinhaLivre(); }, 2000));
     const QStringList w = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes);
     QCOMPARE(w.size(), 2);
     const int passos = base3 - 0;
@@ -365,6 +367,7 @@ void TstFlow::trocaDeOrificioMoveODisco()
     QVERIFY(b.DiscoParado());
     // Back to orifice 1: anticlockwise, past the stop by 600 steps.
     b.s.Disco.SteperOrificio(1);
+    QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("W")).size() >= antes + 4 && b.s.Enlace.LinhaLivre(); }, 2000));
     const QStringList w2 = sim.ComandosRecebidos(QStringLiteral("W")).mid(antes + 2);
     const int volta = base3 + 600;
     QVERIFY(!w2.isEmpty());
@@ -389,13 +392,13 @@ void TstFlow::transbordamentoDesligaETrocaOrificio()
     b.s.Controle.ModoControle = 0;
     b.s.Controle.TextoSetPoint = QStringLiteral("80");
     b.s.Controle.AplicaSetPoint();
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     // The small orifice overflows: fan off, then the next orifice and the fan on again.
     QVERIFY(Espera([&] { return b.s.Disco.DesligadoPorOverflow || b.s.Disco.OrificioAtual == 2; }, 10000));
     QVERIFY(Espera([&] { return b.s.Disco.OrificioAtual == 2; }, 10000));
     QVERIFY(Espera([&] { return b.s.Controle.FluxoLigado; }, 5000));
     QVERIFY(cRegistroEventos::instancia().Linhas().join('\n').contains(QStringLiteral("Mandou desligar motor em overFlow")));
-    b.s.Controle.LigaDesligaFluxo(true);
+    Ventilador(b.s, true);
 }
 
 void TstFlow::semJanelaChegaAoSetPointAntesEDepoisDeTrocarOrificio()
@@ -415,23 +418,23 @@ void TstFlow::semJanelaChegaAoSetPointAntesEDepoisDeTrocarOrificio()
     s.Controle.ModoControle = 3;
     s.Controle.TextoSetPoint = QStringLiteral("10");
     s.Controle.AplicaSetPoint();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(s, false));
     QVERIFY(chegaA(10));
     const double fluxo4 = s.Medicao.Medicoes.FluxoMedido;
     QVERIFY(fluxo4 > 0);
 
-    QVERIFY(s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(s, true));
     s.Disco.SteperOrificio(5);
     QCOMPARE(s.Disco.ConstanteFluxo, s.Enlace.TabelaConstantes[5]);
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
     s.Controle.TextoSetPoint = QStringLiteral("12");
     s.Controle.AplicaSetPoint();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(s, false));
     QVERIFY(chegaA(12));
     // The same head at a higher pressure through another orifice: more flow, still measured.
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.FluxoMedido > fluxo4; }, 5000));
-    QVERIFY(s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(s, true));
 }
 
 void TstFlow::perderOBancoDesligaOVentiladorSemJanela()
@@ -442,7 +445,7 @@ void TstFlow::perderOBancoDesligaOVentiladorSemJanela()
     QVERIFY(b.DiscoParado());
     b.s.Disco.SteperOrificio(4);
     QVERIFY(b.DiscoParado());
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QSignalSpy ventilador(&b.s.Controle, &cControlePressao::fluxoLigadoMudou);
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     QVERIFY(Espera([&] { return b.s.Conexao.StatusExibido == QLatin1String("Desconectado"); }, 5000));
@@ -477,12 +480,12 @@ void TstFlow::ventiladorDesligadoSemBancoEhReenviado()
     QVERIFY(b.DiscoParado());
     b.s.Disco.SteperOrificio(4);
     QVERIFY(b.DiscoParado());
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(1));
     // The bench stops answering; "O" pressed meanwhile cannot reach it.
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return b.s.Enlace.BancoDesconectado; }, 3000));
-    b.s.Controle.LigaDesligaFluxo(true);
+    QVERIFY(Espera([&] { return b.s.Enlace.BancoDesconectado(); }, 3000));
+    Ventilador(b.s, true);
     QVERIFY(!b.s.Controle.FluxoLigado);
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(1));
     // It answers again: screen and bench agree, the fan is off.
@@ -499,9 +502,13 @@ void TstFlow::encerrarDesligaOVentilador()
     QVERIFY(b.DiscoParado());
     b.s.Disco.SteperOrificio(4);
     QVERIFY(b.DiscoParado());
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(1));
-    b.s.Encerra();
+    bool terminou = false;
+    b.s.Encerra([&] { terminou = true; });
+    // The port stays open until the bench took the fan-off.
+    QVERIFY(b.s.Enlace.Serial.PortOpen());
+    QVERIFY(Espera([&] { return terminou; }, 3000));
     QVERIFY(!b.s.Enlace.Serial.PortOpen());
     QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
 }
@@ -522,7 +529,7 @@ void TstFlow::transbordamentoNoMaiorOrificioDesligaEAvisa()
     b.s.Controle.ModoControle = 0;
     b.s.Controle.TextoSetPoint = QStringLiteral("40");
     b.s.Controle.AplicaSetPoint();
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QVERIFY(Espera([&] { return orificios.contains(6); }, 5000));
     QVERIFY(Espera([&] { return orificios.size() >= 2; }, 15000));
     AguardaProcessando(1000);
@@ -542,10 +549,10 @@ void TstFlow::desligarDuranteAEsperaCancelaORelig()
     b.s.Controle.ModoControle = 0;
     b.s.Controle.TextoSetPoint = QStringLiteral("80");
     b.s.Controle.AplicaSetPoint();
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QVERIFY(Espera([&] { return b.s.Disco.DesligadoPorOverflow; }, 10000));
     // "O" during the wait is the operator's word: no restart.
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(b.s, true));
     AguardaProcessando(3000);
     QVERIFY(!b.s.Controle.FluxoLigado);
     QCOMPARE(b.s.Disco.OrificioAtual, 2);
@@ -689,6 +696,9 @@ void TstFlow::fatoresSalvosNaConexao()
     s.Config.FatorOrificio[size_t(orificio)] = fator;
     cal.c.PerguntaFatoresSalvos();
     QCOMPARE(avisos.perguntas.size(), pergunta ? 1 : 0);
+    // The answer comes from the event loop; nothing waits for it.
+    QCOMPARE(cal.c.PerguntandoFatores(), pergunta);
+    QVERIFY(Espera([&] { return !cal.c.PerguntandoFatores(); }, 2000));
     if (pergunta) {
         const QString texto = avisos.perguntas.first();
         QVERIFY(texto.startsWith(QStringLiteral("Usar Fatores de Calibração Salvos:\r\n25Cfm = 1,000\r\n")));
@@ -746,13 +756,19 @@ void TstFlow::calibracaoNoBanco()
     b.avisos.Limpa();
     // Cancel on the plate question changes nothing.
     b.avisos.resposta = false;
+    QVERIFY(cal.c.IniciaCalibracao());
+    QCOMPARE(cal.c.EstadoCalibracao(), cCalibracao::Estado::PerguntandoPlaca);
+    // A second "Cal" while the question is open asks nothing more.
     QVERIFY(!cal.c.IniciaCalibracao());
+    QVERIFY(Espera([&] { return cal.c.EstadoCalibracao() == cCalibracao::Estado::Parada; }, 2000));
+    QCOMPARE(b.avisos.perguntas.size(), 1);
     QVERIFY(!b.s.Controle.FluxoLigado);
     QCOMPARE(b.s.FlagTeste.ContadorCalibracao, 0);
     b.avisos.resposta = true;
     QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
     QCOMPARE(b.avisos.perguntas.last(), QStringLiteral("Posicione a placa de 100 Cfm / 10PolH2o no Banco. Após clique em OK."));
-    QVERIFY(b.s.Controle.FluxoLigado);
+    QVERIFY(Espera([&] { return b.s.Controle.FluxoLigado; }, 2000));
+    QCOMPARE(cal.c.EstadoCalibracao(), cCalibracao::Estado::Calibrando);
     QCOMPARE(b.s.Controle.TextoSetPoint, QStringLiteral("10"));
     QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Calibrando"); }, 2000));
     QVERIFY(Espera([&] { return !cal.c.Calibrando(); }, 30000));
@@ -761,7 +777,7 @@ void TstFlow::calibracaoNoBanco()
     const double fator = b.s.Config.FatorOrificio[3];
     QVERIFY2(fator > 0.8 && fator < 1.2, qPrintable(QString::number(fator)));
     QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
-    QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
+    QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0; }, 2000));
 }
 
 void TstFlow::desligarCancelaACalibracao()
@@ -781,16 +797,16 @@ void TstFlow::desligarCancelaACalibracao()
     QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
     QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Calibrando"); }, 2000));
     // "O" before the end.
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(b.s, true));
     QCOMPARE(b.s.FlagTeste.ContadorCalibracao, 0);
     AguardaProcessando(500);
     QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
     QCOMPARE(b.s.Config.FatorOrificio[3], 1.1);
     QVERIFY(!b.avisos.avisos.filter(QStringLiteral("efetuada com sucesso")).size());
     // Zeroing is refused while the fan runs, done once it is off: the reading goes to 0.
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(b.s, false));
     QVERIFY(!cal.c.ZeraSensores());
-    QVERIFY(b.s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(b.s, true));
     // Once the pressure has settled at rest.
     double anterior = 1e9;
     QVERIFY(Espera([&] {
@@ -822,6 +838,7 @@ void TstFlow::botoesDeCalibracao()
     // Cancel on the plate question: nothing starts.
     QTest::mouseClick(botoes.cmdCal, Qt::LeftButton);
     QCOMPARE(avisos.perguntas.size(), 1);
+    QVERIFY(Espera([&] { return cal.c.EstadoCalibracao() == cCalibracao::Estado::Parada; }, 2000));
     QVERIFY(!cal.c.Calibrando());
     // The button refuses zeroing with the fan running, as the key does.
     s.Controle.FluxoLigado = true;
@@ -859,6 +876,7 @@ bool Captura(cSistema& s, int linha)
 {
     if (!Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000)) return false;
     s.Sequencia.SolicitaCaptura();
+    Espera([&] { return !s.Sequencia.Capturando(); }, 20000);
     return int(s.Registros.UltimoPonto[0]) == linha || (linha == s.Sequencia.NumPontos && !s.FlagTeste.TesteEmAndamento);
 }
 
@@ -891,7 +909,7 @@ void TstFlow::testeEstaticoCompleto()
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
     s.Timer_StatusCondicoes.start();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(s, false));
     for (int p = 1; p <= 3; ++p) {
         QVERIFY2(Captura(s, p), qPrintable(QString::number(p)));
         if (p < 3) {
@@ -957,18 +975,19 @@ void TstFlow::testeDinamicoRetomaNoPontoSeguinte()
         operador.stop();
         pressaoNaCaptura = s.Controle.TextoSetPoint;
         s.Sequencia.SolicitaCaptura();
+        Espera([&] { return !s.Sequencia.Capturando(); }, 20000);
         // "O" after the first point: the sweep ends, the test stays.
-        if (pararDepois) s.Controle.LigaDesligaFluxo(true);
+        if (pararDepois) Ventilador(s, true);
     });
     QTimer vigia;
     vigia.setSingleShot(true);
     vigia.callOnTimeout(&s, [&] {
         s.Sequencia.AbandonaTeste();
-        s.Controle.LigaDesligaFluxo(true);
+        Ventilador(s, true);
     });
     operador.start();
     vigia.start(120000);
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(Varredura(s));
     QVERIFY(vigia.isActive());
     QCOMPARE(pressaoNaCaptura, QStringLiteral("8"));
     QVERIFY(s.FlagTeste.TesteEmAndamento);
@@ -977,7 +996,7 @@ void TstFlow::testeDinamicoRetomaNoPontoSeguinte()
     pararDepois = false;
     operador.start();
     vigia.start(120000);
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(Varredura(s));
     QVERIFY(vigia.isActive());
     QCOMPARE(pressaoNaCaptura, QStringLiteral("12"));
     QVERIFY(!s.FlagTeste.TesteEmAndamento);
@@ -1012,7 +1031,7 @@ int FilhoRecuperacao(int argc, char** argv)
     Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000);
     b.DiscoParado();
     s.Timer_StatusCondicoes.start();
-    if (!s.Controle.LigaDesligaFluxo(false)) return 3;
+    if (!Ventilador(s, false)) return 3;
     for (int p = 1; p <= 3; ++p)
         if (!Captura(s, p)) return 4;
     std::printf("tres\n");

@@ -120,7 +120,7 @@ bool EstaticoAutomaticoLigado(cBancoConectado& b, const QString& pasta, int segu
     PreparaProximo(s, pasta, QStringLiteral("Estático"));
     s.CapturaAutomatica.DefineOpcoes(Automatica(segundos), b.avisos);
     s.Sequencia.ArmaTeste(Estatico3());
-    return b.PreparaDisco() && s.Controle.LigaDesligaFluxo(false);
+    return b.PreparaDisco() && Ventilador(s, false);
 }
 
 std::unique_ptr<cRegistrosTeste> LeTeste(const QString& caminho)
@@ -453,7 +453,7 @@ void TstMaosLivres::estaticoTresLevantesSemTecla()
         const QString levante = QString::number(d.ListaLevantesMM[size_t(linha)]);
         QTimer::singleShot(0, &s, [&sim, levante] { sim.Comando(QStringLiteral("levante ") + levante); });
     });
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(s, false));
     QVERIFY(Espera([&] { return !s.FlagTeste.TesteEmAndamento; }, 240000));
     QCOMPARE(automaticas, 3);
     // Two beeps and the chime of the saved test.
@@ -498,7 +498,7 @@ void TstMaosLivres::levanteParadoNaoDaSegundoPonto()
     QVERIFY(Espera([&] { return s.Sequencia.PontoAtual == 2; }, 60000));
     QCOMPARE(s.Registros.PontosTeste[0][29][2], 3.0);
     // "O": nothing more is captured.
-    QVERIFY(s.Controle.LigaDesligaFluxo(true));
+    QVERIFY(Ventilador(s, true));
     QCOMPARE(s.CapturaAutomatica.EstadoAtual(), E::SemVentilador);
     s.Sequencia.AbandonaTeste();
 }
@@ -530,11 +530,11 @@ void TstMaosLivres::dinamicoTresPressoesSemTecla()
     vigia.setSingleShot(true);
     vigia.callOnTimeout(&s, [&] {
         s.Sequencia.AbandonaTeste();
-        s.Controle.LigaDesligaFluxo(true);
+        Ventilador(s, true);
     });
     vigia.start(240000);
     // "I": the sweep runs inside the press, to its end.
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(Varredura(s));
     QVERIFY(vigia.isActive());
     vigia.stop();
     QCOMPARE(pressoesNaCaptura, (QStringList{QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12")}));
@@ -578,7 +578,7 @@ void TstMaosLivres::semCapturaComDadosVelhos()
     QCOMPARE(s.Registros.UltimoPonto[0], 0.0);
     QVERIFY(s.CapturaAutomatica.EstadoAtual() != E::Contando);
     QVERIFY(sim.Comando(volta));
-    s.Controle.LigaDesligaFluxo(true);
+    Ventilador(s, true);
     s.Sequencia.AbandonaTeste();
 }
 
@@ -605,7 +605,7 @@ void TstMaosLivres::avisoAbertoSuspendeCaptura()
     QVERIFY(estados.contains(E::Pausada));
     QVERIFY(!estados.contains(E::Capturando));
     QVERIFY(Espera([&] { return s.Sequencia.PontoAtual == 1; }, 30000));
-    s.Controle.LigaDesligaFluxo(true);
+    Ventilador(s, true);
     s.Sequencia.AbandonaTeste();
 }
 

@@ -84,7 +84,7 @@ struct cVigia {
         timer.setSingleShot(true);
         timer.callOnTimeout(&s, [&s] {
             s.Sequencia.AbandonaTeste();
-            s.Controle.LigaDesligaFluxo(true);
+            Ventilador(s, true);
         });
         timer.start(ms);
     }
@@ -170,8 +170,8 @@ void TstParada::paradaDuranteAEsperaDoPasso()
     // "I": the first pressure and the fan; "O" a moment later pauses the sweep.
     QElapsedTimer desdePasso;
     desdePasso.start();
-    QTimer::singleShot(1500, &s, [&] { s.Controle.LigaDesligaFluxo(true); });
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QTimer::singleShot(1500, &s, [&] { Ventilador(s, true); });
+    QVERIFY(Varredura(s));
     QVERIFY(!s.Controle.FluxoLigado);
     QVERIFY(s.FlagTeste.TesteEmAndamento);
 
@@ -186,11 +186,11 @@ void TstParada::paradaDuranteAEsperaDoPasso()
     QTimer::singleShot(1500, &s, [&] {
         ligadoNaParada = s.Controle.FluxoLigado;
         parou = true;
-        if (parada == 0) s.Controle.LigaDesligaFluxo(true);
+        if (parada == 0) Ventilador(s, true);
         if (parada == 1) s.Sequencia.AbandonaTeste();
         if (parada == 2) sim.Comando(QStringLiteral("mudo 1"));
     });
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(Varredura(s));
     const qint64 fim = desdePasso.elapsed();
     QVERIFY(!vigia.Disparou());
     QVERIFY(ligadoNaParada);
@@ -229,7 +229,7 @@ void TstParada::transbordamentoPausaAVarredura()
     cVigia vigia(s, 60000);
 
     // The overflow stops the fan and turns the disc; the sweep pauses and says so.
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(Varredura(s));
     QVERIFY(!vigia.Disparou());
     QVERIFY(!s.Controle.FluxoLigado);
     QCOMPARE(s.Disco.OrificioAtual, 2);
@@ -246,7 +246,7 @@ void TstParada::transbordamentoPausaAVarredura()
     QVERIFY(b.DiscoParado());
     bool ligou = false;
     QObject::connect(&s.Controle, &cControlePressao::fluxoLigadoMudou, &s, [&] { ligou = ligou || s.Controle.FluxoLigado; });
-    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(Varredura(s));
     QVERIFY(!vigia.Disparou());
     QVERIFY(ligou);
     QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("10"));
@@ -286,25 +286,27 @@ void TstParada::primeiraCapturaInterrompidaEmpurraUmaVez()
     QVERIFY(b.DiscoParado());
     QVERIFY(b.Orificio(4));
     s.Timer_StatusCondicoes.start();
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(s, false));
 
     // The first capture: "O" while it samples.
     QVERIFY(Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000));
-    QTimer::singleShot(400, &s, [&] { s.Controle.LigaDesligaFluxo(true); });
+    QTimer::singleShot(400, &s, [&] { Ventilador(s, true); });
     s.Sequencia.SolicitaCaptura();
+    Espera([&] { return !s.Sequencia.Capturando(); }, 20000);
     QCOMPARE(s.Sequencia.PontoAtual, 0);
     QVERIFY(b.avisos.avisos.contains(QStringLiteral("Captura interrompida: o ponto não foi registrado.")));
     QCOMPARE(inicios, 1);
 
     // Fan on again and the point taken: the older tests are not pushed a second time.
-    QVERIFY(s.Controle.LigaDesligaFluxo(false));
+    QVERIFY(Ventilador(s, false));
     QVERIFY(Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000));
     s.Sequencia.SolicitaCaptura();
+    Espera([&] { return !s.Sequencia.Capturando(); }, 20000);
     QCOMPARE(s.Sequencia.PontoAtual, 1);
     QCOMPARE(inicios, 1);
     QCOMPARE(s.Registros.DadosTeste[1][C::Notas], QStringLiteral("anterior"));
     QCOMPARE(s.Registros.DadosTeste[2][C::Notas], QStringLiteral("mais antigo"));
-    s.Controle.LigaDesligaFluxo(true);
+    Ventilador(s, true);
 }
 
 void TstParada::teclasDaTelaDeAquisicao()
@@ -465,7 +467,7 @@ void TstParada::teclaFLigaEDesligaNoBanco()
     cJanela j;
     frmGauges& w = *j.janela;
     cSistema& s = j.s();
-    QVERIFY(Espera([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados; }, 10000));
+    QVERIFY(Espera([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente(); }, 10000));
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes == 0 && s.Enlace.BlocosRecebidos > 20; }, 10000));
     QCheckBox* caixa = w.Comparacao().fraCorridas->chkCorrida[0];
     caixa->setFocus();
@@ -488,11 +490,11 @@ void TstParada::janelaDeEngenhariaMostraLeituraEOffsets()
     d.Liga(s.Enlace, s.Variaveis, s.Medicao, s.Disco, s.Controle, s.FlagTeste, avisos);
     d.show();
     // "T_EN" is the polling switch, not the test in progress.
-    s.Enlace.LeituraHabilitada = true;
+    s.Enlace.HabilitaLeitura(true);
     s.FlagTeste.TesteEmAndamento = false;
     d.AtualizaTempoReal();
     QCOMPARE(d.Label1[1]->text(), QStringLiteral("T_EN = TRUE"));
-    s.Enlace.LeituraHabilitada = false;
+    s.Enlace.HabilitaLeitura(false);
     s.FlagTeste.TesteEmAndamento = true;
     d.AtualizaTempoReal();
     QCOMPARE(d.Label1[1]->text(), QStringLiteral("T_EN = False"));

@@ -34,7 +34,7 @@ bool LigaVentilador(cSistema& s)
     s.Controle.ModoControle = 0;
     s.Controle.TextoSetPoint = QStringLiteral("30");
     s.Controle.AplicaSetPoint();
-    for (int i = 0; i < 3 && !s.Controle.FluxoLigado; ++i) s.Controle.LigaDesligaFluxo(false);
+    for (int i = 0; i < 3 && !s.Controle.FluxoLigado; ++i) Ventilador(s, false);
     return s.Controle.FluxoLigado &&
            Espera([&] { return s.Medicao.DadosValidos() && s.Medicao.Medicoes.PotenciaMotor > 5; }, 5000);
 }
@@ -82,7 +82,7 @@ struct cJanelaConectada {
         janela.show();
         janela.Carrega();
         cSistema& s = janela.Sistema();
-        ok = Espera([&] { return janela.Status().lblFlag[0]->text() == QLatin1String("Conectado") && !s.Enlace.TimersPausados; },
+        ok = Espera([&] { return janela.Status().lblFlag[0]->text() == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente(); },
                     8000) &&
              Espera([&] { return s.Medicao.DadosValidos(); }, 3000);
     }
@@ -150,7 +150,7 @@ void TstBancoPerdido::desplugarComVentiladorEhBancoPerdido()
     QVERIFY(sim.Comando(QStringLiteral("desplugar")));
     QVERIFY(Espera([&] { return s.Enlace.RecuperandoUSB(); }, 3000));
     // Everywhere the bench is lost: the flag every reader uses, the link label, the state text.
-    QVERIFY(s.Enlace.BancoDesconectado);
+    QVERIFY(s.Enlace.BancoDesconectado());
     QTRY_COMPARE_WITH_TIMEOUT(j.janela.Status().lblFlag[0]->text(), QStringLiteral("Desconectado"), 2000);
     QVERIFY(!j.janela.Status().lblFlag[0]->styleSheet().contains(QStringLiteral("#008000")));
     QCOMPARE(s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
@@ -172,7 +172,7 @@ void TstBancoPerdido::desplugarComVentiladorEhBancoPerdido()
     QVERIFY(sim.Comando(QStringLiteral("replugar")));
     QVERIFY(Espera([&] { return j.janela.Status().lblFlag[0]->text() == QLatin1String("Conectado"); }, 8000));
     QVERIFY(j.janela.Status().lblFlag[0]->styleSheet().contains(QStringLiteral("#008000")));
-    QVERIFY(!s.Enlace.BancoDesconectado);
+    QVERIFY(!s.Enlace.BancoDesconectado());
     QVERIFY(Espera([&] { return s.Medicao.DadosValidos() && decodificacoes > antes + 3; }, 5000));
 }
 
@@ -202,7 +202,7 @@ void TstBancoPerdido::desplugarNaCapturaNaoGuardaPonto()
     QVERIFY(Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
     QVERIFY(b.DiscoParado());
     s.Timer_StatusCondicoes.start();
-    for (int i = 0; i < 3 && !s.Controle.FluxoLigado; ++i) s.Controle.LigaDesligaFluxo(false);
+    for (int i = 0; i < 3 && !s.Controle.FluxoLigado; ++i) Ventilador(s, false);
     QVERIFY(s.Controle.FluxoLigado);
     QVERIFY(Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000));
 
@@ -212,8 +212,9 @@ void TstBancoPerdido::desplugarNaCapturaNaoGuardaPonto()
         if (i == 3 && !desplugou) desplugou = sim.Comando(QStringLiteral("desplugar"));
     });
     s.Sequencia.SolicitaCaptura();
+    QVERIFY(s.Sequencia.Capturando());
+    QVERIFY(Espera([&] { return !s.Sequencia.Capturando(); }, 10000));
     QVERIFY(desplugou);
-    QVERIFY(!s.Sequencia.Capturando());
     QCOMPARE(s.Registros.UltimoPonto[0], 0.0);
     QCOMPARE(s.Sequencia.PontoAtual, 0);
     QVERIFY(b.avisos.avisos.contains(QStringLiteral("Captura interrompida: o ponto não foi registrado.")));
@@ -245,12 +246,12 @@ void TstBancoPerdido::semBlocoNovoNadaEhDecodificado()
     QVERIFY(b.BlocosNovos(5));
     QVERIFY(decodificacoes > 0);
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return s.Enlace.BancoDesconectado; }, 4000));
+    QVERIFY(Espera([&] { return s.Enlace.BancoDesconectado(); }, 4000));
     QVERIFY(!s.Medicao.DadosValidos());
     QCOMPARE(s.Controle.Estabilizacao, 0);
     QCOMPARE(repetidos, 0);
     QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
-    QVERIFY(Espera([&] { return !s.Enlace.BancoDesconectado; }, 4000));
+    QVERIFY(Espera([&] { return !s.Enlace.BancoDesconectado(); }, 4000));
     QVERIFY(b.BlocosNovos(5));
     QCOMPARE(repetidos, 0);
 }
@@ -284,7 +285,7 @@ void TstBancoPerdido::restaurarPadraoNaoDeixaPonteiro()
     j.janela.menuRestaurar->trigger();
     QVERIFY(buscas > 0);
     QCOMPARE(comNumero, 0);
-    s.Controle.LigaDesligaFluxo(true);
+    Ventilador(s, true);
 }
 
 void TstBancoPerdido::reidentificacaoSoRetornaDiscoSemAr_data()
@@ -312,9 +313,9 @@ void TstBancoPerdido::reidentificacaoSoRetornaDiscoSemAr()
 
     // A silence of under a second: the bench is marked lost and identified again.
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return s.Enlace.BancoDesconectado; }, 4000));
+    QVERIFY(Espera([&] { return s.Enlace.BancoDesconectado(); }, 4000));
     QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
-    QVERIFY(Espera([&] { return !s.Enlace.BancoDesconectado; }, 4000));
+    QVERIFY(Espera([&] { return !s.Enlace.BancoDesconectado(); }, 4000));
     QVERIFY(b.BlocosNovos(10));
     AguardaProcessando(300);
 
@@ -331,7 +332,7 @@ void TstBancoPerdido::reidentificacaoSoRetornaDiscoSemAr()
         QCOMPARE(s.Disco.OrificioAtual, 1);
         QVERIFY(sim.ComandosRecebidos(QStringLiteral("W")).filter(QLatin1String(" 57 00 ")).size() > passosAntes);
     }
-    if (ventilador) s.Controle.LigaDesligaFluxo(true);
+    if (ventilador) Ventilador(s, true);
 }
 
 void TstBancoPerdido::perguntaDosFatoresForaDoTickUmaVez()
@@ -342,8 +343,10 @@ void TstBancoPerdido::perguntaDosFatoresForaDoTickUmaVez()
         QStringList estadosDurante;
         int abertas = 0, maximoAbertas = 0;
         bool pediuDeNovo = false;
-        bool Pergunta(const QString& texto) override
+        QTimer relogio;
+        void PerguntaSemEsperar(const QString& texto, bool, QObject* contexto, std::function<void(bool)> r) override
         {
+            perguntas << texto;
             ++abertas;
             maximoAbertas = qMax(maximoAbertas, abertas);
             // Asked again while it is open (a loss and return meanwhile): never a second box.
@@ -351,12 +354,16 @@ void TstBancoPerdido::perguntaDosFatoresForaDoTickUmaVez()
                 pediuDeNovo = true;
                 s->Calibracao.PerguntaFatoresSalvos();
             }
-            for (int i = 0; i < 15; ++i) {
-                AguardaProcessando(100);
+            // Answered after 1.5 s; the program runs on meanwhile.
+            relogio.setInterval(100);
+            QObject::connect(&relogio, &QTimer::timeout, contexto, [this, r] {
                 if (s) estadosDurante << s->FlagTeste.TextoFlagTeste;
-            }
-            --abertas;
-            return cAvisosRegistrados::Pergunta(texto);
+                if (estadosDurante.size() < 15) return;
+                relogio.stop();
+                --abertas;
+                r(resposta);
+            });
+            relogio.start();
         }
     } avisos;
     avisos.resposta = true;
@@ -434,9 +441,9 @@ void TstBancoPerdido::respostasAtrasadasOuDivididas()
     s.Variaveis.CarregaDescritores();
     s.Enlace.DefinePorta(1);
     s.Conexao.AbrePorta(false, true);
-    s.Enlace.BancoDesconectado = false;
+    s.Enlace.DefineBancoConectado(true);
     for (const QString& c : comandos) QVERIFY(sim.Comando(c));
-    s.Enlace.LeituraHabilitada = true;
+    s.Enlace.HabilitaLeitura(true);
     s.TimerUpdate.start();
     QVERIFY(Espera([&] { return s.Enlace.BlocosRecebidos >= 5; }, 3000));
 
@@ -446,17 +453,20 @@ void TstBancoPerdido::respostasAtrasadasOuDivididas()
     const int vezes = 12;
     QList<int> resultados;
     for (int i = 0; i < vezes; ++i) {
-        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.5 + 0.01 * i, 0, 1);
-        resultados << s.Variaveis.ResultadoEscrita;
+        cEnvioVariavel envio;
+        envio.aoConcluir = [&resultados](bool ok) { resultados << (ok ? 1 : 0); };
+        s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 0.5 + 0.01 * i, 0, 1, envio);
         AguardaProcessando(17 + 7 * (i % 5));
     }
-    AguardaProcessando(300);
+    QVERIFY(Espera([&] { return resultados.size() == vezes; }, 3000));
+    // The writes return at once and queue up; polling goes on once they are through.
+    AguardaProcessando(600);
     // Every acknowledgement came, no byte was left over, nothing was written twice.
     QCOMPARE(resultados, QList<int>(vezes, 1));
     QVERIFY(!RegistroContem(QStringLiteral("sem destino especifico")));
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).size() - escritasAntes, vezes);
-    QCOMPARE(s.Enlace.FalhasSeguidas, 0);
-    QVERIFY(s.Enlace.BlocosRecebidos > blocosAntes + 5);
+    QCOMPARE(s.Enlace.FalhasSeguidas(), 0);
+    QVERIFY2(s.Enlace.BlocosRecebidos > blocosAntes + 5, qPrintable(QString::number(s.Enlace.BlocosRecebidos - blocosAntes)));
     QCOMPARE(sim.BlocoConfiguracao().mid(12, 2), QByteArray("\x00\x3D", 2));
 }
 

@@ -4,6 +4,7 @@
 #include "base/registro.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
+#include "sistemaconectado.h"
 #include "link/montagemresposta.h"
 #include "link/ui/frmconfigpc.h"
 #include "link/ui/frminf.h"
@@ -33,9 +34,18 @@ struct cEnlaceDireto {
         s.Variaveis.CarregaDescritores();
         s.Enlace.DefinePorta(porta);
         s.Conexao.AbrePorta(false, true);
-        s.Enlace.BancoDesconectado = false;
+        s.Enlace.DefineBancoConectado(true);
     }
 };
+
+// Runs the port scan to its end; true when it found a flow bench.
+bool Localiza(cSistema& s, bool mensagens)
+{
+    QSignalSpy fim(&s.Conexao, &cConexao::buscaTerminada);
+    if (!s.Conexao.LocalizaBanco(mensagens)) return false;
+    if (fim.isEmpty() && !fim.wait(40000)) return false;
+    return fim.first().first().toBool();
+}
 
 bool RegistroContem(const QString& trecho)
 {
@@ -153,22 +163,29 @@ void TstLink::respostaEmPedacosCompletaNoUltimoByte()
     QVERIFY(sim.Pronto());
     QVERIFY(sim.Comando(QStringLiteral("dividir 3 25")));
     cEnlaceDireto e;
-    e.s.Enlace.UltimoComandoCompleto.clear();
-    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
+    bool fim = false;
+    cComandoEnlace c;
+    c.nome = QStringLiteral("P");
+    c.bytes = "P";
+    c.tamanho = 27;
+    c.intervaloMs = 30;
+    c.aoConcluir = [&](ResultadoComando r) { fim = r == ResultadoComando::Concluido; };
+    e.s.Enlace.EnviaComando(std::move(c));
     QList<int> faltando;
     bool decodificadaCedo = false;
     Espera([&] {
         if (faltando.isEmpty() || faltando.last() != e.s.Enlace.BytesFaltando()) faltando << e.s.Enlace.BytesFaltando();
         // While bytes are missing the reply is not decoded.
-        if (e.s.Enlace.BytesFaltando() > 0 && !e.s.Enlace.UltimoComandoCompleto.isEmpty()) decodificadaCedo = true;
-        return e.s.Enlace.UltimoComandoCompleto == QLatin1String("P");
+        if (e.s.Enlace.BytesFaltando() > 0 && !e.s.Enlace.UltimoComandoCompleto().isEmpty()) decodificadaCedo = true;
+        return e.s.Enlace.UltimoComandoCompleto() == QLatin1String("P");
     }, 2000);
     QVERIFY(!decodificadaCedo);
-    QCOMPARE(e.s.Enlace.UltimoComandoCompleto, QStringLiteral("P"));
+    QCOMPARE(e.s.Enlace.UltimoComandoCompleto(), QStringLiteral("P"));
+    QVERIFY(Espera([&] { return fim; }, 1000));
     QVERIFY2(faltando.size() >= 3, qPrintable(QString::number(faltando.size())));
     QCOMPARE(e.s.Enlace.NumeroSerie, QStringLiteral("000000000012345"));
     QCOMPARE(e.s.Enlace.CodigoProduto, QStringLiteral("17.302.93"));
-    QCOMPARE(e.s.Enlace.FalhasSeguidas, 0);
+    QCOMPARE(e.s.Enlace.FalhasSeguidas(), 0);
 }
 
 void TstLink::respostaCurtaFalhaAposQuatroTicks()
@@ -178,15 +195,14 @@ void TstLink::respostaCurtaFalhaAposQuatroTicks()
     cEnlaceDireto e;
     QElapsedTimer relogio;
     relogio.start();
-    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("P"), 27, 30, "P"));
-    QVERIFY(Espera([&] { return e.s.Enlace.ComandoPendente.isEmpty(); }, 2000));
+    QCOMPARE(Transacao(e.s.Enlace, QStringLiteral("P"), 27, 30, "P"), ResultadoComando::SemResposta);
     const qint64 decorrido = relogio.elapsed();
     // Four ticks of 30 ms without a byte; the reply's own bytes arrive within the first.
     QVERIFY2(decorrido >= 115 && decorrido < 400, qPrintable(QString::number(decorrido)));
-    QVERIFY(e.s.Enlace.UltimoComandoCompleto != QLatin1String("P"));
-    QCOMPARE(e.s.Enlace.FalhasSeguidas, 1);
+    QVERIFY(e.s.Enlace.UltimoComandoCompleto() != QLatin1String("P"));
+    QCOMPARE(e.s.Enlace.FalhasSeguidas(), 1);
     QCOMPARE(e.s.Enlace.BytesFaltando(), 1);
-    QVERIFY(!e.s.Enlace.TimerCOMM.isActive());
+    QVERIFY(!e.s.Enlace.TimerCOMMAtivo());
     QVERIFY(RegistroContem(QStringLiteral("Comando Falhou. Comando: <P> Bytes restantes : 1 numero: 3  FALHA: 0")));
 }
 
@@ -195,16 +211,12 @@ void TstLink::byteSobrandoDescartaEPedeParada()
     cBancoSimulado sim;
     QVERIFY(sim.Comando(QStringLiteral("sobra 1")));
     cEnlaceDireto e;
-    e.s.Enlace.UltimoComandoCompleto.clear();
-    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
-    QVERIFY(!e.s.Enlace.AguardaResposta(QStringLiteral("F"), 0.5));
+    QVERIFY(Transacao(e.s.Enlace, QStringLiteral("F"), 3, 30, "F") != ResultadoComando::Concluido);
     QVERIFY(e.s.Enlace.RevisaoFirmware.isEmpty());
     QVERIFY(RegistroContem(QStringLiteral("Apos o comando<F> foram recebidos  1 bytes sem destino especifico.")));
     QVERIFY(Espera([&] { return sim.ComandosRecebidos(QStringLiteral("j")).size() == 22; }, 1000));
     // The link is usable again at once.
-    e.s.Enlace.UltimoComandoCompleto.clear();
-    QVERIFY(e.s.Enlace.IniciaTransacao(QStringLiteral("F"), 3, 30, "F"));
-    QVERIFY(e.s.Enlace.AguardaResposta(QStringLiteral("F"), 1));
+    QCOMPARE(Transacao(e.s.Enlace, QStringLiteral("F"), 3, 30, "F"), ResultadoComando::Concluido);
     QCOMPARE(e.s.Enlace.RevisaoFirmware, QStringLiteral("154"));
 }
 
@@ -225,12 +237,12 @@ void TstLink::tresFalhasSeguidasDerrubamOBanco()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    e.s.Enlace.LeituraHabilitada = true;
+    e.s.Enlace.HabilitaLeitura(true);
     e.s.TimerUpdate.start();
     QVERIFY(Espera([&] { return e.s.Enlace.BlocosRecebidos >= 3; }, 2000));
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return e.s.Enlace.BancoDesconectado; }, 3000));
-    QCOMPARE(e.s.Enlace.FalhasSeguidas, 3);
+    QVERIFY(Espera([&] { return e.s.Enlace.BancoDesconectado(); }, 3000));
+    QCOMPARE(e.s.Enlace.FalhasSeguidas(), 3);
     QVERIFY(e.s.Conexao.Connect_Check.isActive());
     QCOMPARE(e.s.Conexao.Connect_Check.interval(), 200);
     QVERIFY(RegistroContem(QStringLiteral("Comunicacao caiu. Ocorreram 3 falhas em sequencia")));
@@ -245,16 +257,16 @@ void TstLink::respostaCompletaEntreFalhasZeraContagem()
     cBancoSimulado sim;
     QVERIFY(sim.Comando(QStringLiteral("descartar 3")));
     cEnlaceDireto e;
-    e.s.Enlace.LeituraHabilitada = true;
+    e.s.Enlace.HabilitaLeitura(true);
     e.s.TimerUpdate.start();
     int maximo = 0;
     // Each dropped request costs four link intervals before the next one goes: about 16 blocks
     // come in 2.5 s, too close to the bound on a loaded machine, so the look lasts 3.5 s.
     Espera([&] {
-        maximo = qMax(maximo, e.s.Enlace.FalhasSeguidas);
+        maximo = qMax(maximo, e.s.Enlace.FalhasSeguidas());
         return false;
     }, 3500);
-    QVERIFY(!e.s.Enlace.BancoDesconectado);
+    QVERIFY(!e.s.Enlace.BancoDesconectado());
     QVERIFY(maximo <= 1);
     QVERIFY(e.s.Enlace.BlocosRecebidos > 15);
 }
@@ -281,12 +293,12 @@ void TstLink::blocoDoTickLidoNoProprioTick()
         ++ticks;
         if (!e.s.Enlace.RespostaDevida()) ++lidosNoTick;
     });
-    e.s.Enlace.LeituraHabilitada = true;
+    e.s.Enlace.HabilitaLeitura(true);
     e.s.TimerUpdate.start();
     AguardaProcessando(3000);
     e.s.TimerUpdate.stop();
     QVERIFY(ticks > 30);
-    QCOMPARE(e.s.Enlace.FalhasSeguidas, 0);
+    QCOMPARE(e.s.Enlace.FalhasSeguidas(), 0);
     QVERIFY2(e.s.Enlace.BlocosRecebidos >= quint64(ticks) - 2, qPrintable(QString::number(e.s.Enlace.BlocosRecebidos)));
     if (atraso == 0)
         QVERIFY2(lidosNoTick * 4 >= ticks, qPrintable(QStringLiteral("%1 de %2").arg(lidosNoTick).arg(ticks)));
@@ -298,7 +310,7 @@ void TstLink::adaptadorDesplugadoReabreSozinho()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    e.s.Enlace.LeituraHabilitada = true;
+    e.s.Enlace.HabilitaLeitura(true);
     e.s.TimerUpdate.start();
     QSignalSpy cores(&e.s.Enlace, &cEnlace::corLinkMudou);
     QVERIFY(Espera([&] { return e.s.Enlace.BlocosRecebidos >= 2; }, 2000));
@@ -329,25 +341,26 @@ void TstLink::identidadeEAtrito()
 {
     cBancoSimulado sim(1, {QStringLiteral("--serie"), QStringLiteral("398105527002004")});
     cEnlaceDireto e;
-    QCOMPARE(e.s.Enlace.ECU_Ler_CodigoESerial(), 1);
-    QCOMPARE(e.s.Enlace.ECU_Ler_Nome(), 1);
-    QCOMPARE(e.s.Enlace.ECU_Ler_RevSoft(), 1);
-    QCOMPARE(e.s.Enlace.ECU_Ler_RevHard(), 1);
+    QVERIFY(Resultado([&](auto f) { e.s.Enlace.ECU_Ler_CodigoESerial(f); }));
+    QVERIFY(Resultado([&](auto f) { e.s.Enlace.ECU_Ler_Nome(f); }));
+    QVERIFY(Resultado([&](auto f) { e.s.Enlace.ECU_Ler_RevSoft(f); }));
+    QVERIFY(Resultado([&](auto f) { e.s.Enlace.ECU_Ler_RevHard(f); }));
     QCOMPARE(e.s.Enlace.NumeroSerie, QStringLiteral("398105527002004"));
     QCOMPARE(e.s.Enlace.NomeProduto.size(), 50);
     QCOMPARE(e.s.Enlace.RevisaoHardware.size(), 2);
-    QCOMPARE(e.s.Enlace.LeAtrito(), 1);
+    QVERIFY(Resultado([&](auto f) { e.s.Enlace.LeAtrito(f); }));
     QVERIFY(e.s.Enlace.TabelaConstantes[1] > 0);
     QVERIFY(e.s.Enlace.TabelaConstantes[6] > e.s.Enlace.TabelaConstantes[1]);
-    QVERIFY(!e.s.Enlace.TimersPausados);
+    QVERIFY(e.s.Enlace.LinhaLivre());
     // A silent "F" is tried three times, about a second each.
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     QElapsedTimer relogio;
     relogio.start();
-    QCOMPARE(e.s.Enlace.ECU_Ler_RevSoft(), 0);
-    QVERIFY(relogio.elapsed() >= 2900);
+    QVERIFY(!Resultado([&](auto f) { e.s.Enlace.ECU_Ler_RevSoft(f); }));
+    // Each try ends when the link timer gives it up (four 30 ms intervals), not at a second.
+    QVERIFY(relogio.elapsed() >= 3 * 115);
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("F")).size(), 4);
-    QCOMPARE(e.s.Enlace.LeAtrito(), 0);
+    QVERIFY(!Resultado([&](auto f) { e.s.Enlace.LeAtrito(f); }));
     QCOMPARE(e.s.Enlace.TabelaConstantes[1], 0.0);
 }
 
@@ -359,7 +372,7 @@ struct cConexaoTeste {
     cConexaoTeste()
     {
         s.Variaveis.CarregaDescritores();
-        s.Enlace.LeituraHabilitada = true;
+        s.Enlace.HabilitaLeitura(true);
         s.TimerUpdate.start();
     }
     bool Conecta(int porta)
@@ -377,7 +390,7 @@ void TstLink::localizaEmOutraPortaEConecta()
     cConexaoTeste c;
     c.s.Enlace.DefinePorta(1);
     QVERIFY(!c.s.Conexao.AbrePorta(false, false));
-    QVERIFY(c.s.Conexao.LocalizaBanco(true));
+    QVERIFY(Localiza(c.s, true));
     QCOMPARE(c.s.Enlace.PortaNumero, 4);
     QCOMPARE(c.s.Enlace.PortaNome, QStringLiteral("COM4"));
     QCOMPARE(c.gravacoes.size(), 1);
@@ -385,7 +398,7 @@ void TstLink::localizaEmOutraPortaEConecta()
     QVERIFY(c.avisos.textos.contains(QStringLiteral("Procurando Eletrônica na porta COM4")));
     QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado"); }, 5000));
     QCOMPARE(c.s.Conexao.CorStatusConexao, CorVerde);
-    QVERIFY(!c.s.Enlace.BancoDesconectado);
+    QVERIFY(!c.s.Enlace.BancoDesconectado());
     QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > 5; }, 3000));
     // A scan while one runs is refused.
     c.s.Conexao.LocalizacaoAtiva = true;
@@ -439,8 +452,8 @@ void TstLink::posConexaoEscreveEmOrdemELeTabela()
     QCOMPARE(c.s.Disco.ConstanteFluxo, c.s.Enlace.TabelaConstantes[1]);
     QCOMPARE(c.s.Disco.NumOrificios, 6);
     QCOMPARE(c.s.Disco.FluxoNominalOrificio[6], 420);
-    QVERIFY(!c.s.Enlace.TimersPausados);
-    QVERIFY(c.s.Enlace.LeituraHabilitada);
+    QVERIFY(c.s.Enlace.LinhaLivre());
+    QVERIFY(c.s.Enlace.LeituraHabilitada());
 }
 
 void TstLink::controladorEmMonitorEhReiniciado()
@@ -457,12 +470,12 @@ void TstLink::produtoQueNaoEhBancoNaoConecta()
     cBancoSimulado sim(2, {QStringLiteral("--codigo"), QStringLiteral("017.302.050")});
     cConexaoTeste c;
     c.s.Enlace.DefinePorta(1);
-    QVERIFY(c.s.Conexao.LocalizaBanco(false));
+    QVERIFY(Localiza(c.s, false));
     QCOMPARE(c.s.Enlace.PortaNumero, 2);
     QVERIFY(c.avisos.avisos.isEmpty());
     QVERIFY(Espera([] { return RegistroContem(QStringLiteral("Produto localizado, porém não é um Banco de Fluxo.")); }, 3000));
     AguardaProcessando(600);
-    QVERIFY(c.s.Enlace.BancoDesconectado);
+    QVERIFY(c.s.Enlace.BancoDesconectado());
     QCOMPARE(c.s.Conexao.StatusExibido, QStringLiteral("Desconectado"));
     QCOMPARE(c.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Banco"));
     // The check keeps asking.
@@ -476,7 +489,7 @@ void TstLink::bancoQueVoltaNaoRefazPosConexao()
     cBancoSimulado sim;
     cConexaoTeste c;
     QVERIFY(c.Conecta(1));
-    QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > 3 && !c.s.Enlace.TimersPausados; }, 5000));
+    QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > 3 && c.s.Enlace.LinhaLivre(); }, 5000));
     QSignalSpy status(&c.s.Conexao, &cConexao::statusConexaoMudou);
     // The post-connection sequence writes the fan power (address 2) and reads the block;
     // re-identification only homes the disc again and sends the fan state.
@@ -488,9 +501,9 @@ void TstLink::bancoQueVoltaNaoRefazPosConexao()
     };
     const int escritas = posConexao();
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QVERIFY(Espera([&] { return c.s.Enlace.BancoDesconectado; }, 3000));
+    QVERIFY(Espera([&] { return c.s.Enlace.BancoDesconectado(); }, 3000));
     QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
-    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado; }, 3000));
+    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado(); }, 3000));
     const quint64 blocos = c.s.Enlace.BlocosRecebidos;
     QVERIFY(Espera([&] { return c.s.Enlace.BlocosRecebidos > blocos + 3; }, 3000));
     QCOMPARE(status.size(), 0);
@@ -564,7 +577,7 @@ void TstLink::respostasAtrasadasNuncaMisturamBlocos()
         if (serie != QLatin1String("398105527002004")) ++misturados;
     });
     QVERIFY(sim.Comando(QStringLiteral("atraso 55")));
-    e.s.Enlace.LeituraHabilitada = true;
+    e.s.Enlace.HabilitaLeitura(true);
     e.s.TimerUpdate.start();
     AguardaProcessando(6000);
     e.s.TimerUpdate.stop();
@@ -576,24 +589,29 @@ void TstLink::umaTransacaoPorVez()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
-    // A write asked for inside the table read's wait (a click on "+") neither steals the line
-    // nor resumes polling mid-read; it goes out once the read is done.
-    bool dentro = false;
-    int resultado = 0;
-    QTimer::singleShot(0, &e.s, [&] {
-        dentro = e.s.Enlace.LinhaOcupada();
-        e.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1);
-        resultado = e.s.Variaveis.ResultadoEscrita;
-    });
-    const int leiturasAntes = sim.ComandosRecebidos(QStringLiteral("r")).size();
-    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
-    QVERIFY(dentro);
-    QCOMPARE(resultado, -3);
-    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("r")).size(), leiturasAntes + 1);
-    QVERIFY(!e.s.Enlace.LinhaOcupada());
-    QVERIFY(!e.s.Enlace.TimersPausados);
+    QVERIFY(Resultado([&](auto f) { e.s.Variaveis.LeTabelaBanco(f); }));
+    // A write asked for while a table read is queued (a click on "+") goes out after the whole
+    // read, and the live tick does not poll in between.
+    e.s.TimerUpdate.start();
+    const int antes = sim.Transcricao().size();
+    bool lido = false;
+    int escrita = -1;
+    e.s.Variaveis.LeTabelaBanco([&](bool ok) { lido = ok; });
+    cEnvioVariavel envio;
+    envio.aoConcluir = [&](bool ok) { escrita = ok ? 1 : 0; };
+    e.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1, envio);
+    QVERIFY(!e.s.Enlace.LinhaLivre());
+    QVERIFY(Espera([&] { return escrita >= 0; }, 3000));
+    QVERIFY(lido);
+    QCOMPARE(escrita, 1);
+    QStringList nomes;
+    for (const QString& l : sim.Transcricao().mid(antes)) nomes << l.section(QLatin1Char(' '), 1, 1);
+    const int primeiroW = int(nomes.indexOf(QStringLiteral("W")));
+    QVERIFY(primeiroW > 0);
+    for (int i = 0; i < primeiroW; ++i) QCOMPARE(nomes[i], QStringLiteral("r"));
+    QVERIFY(Espera([&] { return e.s.Enlace.LinhaLivre(); }, 1000));
     QVERIFY(Espera([&] { return sim.BlocoConfiguracao().mid(12, 2) == QByteArray("\x00\x96", 2); }, 3000));
+    e.s.TimerUpdate.stop();
 }
 
 void TstLink::buscaParaAVerificacaoDeConexao()
@@ -608,7 +626,7 @@ void TstLink::buscaParaAVerificacaoDeConexao()
     // A "P" of the check goes out, then the scan starts before its reply is judged.
     QVERIFY(Espera([&] { return c.s.Conexao.PassoConexao == 1; }, 2000));
     const int antes = sim.ComandosRecebidos(QStringLiteral("P")).size();
-    QVERIFY(c.s.Conexao.LocalizaBanco(false));
+    QVERIFY(Localiza(c.s, false));
     // The scan sends its own "P" only; the check's time-out and next "P" never interleave.
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("P")).size(), antes + 1);
     QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado"); }, 5000));
@@ -618,13 +636,22 @@ void TstLink::escreveVariavelEnviaBytes()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    QCOMPARE(e.s.Variaveis.EscreveVariavel(QStringLiteral("PID_Kp"), 1.5, 0, 1), QStringLiteral("1,50"));
+    // The copy's text comes back at once; the write's outcome when the bench acknowledged it.
+    auto escreve = [&](const QString& nome, double valor) {
+        int ok = -1;
+        cEnvioVariavel envio;
+        envio.aoConcluir = [&](bool r) { ok = r ? 1 : 0; };
+        const QString texto = e.s.Variaveis.EscreveVariavel(nome, valor, 0, 1, envio);
+        Espera([&] { return ok >= 0; }, 3000);
+        return texto;
+    };
+    QCOMPARE(escreve(QStringLiteral("PID_Kp"), 1.5), QStringLiteral("1,50"));
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).last().section(QLatin1Char(' '), 2),
              QStringLiteral("57 00 0C 00 02 00 96"));
     QCOMPARE(e.s.Enlace.BufferEcoEscrita[1], 0x96);
     // Above the maximum: the copy stays and its old bytes are sent again.
-    e.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), 100, 0, 1);
-    QCOMPARE(e.s.Variaveis.EscreveVariavel(QStringLiteral("SetPointTorque"), 2000, 0, 1), QStringLiteral("100"));
+    escreve(QStringLiteral("SetPointTorque"), 100);
+    QCOMPARE(escreve(QStringLiteral("SetPointTorque"), 2000), QStringLiteral("100"));
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).last().section(QLatin1Char(' '), 2),
              QStringLiteral("57 00 0A 00 02 00 64"));
     // Not a number: nothing is sent.
@@ -633,7 +660,7 @@ void TstLink::escreveVariavelEnviaBytes()
     AguardaProcessando(100);
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("W")).size(), n);
     // Read back the whole block.
-    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
+    QVERIFY(Resultado([&](auto f) { e.s.Variaveis.LeTabelaBanco(f); }));
     QCOMPARE(e.s.Variaveis.LeVariavel(QStringLiteral("PID_Kp"), 0), 1.5);
 }
 
@@ -641,16 +668,22 @@ void TstLink::leituraFalhaMantemCopiaAnterior()
 {
     cBancoSimulado sim;
     cEnlaceDireto e;
-    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 0);
+    QVERIFY(Resultado([&](auto f) { e.s.Variaveis.LeTabelaBanco(f); }));
     const std::vector<int> antes = e.s.Variaveis.ImagemInpRam;
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
-    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), 1);
+    QVERIFY(!Resultado([&](auto f) { e.s.Variaveis.LeTabelaBanco(f); }));
     QVERIFY(e.s.Variaveis.ImagemInpRam == antes);
     QCOMPARE(sim.ComandosRecebidos(QStringLiteral("r")).size(), 4);
-    // Not connected: a read reports failure without sending.
-    e.s.Enlace.BancoDesconectado = true;
-    QCOMPARE(e.s.Variaveis.LeBlocoBanco(0, 30), 1);
-    QCOMPARE(e.s.Variaveis.LeTabelaBanco(), -1);
+    // Not connected: a read reports failure at once, without sending.
+    e.s.Enlace.DefineBancoConectado(false);
+    bool chamado = false, ok = true;
+    e.s.Variaveis.LeTabelaBanco([&](bool r) {
+        chamado = true;
+        ok = r;
+    });
+    QVERIFY(chamado);
+    QVERIFY(!ok);
+    QCOMPARE(sim.ComandosRecebidos(QStringLiteral("r")).size(), 4);
 }
 
 void TstLink::janelaDaPortaTrocaTestaELocaliza()
@@ -668,15 +701,17 @@ void TstLink::janelaDaPortaTrocaTestaELocaliza()
     // Choosing the port already selected does nothing.
     emit janela.SelPorta->activated(2);
     QVERIFY(c.avisos.avisos.isEmpty());
-    QVERIFY(!c.s.Enlace.BancoDesconectado);
+    QVERIFY(!c.s.Enlace.BancoDesconectado());
 
     // "Testar" reopens it anyway, connects again and says how the bench answered.
     QTest::mouseClick(janela.Testar, Qt::LeftButton);
+    QVERIFY(!janela.Testar->isEnabled());
+    QVERIFY(Espera([&] { return janela.Testar->isEnabled(); }, 5000));
     QVERIFY(c.avisos.avisos.isEmpty());
     QVERIFY2(janela.lblResultadoTeste->text().startsWith(QStringLiteral("O banco respondeu na porta COM3 em ")),
              qPrintable(janela.lblResultadoTeste->text()));
     QCOMPARE(c.gravacoes.size(), 1);
-    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado; }, 3000));
+    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado(); }, 3000));
 
     // Another port that does not exist: the port is unavailable.
     janela.SelPorta->setCurrentIndex(6);
@@ -687,8 +722,9 @@ void TstLink::janelaDaPortaTrocaTestaELocaliza()
 
     // The automatic search finds the emulator again and the list follows.
     QTest::mouseClick(janela.AutoLocButtom, Qt::LeftButton);
+    QVERIFY(Espera([&] { return !c.s.Conexao.LocalizacaoAtiva; }, 10000));
     QCOMPARE(janela.SelPorta->currentText(), QStringLiteral("COM3"));
-    QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado") && !c.s.Enlace.BancoDesconectado; }, 5000));
+    QVERIFY(Espera([&] { return c.s.Conexao.StatusExibido == QLatin1String("Conectado") && !c.s.Enlace.BancoDesconectado(); }, 5000));
     QCOMPARE(janela.lblFlag->text(), QStringLiteral("Conectado"));
 }
 
@@ -698,7 +734,7 @@ void TstLink::janelaDeInformacoesMostraIdentidade()
                            QStringLiteral("123456789012345")});
     cConexaoTeste c;
     QVERIFY(c.Conecta(1));
-    QVERIFY(Espera([&] { return !c.s.Enlace.TimersPausados; }, 5000));
+    QVERIFY(Espera([&] { return c.s.Enlace.LinhaLivre(); }, 5000));
     c.s.FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     frmInf janela(c.s.Enlace, c.s.Conexao, c.avisos, [&] {
         return c.s.FlagTeste.TextoFlagTeste == QLatin1String("Aguardando Novo Teste");
@@ -714,7 +750,8 @@ void TstLink::janelaDeInformacoesMostraIdentidade()
     QVERIFY(janela.txtCodigo->isEnabled());
     QVERIFY(c.avisos.mensagens.isEmpty());
     QTest::mouseClick(janela.cmdLer, Qt::LeftButton);
-    QCOMPARE(janela.lblFlag[1]->text(), QStringLiteral("Dados Lidos"));
+    QCOMPARE(janela.lblFlag[1]->text(), QStringLiteral("Lendo Dados..."));
+    QVERIFY(Espera([&] { return janela.lblFlag[1]->text() == QLatin1String("Dados Lidos"); }, 3000));
     QTest::mouseClick(janela.cmdFechar, Qt::LeftButton);
     QVERIFY(!janela.isVisible());
 }
@@ -724,7 +761,7 @@ void TstLink::janelaDeInformacoesReportaFalha()
     cBancoSimulado sim;
     cConexaoTeste c;
     QVERIFY(c.Conecta(1));
-    QVERIFY(Espera([&] { return !c.s.Enlace.TimersPausados; }, 5000));
+    QVERIFY(Espera([&] { return c.s.Enlace.LinhaLivre(); }, 5000));
     c.s.FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
     c.s.TimerUpdate.stop();
     frmInf janela(c.s.Enlace, c.s.Conexao, c.avisos, [&] {
@@ -732,11 +769,13 @@ void TstLink::janelaDeInformacoesReportaFalha()
     });
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     janela.Reler();
-    QCOMPARE(janela.lblFlag[1]->text(), QStringLiteral("Erro ao Ler Produto!!!"));
+    QVERIFY(Espera([&] { return janela.lblFlag[1]->text() == QLatin1String("Erro ao Ler Produto!!!"); }, 8000));
     QCOMPARE(c.avisos.mensagens, QStringList{QStringLiteral("ERRO AO LER DADOS DO PRODUTO.")});
     QVERIFY(!janela.txtCodigo->isEnabled());
     // A test running: the window hides itself instead of reading.
-    c.s.Enlace.BancoDesconectado = false;
+    QVERIFY(sim.Comando(QStringLiteral("mudo 0")));
+    c.s.TimerUpdate.start();
+    QVERIFY(Espera([&] { return !c.s.Enlace.BancoDesconectado(); }, 8000));
     c.s.FlagTeste.DefineFlagTeste(QStringLiteral("Aguarde"), 0);
     janela.show();
     janela.Reler();

@@ -654,11 +654,11 @@ void TstArquivos::firmwareRecusadoApagaExito()
     cAvisosRegistrados avisos;
     cSistema s(&avisos);
     s.Variaveis.CarregaDescritores();
-    s.Enlace.LeituraHabilitada = true;
+    s.Enlace.HabilitaLeitura(true);
     s.TimerUpdate.start();
     s.Enlace.DefinePorta(1);
     s.Conexao.AbrePorta(false, false);
-    QVERIFY(AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && !s.Enlace.TimersPausados &&
+    QVERIFY(AguardaCondicao([&] { return s.Conexao.StatusExibido == QLatin1String("Conectado") && s.Enlace.LinhaLivre() && !s.PosConexaoPendente() &&
                                          s.Enlace.BlocosRecebidos > 2; }, 8000));
     const QString bom = Raiz() + QStringLiteral("firmware.s19");
     const QString ruim = Raiz() + QStringLiteral("outro.s19");

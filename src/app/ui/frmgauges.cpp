@@ -12,7 +12,6 @@
 #include "records/ui/navegadortestes.h"
 #include "records/ui/painelcorridas.h"
 #include "records/ui/paineldadosensaio.h"
-#include "base/aguarda.h"
 #include "base/caminhos.h"
 #include "base/funcoes.h"
 #include "base/manual.h"
@@ -90,12 +89,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_avisosJanela = std::make_unique<cAvisosJanela>(this);
     m_sistema = new cSistema(m_avisosJanela.get(), this);
     m_debug = new frmDEBUG(this);
-    FinalizaPrograma = [] {
-        // Inside a nested wait the event loop cannot unwind cleanly: end the process now;
-        // every file was written and closed before this point.
-        if (ProfundidadeEspera() > 0) std::_Exit(0);
-        QCoreApplication::exit(0);
-    };
+    FinalizaPrograma = [] { QCoreApplication::exit(0); };
     auto* centro = new QWidget(this);
     centro->setObjectName(QStringLiteral("centro"));
     setCentralWidget(centro);
@@ -345,13 +339,16 @@ void frmGauges::Encerra()
 {
     if (m_encerrando) return;
     m_encerrando = true;
-    m_sistema->Encerra();
     m_debug->setWindowTitle(QStringLiteral("Encerrando..."));
     m_debug->showMinimized();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this) w->hide();
     hide();
-    if (FinalizaPrograma) FinalizaPrograma();
+    // The program ends once the bench took the fan-off (or its tries ran out) and the files
+    // are written; the event loop runs meanwhile.
+    m_sistema->Encerra([this] {
+        if (FinalizaPrograma) FinalizaPrograma();
+    });
 }
 
 bool frmGauges::eventFilter(QObject* alvo, QEvent* e)
@@ -622,16 +619,14 @@ frmInf* frmGauges::JanelaInformacoes()
 void frmGauges::MenuInformacoes()
 {
     cSistema& s = *m_sistema;
-    if (s.FlagTeste.TextoFlagTeste != QLatin1String("Aguardando Novo Teste") && !s.Enlace.BancoDesconectado) {
+    if (s.FlagTeste.TextoFlagTeste != QLatin1String("Aguardando Novo Teste") && !s.Enlace.BancoDesconectado()) {
         Avisos().MostraAviso(QStringLiteral("Aguarde... No momento não é possivel verificar os dados do Equipamento."), 4);
         return;
     }
-    s.Enlace.LeituraHabilitada = false;
     frmInf* j = JanelaInformacoes();
     j->show();
     j->raise();
     j->activateWindow();
-    s.Enlace.LeituraHabilitada = true;
 }
 
 void frmGauges::CarregaLogotipos() { m_logos->CarregaLogotipos(); }

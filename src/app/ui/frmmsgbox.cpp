@@ -1,12 +1,10 @@
 #include "app/ui/frmmsgbox.h"
 
-#include "base/aguarda.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "base/ui/icone.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QInputDialog>
@@ -65,6 +63,7 @@ void frmMsgbox::Dispoe(const QString& texto, bool comBotao)
 
 cAvisosJanela::~cAvisosJanela()
 {
+    m_contagem.stop();
     // Without an owner nobody else deletes the window.
     if (m_janela && !m_dono) delete m_janela;
     if (m_permanente && !m_dono) delete m_permanente;
@@ -87,7 +86,10 @@ void cAvisosJanela::ModoDireto(const QString& texto)
     RegistraEvento(QStringLiteral("PROBLEMA DE PROGRAMACAO:. O texto <") + texto +
                    QStringLiteral("> teve que ser aberto via modo direto."));
     RegistraEvento(QStringLiteral("PROBLEMA DE PROGRAMACAO:  Foi tentato abrir o SUPERMSGBOX dentro de form modal"));
-    Mensagem(texto);
+    // Above the modal window, which it must not hold up either.
+    auto* caixa = new QMessageBox(QMessageBox::NoIcon, NomePrograma, texto, QMessageBox::Ok, QApplication::activeModalWidget());
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    caixa->open();
 }
 
 void cAvisosJanela::MostraAviso(const QString& texto, double tempo)
@@ -96,26 +98,66 @@ void cAvisosJanela::MostraAviso(const QString& texto, double tempo)
         ModoDireto(texto);
         return;
     }
+    // The same notice already showing or waiting is not repeated.
+    if (m_contando && m_textoAtual == texto) return;
+    for (const auto& a : m_fila)
+        if (a.first == texto) return;
+    m_fila.emplace_back(texto, tempo);
+    MostraProximo();
+}
+
+bool cAvisosJanela::AvisoNaTela() const { return m_contando || !m_fila.empty(); }
+
+void cAvisosJanela::MostraProximo()
+{
+    if (m_contando || m_textoFixo || m_fila.empty()) return;
+    const auto [texto, tempo] = m_fila.front();
+    m_fila.pop_front();
     frmMsgbox* j = Janela();
+    if (!m_contagemLigada) {
+        m_contagemLigada = true;
+        // Counted by a timer: the countdown ends on time whatever else runs.
+        m_contagem.setInterval(100);
+        QObject::connect(&m_contagem, &QTimer::timeout, j, [this] { ContaRegressiva(); });
+        QObject::connect(j->OKButton, &QPushButton::clicked, j, [this] {
+            if (m_contando) TerminaAviso();
+        });
+    }
     j->Dispoe(texto, true);
-    j->OKButton->setText(QStringLiteral("OK (%1)").arg(int(tempo + 0.5)));
+    m_textoAtual = texto;
+    m_limiteMs = qint64(tempo * 1000);
+    m_ultimoSegundo = int(tempo + 0.5);
+    j->OKButton->setText(QStringLiteral("OK (%1)").arg(m_ultimoSegundo));
+    j->Clicado = false;
     j->show();
     j->raise();
-    j->Clicado = false;
-    QElapsedTimer relogio;
-    relogio.start();
-    const qint64 limite = qint64(tempo * 1000);
-    int ultimo = -1;
-    // A nested notice reuses the window; this loop keeps counting its own time.
-    while (relogio.elapsed() < limite && !j->Clicado) {
-        AguardaCondicao([j] { return j->Clicado; }, 50);
-        const int resta = int(std::floor((limite - relogio.elapsed()) / 1000.0 + 0.5));
-        if (resta != ultimo) {
-            ultimo = resta;
-            j->OKButton->setText(QStringLiteral("OK (%1)").arg(qMax(resta, 0)));
-        }
+    m_contando = true;
+    m_relogio.start();
+    m_contagem.start();
+}
+
+void cAvisosJanela::ContaRegressiva()
+{
+    if (!m_contando) return;
+    const qint64 decorrido = m_relogio.elapsed();
+    if (decorrido >= m_limiteMs) {
+        TerminaAviso();
+        return;
     }
-    j->hide();
+    const int resta = int(std::floor((m_limiteMs - decorrido) / 1000.0 + 0.5));
+    if (resta != m_ultimoSegundo) {
+        m_ultimoSegundo = resta;
+        m_janela->OKButton->setText(QStringLiteral("OK (%1)").arg(qMax(resta, 0)));
+    }
+}
+
+void cAvisosJanela::TerminaAviso()
+{
+    m_contagem.stop();
+    m_contando = false;
+    m_textoAtual.clear();
+    if (m_janela) m_janela->hide();
+    MostraProximo();
 }
 
 void cAvisosJanela::MostraTexto(const QString& texto)
@@ -124,11 +166,18 @@ void cAvisosJanela::MostraTexto(const QString& texto)
         ModoDireto(texto);
         return;
     }
+    // A timed notice on screen gives way and comes back after, for its whole time.
+    if (m_contando) {
+        m_contagem.stop();
+        m_contando = false;
+        m_fila.emplace_front(m_textoAtual, m_limiteMs / 1000.0);
+        m_textoAtual.clear();
+    }
+    m_textoFixo = true;
     frmMsgbox* j = Janela();
     j->Dispoe(texto, false);
     j->show();
     j->raise();
-    QCoreApplication::processEvents();
 }
 
 void cAvisosJanela::MostraAvisoPermanente(const QString& texto)
@@ -159,9 +208,12 @@ void cAvisosJanela::AtualizaTexto(const QString& texto)
 void cAvisosJanela::FechaAviso()
 {
     frmMsgbox* j = Janela();
-    j->hide();
+    m_textoFixo = false;
+    if (m_contando) TerminaAviso();
+    else j->hide();
     j->OKButton->setVisible(true);
     j->OKButton->setEnabled(true);
+    MostraProximo();
 }
 
 void cAvisosJanela::Mensagem(const QString& texto)
@@ -175,6 +227,21 @@ bool cAvisosJanela::Pergunta(const QString& texto)
     QMessageBox caixa(QMessageBox::Question, NomePrograma, texto, QMessageBox::Yes | QMessageBox::No,
                       QApplication::activeWindow());
     return caixa.exec() == QMessageBox::Yes;
+}
+
+void cAvisosJanela::PerguntaSemEsperar(const QString& texto, bool padraoNao, QObject* contexto,
+                                       std::function<void(bool)> resposta)
+{
+    QWidget* pai = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_dono;
+    auto* caixa = new QMessageBox(QMessageBox::Question, NomePrograma, texto, QMessageBox::Yes | QMessageBox::No, pai);
+    caixa->setObjectName(QStringLiteral("perguntaSemEsperar"));
+    caixa->setAttribute(Qt::WA_DeleteOnClose);
+    if (padraoNao) caixa->setDefaultButton(QMessageBox::No);
+    QObject::connect(caixa, &QMessageBox::finished, contexto,
+                     [resposta = std::move(resposta)](int r) {
+                         if (resposta) resposta(r == QMessageBox::Yes);
+                     });
+    caixa->open();
 }
 
 bool cAvisosJanela::PerguntaPadraoNao(const QString& texto)

@@ -1,9 +1,14 @@
-// The program's own notice window: closes by itself and keeps events running while it waits.
+// The program's own notice window: counts down and closes by itself; the program goes on
+// while it is shown.
 #pragma once
 
 #include "base/avisos.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <deque>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +34,9 @@ public:
     explicit cAvisosJanela(QWidget* dono) : m_dono(dono) {}
     ~cAvisosJanela() override;
     void MostraAviso(const QString& texto, double tempo) override;
+    bool AvisoNaTela() const override;
+    void PerguntaSemEsperar(const QString& texto, bool padraoNao, QObject* contexto,
+                            std::function<void(bool)> resposta) override;
     void MostraTexto(const QString& texto) override;
     void AtualizaTexto(const QString& texto) override;
     void FechaAviso() override;
@@ -47,9 +55,25 @@ public:
 private:
     bool JanelaModalAberta() const;
     void ModoDireto(const QString& texto);
+    // The next timed notice in line, if the window is free.
+    void MostraProximo();
+    void ContaRegressiva();
+    void TerminaAviso();
 
     QWidget* m_dono;
     frmMsgbox* m_janela = nullptr;
+    // Timed notices waiting for the window, with their times in seconds.
+    std::deque<std::pair<QString, double>> m_fila;
+    // The timed notice on screen: its countdown and when it ends.
+    bool m_contando = false;
+    QString m_textoAtual;
+    qint64 m_limiteMs = 0;
+    int m_ultimoSegundo = -1;
+    QElapsedTimer m_relogio;
+    QTimer m_contagem;
+    bool m_contagemLigada = false;
+    // A notice without a button (the port scan) holds the window until FechaAviso.
+    bool m_textoFixo = false;
     // Its own window: other notices come and go while it stays.
     frmMsgbox* m_permanente = nullptr;
 };

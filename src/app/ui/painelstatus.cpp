@@ -175,7 +175,7 @@ void cPainelStatus::AtualizaBotoesAdEx()
             m_tipoMostrado = tipo;
         }
     }
-    const bool visiveis = !m_sistema.Enlace.BancoDesconectado && m_sistema.Enlace.BancoComExaustaoSeparada();
+    const bool visiveis = !m_sistema.Enlace.BancoDesconectado() && m_sistema.Enlace.BancoComExaustaoSeparada();
     for (QToolButton* b : tbtnAdEx) b->setVisible(visiveis || b->isVisible());
 }
 

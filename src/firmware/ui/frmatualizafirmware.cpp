@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <memory>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -217,7 +219,7 @@ void frmAtualizaFirmware::Ativa()
     Atualizacao.RevHardControlador.clear();
     Atualizacao.RevSoftControlador.clear();
 
-    if (m_enlace.BancoDesconectado) {
+    if (m_enlace.BancoDesconectado()) {
         DefineFlag(0, QStringLiteral("Desconectado"), CorVermelha);
         // The application does not answer: its identity comes from the monitor.
         m_ocupada = true;
@@ -238,7 +240,7 @@ void frmAtualizaFirmware::Ativa()
     // Whether the old firmware is known to run decides what a failure leaves behind.
     if (Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Apagada &&
         Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Atualizada)
-        Atualizacao.Flash = m_enlace.BancoDesconectado ? cAtualizacaoFirmware::EstadoFlash::Desconhecida
+        Atualizacao.Flash = m_enlace.BancoDesconectado() ? cAtualizacaoFirmware::EstadoFlash::Desconhecida
                                                        : cAtualizacaoFirmware::EstadoFlash::Original;
     emer->clear();
     lblFlag[1]->clear();
@@ -257,13 +259,27 @@ void frmAtualizaFirmware::MostraIdentidade()
 
 void frmAtualizaFirmware::LerDoBanco()
 {
-    if (m_lendo || m_ocupada || m_enlace.BancoDesconectado) return;
+    if (m_lendo || m_ocupada || m_enlace.BancoDesconectado()) return;
     m_lendo = true;
     DefineFlag(1, QStringLiteral("Lendo Dados..."), CorVerde);
-    int soma = m_enlace.ECU_Ler_CodigoESerial();
-    soma += m_enlace.ECU_Ler_RevSoft();
-    soma += m_enlace.ECU_Ler_RevHard();
-    if (soma == 3) {
+    // The three reads are queued together; the last one's outcome ends the read.
+    auto lidos = std::make_shared<int>(0);
+    auto conta = [lidos](bool ok) {
+        if (ok) ++*lidos;
+    };
+    m_enlace.ECU_Ler_CodigoESerial(conta);
+    m_enlace.ECU_Ler_RevSoft(conta);
+    QPointer<frmAtualizaFirmware> janela(this);
+    m_enlace.ECU_Ler_RevHard([janela, lidos](bool ok) {
+        if (!janela) return;
+        if (ok) ++*lidos;
+        janela->TerminaLeitura(*lidos == 3);
+    });
+}
+
+void frmAtualizaFirmware::TerminaLeitura(bool ok)
+{
+    if (ok) {
         DefineFlag(1, QStringLiteral("Dados Lidos"), CorVerde);
         Atualizacao.CodigoControlador = m_enlace.CodigoProduto;
         Atualizacao.SerieControlador = m_enlace.NumeroSerie;

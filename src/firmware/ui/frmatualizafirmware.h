@@ -51,6 +51,8 @@ public:
 
     // The buttons' actions.
     void LerDoBanco();
+    // The identity read from the running application ended.
+    void TerminaLeitura(bool ok);
     void SelecionaArquivo();
     void Atualizar();
     void LerFlash();

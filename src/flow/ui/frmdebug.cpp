@@ -279,7 +279,7 @@ void frmDEBUG::AtualizaTempoReal()
     lblEstabiliz->setText(QString::number(m_controle->Estabilizacao));
     Label1[0]->setText(m_controle->FluxoLigado ? QStringLiteral("FluxoON") : QStringLiteral("FluxoOFF"));
     // "T_EN": whether the tick polls the bench.
-    Label1[1]->setText(m_enlace->LeituraHabilitada ? QStringLiteral("T_EN = TRUE") : QStringLiteral("T_EN = False"));
+    Label1[1]->setText(m_enlace->LeituraHabilitada() ? QStringLiteral("T_EN = TRUE") : QStringLiteral("T_EN = False"));
     QString bytes;
     for (int i = 0; i <= 50; ++i) {
         if (i % 17 == 0 && i > 0) bytes += QLatin1Char('\n');

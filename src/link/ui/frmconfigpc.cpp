@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -90,18 +91,23 @@ void frmConfigPC::TestaComunicacao()
     lblResultadoTeste->setStyleSheet(QString());
     lblResultadoTeste->setText(QStringLiteral("Testando a porta COM%1...").arg(numero));
     Testar->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const cResultadoTesteComunicacao r = m_conexao.TestaComunicacao(numero);
-    QApplication::restoreOverrideCursor();
-    Testar->setEnabled(true);
-    lblResultadoTeste->setText(r.texto);
-    lblResultadoTeste->setStyleSheet(QStringLiteral("color:%1;").arg(CorVB(r.ok ? CorVerde : CorVermelha).name()));
+    // The window stays usable while the bench is given its time to answer.
+    QPointer<frmConfigPC> janela(this);
+    m_conexao.TestaComunicacao(numero, [janela](const cResultadoTesteComunicacao& r) {
+        if (!janela) return;
+        janela->Testar->setEnabled(true);
+        janela->lblResultadoTeste->setText(r.texto);
+        janela->lblResultadoTeste->setStyleSheet(
+            QStringLiteral("color:%1;").arg(CorVB(r.ok ? CorVerde : CorVermelha).name()));
+    });
 }
 
 void frmConfigPC::Localiza()
 {
-    m_conexao.LocalizaBanco(true);
-    SelPorta->setCurrentText(m_enlace.PortaNome);
+    if (!m_conexao.LocalizaBanco(true)) return;
+    // The list shows the port the scan ended on.
+    connect(&m_conexao, &cConexao::buscaTerminada, this, [this] { SelPorta->setCurrentText(m_enlace.PortaNome); },
+            Qt::SingleShotConnection);
 }
 
 void frmConfigPC::AtualizaStatus()

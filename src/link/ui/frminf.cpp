@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <QVBoxLayout>
 
 frmInf::frmInf(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, std::function<bool()> podeLer, QWidget* pai)
@@ -90,13 +92,8 @@ frmInf::frmInf(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, std::functio
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::Informacoes, m_avisos); });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (AbreFirmware) AbreFirmware();
-        m_enlace.ModoFirmware = 0;
-        m_enlace.BancoDesconectado = true;
+        m_enlace.ReiniciaAposFirmware();
         m_conexao.VerificaNovamente();
-        m_enlace.TimerCOMM.setInterval(50);
-        m_enlace.TimerCOMM.stop();
-        m_enlace.TimeoutsSeguidos = 0;
-        m_enlace.LeituraHabilitada = true;
     });
 }
 
@@ -111,10 +108,7 @@ void frmInf::Ativa()
 {
     for (QLineEdit* c : {txtCodigo, txtRevSoft, txtRevHard, txtSerial}) c->setText(QStringLiteral("-"));
     txtDescricao->setPlainText(QStringLiteral("-"));
-    Reler();
-    lblFlag[1]->clear();
-    HabilitaCampos(true);
-    MostraIdentidade();
+    Le(true);
 }
 
 void frmInf::MostraIdentidade()
@@ -135,32 +129,56 @@ void frmInf::HabilitaCampos(bool sim)
     for (QWidget* r : m_rotulos) r->setEnabled(sim);
 }
 
-void frmInf::Reler()
+void frmInf::Reler() { Le(false); }
+
+void frmInf::Le(bool aoAbrir)
 {
     if (m_lendo) return;
-    if (m_podeLer && !m_podeLer() && !m_enlace.BancoDesconectado) {
+    if (m_podeLer && !m_podeLer() && !m_enlace.BancoDesconectado()) {
         hide();
         return;
     }
-    m_lendo = true;
-    if (!m_enlace.BancoDesconectado) {
-        auto verde = QStringLiteral("color:%1;").arg(CorVB(CorVerde).name());
-        lblFlag[1]->setText(QStringLiteral("Lendo Dados..."));
-        lblFlag[1]->setStyleSheet(verde);
-        int soma = m_enlace.ECU_Ler_CodigoESerial();
-        soma += m_enlace.ECU_Ler_Nome();
-        soma += m_enlace.ECU_Ler_RevSoft();
-        soma += m_enlace.ECU_Ler_RevHard();
-        if (soma == 4) {
-            lblFlag[1]->setText(QStringLiteral("Dados Lidos"));
-            lblFlag[1]->setStyleSheet(verde);
+    if (m_enlace.BancoDesconectado()) {
+        if (aoAbrir) {
+            lblFlag[1]->clear();
+            HabilitaCampos(true);
             MostraIdentidade();
-        } else {
-            lblFlag[1]->setText(QStringLiteral("Erro ao Ler Produto!!!"));
-            lblFlag[1]->setStyleSheet(QStringLiteral("color:%1;").arg(CorVB(CorVermelha).name()));
-            m_avisos.Mensagem(QStringLiteral("ERRO AO LER DADOS DO PRODUTO."));
         }
-        HabilitaCampos(lblFlag[1]->text() != QLatin1String("Erro ao Ler Produto!!!"));
+        return;
     }
-    m_lendo = false;
+    m_lendo = true;
+    const QString verde = QStringLiteral("color:%1;").arg(CorVB(CorVerde).name());
+    lblFlag[1]->setText(QStringLiteral("Lendo Dados..."));
+    lblFlag[1]->setStyleSheet(verde);
+    // The four reads are queued together; the window hears how they went once the last ends.
+    auto lidos = std::make_shared<int>(0);
+    auto conta = [lidos](bool ok) {
+        if (ok) ++*lidos;
+    };
+    m_enlace.ECU_Ler_CodigoESerial(conta);
+    m_enlace.ECU_Ler_Nome(conta);
+    m_enlace.ECU_Ler_RevSoft(conta);
+    QPointer<frmInf> janela(this);
+    m_enlace.ECU_Ler_RevHard([janela, lidos, verde, aoAbrir](bool ok) {
+        if (!janela) return;
+        if (ok) ++*lidos;
+        janela->m_lendo = false;
+        if (aoAbrir) {
+            janela->lblFlag[1]->clear();
+            janela->HabilitaCampos(true);
+            janela->MostraIdentidade();
+            return;
+        }
+        if (*lidos == 4) {
+            janela->lblFlag[1]->setText(QStringLiteral("Dados Lidos"));
+            janela->lblFlag[1]->setStyleSheet(verde);
+            janela->MostraIdentidade();
+            janela->HabilitaCampos(true);
+        } else {
+            janela->lblFlag[1]->setText(QStringLiteral("Erro ao Ler Produto!!!"));
+            janela->lblFlag[1]->setStyleSheet(QStringLiteral("color:%1;").arg(CorVB(CorVermelha).name()));
+            janela->HabilitaCampos(false);
+            janela->m_avisos.Mensagem(QStringLiteral("ERRO AO LER DADOS DO PRODUTO."));
+        }
+    });
 }

@@ -50,5 +50,7 @@ private:
     cAvisos& m_avisos;
     std::function<bool()> m_podeLer;
     bool m_lendo = false;
+    // Reads the identity; aoAbrir: the window just opened (the status line ends empty).
+    void Le(bool aoAbrir);
     std::vector<QWidget*> m_rotulos;
 };
