@@ -17,7 +17,7 @@ const QString NaoConectou = QStringLiteral("Nao foi possivel se conectar ao Banc
 cAtualizacaoFirmware::cAtualizacaoFirmware(cEnlace& enlace, cConexao& conexao, cAvisos& avisos, QObject* pai)
     : QObject(pai), m_enlace(enlace), m_conexao(conexao), m_avisos(avisos), m_canal(enlace)
 {
-    m_canal.AoProgresso = [this](int p) { emit progresso(p); };
+    connect(&m_canal, &cCanalMonitor::progresso, this, &cAtualizacaoFirmware::progresso);
 }
 
 cAtualizacaoFirmware::~cAtualizacaoFirmware()
@@ -108,8 +108,22 @@ bool cAtualizacaoFirmware::Executa(cProtocoloMonitor& p, bool interrompivel)
         p.PortaPerdida();
         return false;
     }
-    if (!interrompivel) return m_canal.Executa(p);
-    return m_canal.Executa(p, [this] { return ForceClose != 0; });
+    bool terminou = false, sucesso = false;
+    const auto conexao = connect(&m_canal, &cCanalMonitor::terminou, this, [&](bool ok, cProtocoloMonitor::Motivo) {
+        terminou = true;
+        sucesso = ok;
+    });
+    m_canal.Inicia(p);
+    bool interrompido = false;
+    AguardaCondicao([&] {
+        if (interrompivel && !interrompido && ForceClose) {
+            interrompido = true;
+            m_canal.Interrompe();
+        }
+        return terminou;
+    }, -1);
+    disconnect(conexao);
+    return sucesso;
 }
 
 bool cAtualizacaoFirmware::Verifica_Modo_Monitor()
