@@ -195,6 +195,18 @@ bool Ativada(frmAtualizaFirmware& j)
     return AguardaCondicao([&] { return !j.Ocupada() && !j.lblFlag[1]->text().isEmpty(); }, 8000);
 }
 
+// The action the window started has ended (a whole image at the emulator's speed included).
+bool Concluida(frmAtualizaFirmware& j)
+{
+    return AguardaCondicao([&] { return !j.Ocupada(); }, 60000);
+}
+
+// The window closed: the monitor was told to leave and the port given back.
+bool Fechada(frmAtualizaFirmware& j)
+{
+    return AguardaCondicao([&] { return !j.isVisible() && !j.Ocupada(); }, 60000);
+}
+
 bool MensagemContem(const cAvisosRegistrados& a, const QString& trecho)
 {
     for (const QString& m : a.mensagens)
@@ -636,6 +648,7 @@ void TstFirmware::atualizacaoCompletaVoltaALeitura()
             QStringList status;
             connect(&j.Atualizacao, &cAtualizacaoFirmware::statusMudou, &j, [&](const QString& t) { status << t; });
             j.cmdAtualizar->click();
+            QVERIFY(Concluida(j));
             QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
             QVERIFY(status.contains(QStringLiteral("Gravando novo Firmware... 50%")));
             QVERIFY(status.contains(QStringLiteral("Gravando novo Firmware... 99%")));
@@ -686,6 +699,7 @@ void TstFirmware::blocoRecusadoDeixaApagadaEPermiteRepetir()
     j.SelecionaArquivo();
     QVERIFY(b.sim.Comando(QStringLiteral("falhagravacao 100")));
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens.size(), 1);
     const QString m = b.avisos.mensagens.first();
     QVERIFY2(m.startsWith(ErroAtualizacao), qPrintable(m));
@@ -706,6 +720,7 @@ void TstFirmware::blocoRecusadoDeixaApagadaEPermiteRepetir()
 
     b.avisos.Limpa();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
     QVERIFY(!j.Atualizacao.NoMonitor());
@@ -725,6 +740,7 @@ void TstFirmware::verificacaoDivergenteNuncaRelataSucesso()
     // A flash cell that takes the wrong value while the monitor acknowledges the block.
     QVERIFY(b.sim.Comando(QStringLiteral("defeito 0x5010")));
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QVERIFY(!MensagemContem(b.avisos, Sucesso));
     QCOMPARE(b.avisos.mensagens.size(), 1);
     QVERIFY2(b.avisos.mensagens.first().contains(QStringLiteral("não confere com o arquivo (endereço 0x5010)")),
@@ -736,6 +752,7 @@ void TstFirmware::verificacaoDivergenteNuncaRelataSucesso()
     QVERIFY(b.sim.Comando(QStringLiteral("defeito -1")));
     b.avisos.Limpa();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
 }
@@ -755,6 +772,7 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
         if (!puxou && t == QLatin1String("Gravando novo Firmware... 30%")) puxou = b.sim.Comando(QStringLiteral("desplugar"));
     });
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QVERIFY(puxou);
     QCOMPARE(b.avisos.mensagens.size(), 1);
     const QString m = b.avisos.mensagens.first();
@@ -773,6 +791,7 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
     QCOMPARE(b.s.Enlace.ModoFirmware, 1);
     b.avisos.Limpa();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
 }
@@ -796,6 +815,7 @@ void TstFirmware::fecharDuranteGravacaoInterrompeEProtege()
         }
     });
     j.Atualizar();
+    QVERIFY(Fechada(j));
     QVERIFY(fechou);
     QCOMPARE(b.avisos.perguntas.size(), 1);
     QVERIFY(b.avisos.perguntas.first().contains(QStringLiteral("Interromper a gravação?")));
@@ -867,6 +887,7 @@ void TstFirmware::monitorJaAtivoDispensaExclamacoes()
     j.SelecionaArquivo();
     QVERIFY(j.cmdAtualizar->isEnabled());
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.sim.ComandosRecebidos(QStringLiteral("!")).isEmpty());
     QVERIFY(b.Flash() == img);
@@ -883,6 +904,7 @@ void TstFirmware::hardwareRevisao2ArmaEm0400()
     QVERIFY(Ativada(j));
     j.SelecionaArquivo();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 04 00 ")).size() >= 4);
     QVERIFY(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 08 ")).isEmpty());
@@ -909,6 +931,7 @@ void TstFirmware::palavrasDoFabricanteSeguemOArquivo()
         QVERIFY(Ativada(j));
         j.SelecionaArquivo();
         j.Atualizar();
+        QVERIFY(Concluida(j));
         QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
         QVERIFY(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 08 00 4B")).size() == 1);
     }
@@ -922,6 +945,7 @@ void TstFirmware::palavrasDoFabricanteSeguemOArquivo()
         QVERIFY(Ativada(j));
         j.SelecionaArquivo();
         j.Atualizar();
+        QVERIFY(Concluida(j));
         QCOMPARE(b.avisos.mensagens.size(), 1);
         QVERIFY(b.avisos.mensagens.first().startsWith(ErroAtualizacao));
         QVERIFY(RegistroContem(QStringLiteral("MCU retornou erro ao apagar flash...")));
@@ -948,6 +972,7 @@ void TstFirmware::chaveDeEmergenciaConecta()
     });
     j.Atualizacao.SegundosEmergencia = 8;
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QVERIFY(girou);
     QCOMPARE(b.avisos.mensagens.size(), 3);
     QVERIFY(b.avisos.mensagens[0].startsWith(QStringLiteral("Eletrônica não responde. Tentando iniciar via modo de emergencia.")));
@@ -963,6 +988,7 @@ void TstFirmware::chaveDeEmergenciaConecta()
         if (t.startsWith(QLatin1String("Alterne a chave"))) QTimer::singleShot(300, &j, [&] { j.close(); });
     });
     j.Atualizar();
+    QVERIFY(Fechada(j));
     QCOMPARE(b.avisos.mensagens.size(), 1);
     QVERIFY(!MensagemContem(b.avisos, QStringLiteral("Nao foi possivel se conectar ao Banco.")));
     QVERIFY(!j.isVisible());
@@ -1002,6 +1028,7 @@ void TstFirmware::janelaMostraArquivoEFechaLimpa()
     const QString dump = b.pasta.filePath(QStringLiteral("flash"));
     b.avisos.respostaDialogo = [dump](const QString&, ModoDialogo, const QString&) { return dump; };
     j.LerFlash();
+    QVERIFY(Concluida(j));
     QStringList linhas;
     QVERIFY(LeLinhasTexto(dump + QStringLiteral(".csv"), linhas));
     QCOMPARE(linhas.filter(QStringLiteral("TX: A7 ")).size(), Tamanho / 16);
@@ -1010,6 +1037,7 @@ void TstFirmware::janelaMostraArquivoEFechaLimpa()
 
     // Closing sends the controller back to its application and returns the port.
     j.cmdFechar->click();
+    QVERIFY(Fechada(j));
     QVERIFY(!j.isVisible());
     QCOMPARE(b.s.Enlace.ModoFirmware, 0);
     QVERIFY(!b.s.Enlace.LinhaOcupada());

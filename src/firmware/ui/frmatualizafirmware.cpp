@@ -160,6 +160,7 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
     });
     connect(&Atualizacao, &cAtualizacaoFirmware::atualizacaoRecusada, this, [this] { cmdAtualizar->setEnabled(false); });
     connect(&Atualizacao, &cAtualizacaoFirmware::gravacaoMudou, this, [this](bool gravando) { HabilitaBotoes(!gravando); });
+    connect(&Atualizacao, &cAtualizacaoFirmware::acaoTerminou, this, &frmAtualizaFirmware::AoTerminarAcao);
 }
 
 frmAtualizaFirmware::~frmAtualizaFirmware() = default;
@@ -204,12 +205,12 @@ void frmAtualizaFirmware::HabilitaBotoes(bool sim)
 
 void frmAtualizaFirmware::Ativa()
 {
-    if (!isVisible() || m_ocupada) return;
+    if (!isVisible() || Ocupada()) return;
     Atualizacao.CarregaFabricante();
     cmdAtualizar->setEnabled(false);
     Atualizacao.DescartaImagem();
     ResetaCamposAtualizacao();
-    Atualizacao.ForceClose = 0;
+    Atualizacao.CancelaFechamento();
     m_fecharPedido = false;
     for (QLineEdit* c : {txtCodigo, txtRevSoft, txtRevHard, txtSerial}) c->setText(NA);
     Atualizacao.CodigoControlador.clear();
@@ -220,21 +221,16 @@ void frmAtualizaFirmware::Ativa()
     if (m_enlace.BancoDesconectado) {
         DefineFlag(0, QStringLiteral("Desconectado"), CorVermelha);
         // The application does not answer: its identity comes from the monitor.
-        m_ocupada = true;
-        if (Atualizacao.EntraModoMonitor()) {
-            Atualizacao.CodigoControlador = Atualizacao.MonitorLerCodigo();
-            Atualizacao.SerieControlador = Atualizacao.MonitorLerSerial();
-            Atualizacao.RevHardControlador = Atualizacao.MonitorLerRevHardware();
-        }
-        Atualizacao.DevolvePorta();
-        txtCodigo->setText(Atualizacao.CodigoControlador.isEmpty() ? NA : Atualizacao.CodigoControlador);
-        txtSerial->setText(Atualizacao.SerieControlador.isEmpty() ? NA : Atualizacao.SerieControlador);
-        txtRevHard->setText(Atualizacao.RevHardControlador.isEmpty() ? NA : Atualizacao.RevHardControlador);
-        txtRevSoft->setText(NA);
-        m_ocupada = false;
-    } else {
-        DefineFlag(0, QStringLiteral("Conectado"), CorVerde);
+        m_ocupada = Atualizacao.Identifica();
+        if (!m_ocupada) ConcluiAtivacao();
+        return;
     }
+    DefineFlag(0, QStringLiteral("Conectado"), CorVerde);
+    ConcluiAtivacao();
+}
+
+void frmAtualizaFirmware::ConcluiAtivacao()
+{
     // Whether the old firmware is known to run decides what a failure leaves behind.
     if (Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Apagada &&
         Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Atualizada)
@@ -245,6 +241,40 @@ void frmAtualizaFirmware::Ativa()
     Atualizacao.monitor_ok = 0;
     LerDoBanco();
     FimDeAcao();
+}
+
+void frmAtualizaFirmware::AoTerminarAcao(cAtualizacaoFirmware::Acao acao, bool sucesso)
+{
+    using A = cAtualizacaoFirmware::Acao;
+    switch (acao) {
+    case A::Identificacao:
+        txtCodigo->setText(Atualizacao.CodigoControlador.isEmpty() ? NA : Atualizacao.CodigoControlador);
+        txtSerial->setText(Atualizacao.SerieControlador.isEmpty() ? NA : Atualizacao.SerieControlador);
+        txtRevHard->setText(Atualizacao.RevHardControlador.isEmpty() ? NA : Atualizacao.RevHardControlador);
+        txtRevSoft->setText(NA);
+        m_ocupada = false;
+        ConcluiAtivacao();
+        break;
+    case A::Atualizacao:
+        m_ocupada = false;
+        FimDeAcao();
+        break;
+    case A::LeituraFlash:
+        m_ocupada = false;
+        if (sucesso || !Atualizacao.LinhasFlash().isEmpty()) {
+            // A dump line holds 16 bytes per text line.
+            QStringList saida;
+            for (const QString& l : Atualizacao.LinhasFlash()) saida << l.split(QLatin1Char('\n'));
+            const QString erro = GravaLinhasTexto(m_arquivoFlash, saida);
+            if (!erro.isEmpty()) m_avisos.Mensagem(erro);
+        }
+        FimDeAcao();
+        break;
+    case A::Encerramento:
+        if (m_fechando) ConcluiFechamento();
+        break;
+    default: break;
+    }
 }
 
 void frmAtualizaFirmware::MostraIdentidade()
@@ -280,7 +310,7 @@ void frmAtualizaFirmware::LerDoBanco()
 
 void frmAtualizaFirmware::SelecionaArquivo()
 {
-    if (m_ocupada) return;
+    if (Ocupada()) return;
     const QString nome = m_avisos.DialogoArquivo(QStringLiteral("ser"), ModoDialogo::Abrir, m_pasta);
     bool carregado = false;
     if (!nome.isEmpty()) {
@@ -316,36 +346,22 @@ void frmAtualizaFirmware::SelecionaArquivo()
 
 void frmAtualizaFirmware::Atualizar()
 {
-    if (m_ocupada || !Atualizacao.ImagemValida) return;
+    if (Ocupada() || !Atualizacao.ImagemValida) return;
     if (Atualizacao.RevSoftControlador == Atualizacao.RevisaoImagem &&
         !m_avisos.Pergunta(QStringLiteral("A versão do Firmware é a mesma do Banco, continuar assim mesmo ?")))
         return;
-    m_ocupada = true;
-    if (Atualizacao.EntraModoMonitor() && !Atualizacao.ForceClose) Atualizacao.ProgramaFirmware();
-    Atualizacao.DevolvePorta();
-    m_ocupada = false;
-    FimDeAcao();
+    m_ocupada = Atualizacao.Atualiza();
 }
 
 void frmAtualizaFirmware::LerFlash()
 {
-    if (m_ocupada) return;
+    if (Ocupada()) return;
     QString nome = m_avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, m_pasta);
     if (nome.isEmpty()) return;
     if (!QFileInfo(nome).fileName().contains(QLatin1Char('.'))) nome += QStringLiteral(".csv");
     if (QFileInfo::exists(nome) && !m_avisos.Pergunta(QStringLiteral("Arquivo Já existe. Deseja substituir ?"))) return;
-    m_ocupada = true;
-    QStringList linhas;
-    const bool entrou = Atualizacao.LeFlash(linhas) || !linhas.isEmpty();
-    m_ocupada = false;
-    if (entrou) {
-        // A dump line holds 16 bytes per text line.
-        QStringList saida;
-        for (const QString& l : linhas) saida << l.split(QLatin1Char('\n'));
-        const QString erro = GravaLinhasTexto(nome, saida);
-        if (!erro.isEmpty()) m_avisos.Mensagem(erro);
-    }
-    FimDeAcao();
+    m_arquivoFlash = nome;
+    m_ocupada = Atualizacao.LeFlash();
 }
 
 void frmAtualizaFirmware::FimDeAcao()
@@ -355,6 +371,7 @@ void frmAtualizaFirmware::FimDeAcao()
 
 void frmAtualizaFirmware::reject()
 {
+    if (m_fechando) return;
     if (!m_ocupada) {
         Fecha();
         return;
@@ -364,9 +381,14 @@ void frmAtualizaFirmware::reject()
                                           "ficará sem firmware válido e precisará ser programada novamente.\n"
                                           "Interromper a gravação?")))
         return;
-    // The running action sees this, ends (locking the flash first) and then closes the window.
-    Atualizacao.ForceClose = 1;
     m_fecharPedido = true;
+    // The action may have ended while the question was open.
+    if (!m_ocupada) {
+        Fecha();
+        return;
+    }
+    // The running action sees this, ends (locking the flash first) and then closes the window.
+    Atualizacao.PedeFechamento();
 }
 
 void frmAtualizaFirmware::closeEvent(QCloseEvent* e)
@@ -378,7 +400,14 @@ void frmAtualizaFirmware::closeEvent(QCloseEvent* e)
 void frmAtualizaFirmware::Fecha()
 {
     m_fecharPedido = false;
-    Atualizacao.FinalizarForm();
+    m_fechando = true;
+    // The window goes when the monitor has answered its leave (or its time ran out).
+    if (!Atualizacao.Encerra()) ConcluiFechamento();
+}
+
+void frmAtualizaFirmware::ConcluiFechamento()
+{
+    m_fechando = false;
     // Whoever closes a window on an erased controller must know it will not run.
     if (Atualizacao.Flash == cAtualizacaoFirmware::EstadoFlash::Apagada)
         m_avisos.Mensagem(QStringLiteral("Atenção: ") + Atualizacao.TextoEstadoFlash());
