@@ -221,8 +221,12 @@ void frmAtualizaFirmware::Ativa()
     if (m_enlace.BancoDesconectado) {
         DefineFlag(0, QStringLiteral("Desconectado"), CorVermelha);
         // The application does not answer: its identity comes from the monitor.
-        m_ocupada = Atualizacao.Identifica();
-        if (!m_ocupada) ConcluiAtivacao();
+        // Busy before it starts: its first state is announced from inside the call.
+        m_ocupada = true;
+        if (!Atualizacao.Identifica()) {
+            m_ocupada = false;
+            ConcluiAtivacao();
+        }
         return;
     }
     DefineFlag(0, QStringLiteral("Conectado"), CorVerde);
@@ -350,7 +354,8 @@ void frmAtualizaFirmware::Atualizar()
     if (Atualizacao.RevSoftControlador == Atualizacao.RevisaoImagem &&
         !m_avisos.Pergunta(QStringLiteral("A versão do Firmware é a mesma do Banco, continuar assim mesmo ?")))
         return;
-    m_ocupada = Atualizacao.Atualiza();
+    m_ocupada = true;
+    if (!Atualizacao.Atualiza()) m_ocupada = false;
 }
 
 void frmAtualizaFirmware::LerFlash()
@@ -361,7 +366,8 @@ void frmAtualizaFirmware::LerFlash()
     if (!QFileInfo(nome).fileName().contains(QLatin1Char('.'))) nome += QStringLiteral(".csv");
     if (QFileInfo::exists(nome) && !m_avisos.Pergunta(QStringLiteral("Arquivo Já existe. Deseja substituir ?"))) return;
     m_arquivoFlash = nome;
-    m_ocupada = Atualizacao.LeFlash();
+    m_ocupada = true;
+    if (!Atualizacao.LeFlash()) m_ocupada = false;
 }
 
 void frmAtualizaFirmware::FimDeAcao()
@@ -401,8 +407,9 @@ void frmAtualizaFirmware::Fecha()
 {
     m_fecharPedido = false;
     m_fechando = true;
-    // The window goes when the monitor has answered its leave (or its time ran out).
-    if (!Atualizacao.Encerra()) ConcluiFechamento();
+    // The window goes when the monitor has answered its leave (or its time ran out), and by
+    // the end of a leave already running.
+    if (!Atualizacao.Encerra() && Atualizacao.acao() != cAtualizacaoFirmware::Acao::Encerramento) ConcluiFechamento();
 }
 
 void frmAtualizaFirmware::ConcluiFechamento()
