@@ -268,6 +268,8 @@ private slots:
     void palavrasDoFabricanteSeguemOArquivo();
     void chaveDeEmergenciaConecta();
     void janelaMostraArquivoEFechaLimpa();
+    void cadaEtapaTerminaAoFecharOuDesplugar_data();
+    void cadaEtapaTerminaAoFecharOuDesplugar();
 };
 
 void TstFirmware::carregaS19_data()
@@ -1044,6 +1046,147 @@ void TstFirmware::janelaMostraArquivoEFechaLimpa()
     QVERIFY(!b.sim.ComandosRecebidos(QStringLiteral("RESET")).isEmpty());
     QVERIFY(AguardaCondicao([&] { return b.Estado().contains(QStringLiteral("modo=normal")); }, 1000));
     QVERIFY(b.avisos.mensagens.size() == 1);
+}
+
+void TstFirmware::cadaEtapaTerminaAoFecharOuDesplugar_data()
+{
+    using E = cAtualizacaoFirmware::Etapa;
+    QTest::addColumn<QString>("cenario");
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<bool>("fechar");
+    QTest::addColumn<QStringList>("mensagens"); // a fragment of each message, in order
+    QTest::addColumn<bool>("portaRetida");      // the controller stays in its monitor, the port held
+    QTest::addColumn<bool>("saida");            // the monitor is told to leave after the event
+
+    const QString chave = QStringLiteral("Eletrônica não responde.");
+    const QString naoConectou = QStringLiteral("Nao foi possivel se conectar ao Banco.");
+    const QString perdida = QStringLiteral("foi perdida (cabo desconectado?).\n\nO firmware anterior continua gravado");
+    const QString perdidaApagada = QStringLiteral("foi perdida (cabo desconectado?).\n\nA eletrônica está sem firmware válido");
+    const QString interrompida = QStringLiteral("foi interrompida.\n\nO firmware anterior continua gravado");
+    const QString interrompidaApagada = QStringLiteral("foi interrompida.\n\nA eletrônica está sem firmware válido");
+    const QString atencao = QStringLiteral("Atenção: A eletrônica está sem firmware válido");
+
+    auto linha = [](const char* cenario, E etapa, bool fechar, const QStringList& mensagens, bool retida, bool saida) {
+        const QByteArray nome = QMetaEnum::fromType<E>().valueToKey(int(etapa));
+        QTest::addRow("%s %s %s", cenario, nome.constData(), fechar ? "fechar" : "desplugar")
+            << QString::fromLatin1(cenario) << int(etapa) << fechar << mensagens << retida << saida;
+    };
+    // Entering the monitor: the port goes back; a lost one cannot reach the controller.
+    for (E e : {E::AguardandoLinha, E::ProcurandoMonitor, E::ChamandoMonitor}) {
+        linha("atualizar", e, true, {}, false, false);
+        linha("atualizar", e, false, {naoConectou}, false, false);
+    }
+    // The application hangs: the probes after "!!!" fail and the key-switch loop follows.
+    linha("chave", E::ConfirmandoMonitor, true, {}, false, false);
+    linha("chave", E::ConfirmandoMonitor, false, {naoConectou}, false, false);
+    linha("chave", E::AguardandoChave, true, {chave}, false, false);
+    linha("chave", E::AguardandoChave, false, {chave, naoConectou}, false, false);
+    // In the monitor: closing tells it to leave; a lost port leaves it there, the port held.
+    for (E e : {E::LendoRevisaoMonitor, E::LendoCodigo, E::LendoSerie, E::LendoRevHardware}) {
+        linha("atualizar", e, true, {}, false, true);
+        linha("atualizar", e, false, {perdida}, true, false);
+    }
+    // Closed as the erase begins, the flash is locked again before anything is erased.
+    linha("atualizar", E::Apagando, true, {interrompida}, false, true);
+    linha("atualizar", E::Apagando, false, {perdida}, true, false);
+    for (E e : {E::Gravando, E::Verificando}) {
+        linha("atualizar", e, true, {interrompidaApagada, atencao}, false, true);
+        linha("atualizar", e, false, {perdidaApagada}, true, false);
+    }
+    // The leave command already went out and is never cut short.
+    linha("atualizar", E::SaindoDoMonitor, true, {Sucesso}, false, false);
+    linha("atualizar", E::SaindoDoMonitor, false, {Sucesso}, false, false);
+    linha("despejo", E::LendoFlash, true, {}, false, true);
+    linha("despejo", E::LendoFlash, false, {}, true, false);
+    // The window opened on a bench already in its monitor reads the identity from there.
+    linha("abertura", E::LendoSerie, true, {}, false, true);
+    linha("abertura", E::LendoSerie, false, {}, true, false);
+}
+
+void TstFirmware::cadaEtapaTerminaAoFecharOuDesplugar()
+{
+    using E = cAtualizacaoFirmware::Etapa;
+    QFETCH(QString, cenario);
+    QFETCH(int, etapa);
+    QFETCH(bool, fechar);
+    QFETCH(QStringList, mensagens);
+    QFETCH(bool, portaRetida);
+    QFETCH(bool, saida);
+
+    const bool abertura = cenario == QLatin1String("abertura");
+    cBancada b(abertura ? QStringList{QStringLiteral("--monitor")} : QStringList());
+    if (abertura) {
+        b.s.TimerUpdate.stop();
+        b.s.Enlace.LeituraHabilitada = false;
+        b.s.Enlace.DefinePorta(1);
+        QVERIFY(b.s.Conexao.AbrePorta(false, true));
+    } else {
+        QVERIFY(b.Conecta());
+    }
+    b.Arquivo(GeraS19(ImagemTeste()));
+    frmAtualizaFirmware j(b.s.Enlace, b.s.Conexao, b.avisos, cenario == QLatin1String("despejo"), b.pasta.path());
+    // A loop that outlived a lost port or a close would outlast every wait below.
+    j.Atualizacao.SegundosEmergencia = 600;
+    b.avisos.resposta = true;
+
+    // The event comes as the state's first request is on its way.
+    bool feito = false;
+    QStringList depois;
+    connect(&cRegistroEventos::instancia(), &cRegistroEventos::novaLinha, &j, [&](const QString& l) {
+        if (feito) depois << l.mid(8);
+    });
+    connect(&j.Atualizacao, &cAtualizacaoFirmware::etapaMudou, &j, [&](E e) {
+        if (feito || int(e) != etapa) return;
+        feito = true;
+        if (fechar)
+            j.close();
+        else
+            b.sim.Comando(QStringLiteral("desplugar"));
+    });
+    j.show();
+    if (!abertura) {
+        QVERIFY(Ativada(j));
+        if (cenario == QLatin1String("despejo")) {
+            const QString dump = b.pasta.filePath(QStringLiteral("flash.csv"));
+            b.avisos.respostaDialogo = [dump](const QString&, ModoDialogo, const QString&) { return dump; };
+            j.LerFlash();
+        } else {
+            j.SelecionaArquivo();
+            if (cenario == QLatin1String("chave")) QVERIFY(b.sim.Comando(QStringLiteral("travado 1")));
+            j.Atualizar();
+        }
+    }
+    QVERIFY(AguardaCondicao([&] { return feito; }, 60000));
+    QVERIFY(fechar ? Fechada(j) : Concluida(j));
+
+    QVERIFY2(b.avisos.mensagens.size() == mensagens.size(), qPrintable(b.avisos.mensagens.join(QLatin1String(" | "))));
+    for (int i = 0; i < mensagens.size(); ++i)
+        QVERIFY2(b.avisos.mensagens[i].contains(mensagens[i]), qPrintable(b.avisos.mensagens[i]));
+    // Stopping the programming is asked first; nothing else is.
+    const bool gravando = E(etapa) == E::Apagando || E(etapa) == E::Gravando || E(etapa) == E::Verificando;
+    QCOMPARE(b.avisos.perguntas.size(), fechar && gravando ? 1 : 0);
+    QCOMPARE(j.isVisible(), !fechar);
+    QCOMPARE(j.Atualizacao.etapa(), E::Parada);
+    QVERIFY(!j.Atualizacao.Gravando());
+    QVERIFY2(j.Atualizacao.Status.isEmpty(), qPrintable(j.Atualizacao.Status));
+    QCOMPARE(j.Atualizacao.NoMonitor(), portaRetida);
+    QCOMPARE(b.s.Enlace.PortaBrutaAtiva(), portaRetida);
+    QCOMPARE(b.s.Enlace.ModoFirmware, portaRetida ? 1 : 0);
+    QCOMPARE(!depois.filter(QStringLiteral("TX: B4")).isEmpty(), saida);
+    // No further step began.
+    QVERIFY(depois.filter(QStringLiteral("Verificando se modo monitor")).isEmpty());
+    QVERIFY(depois.filter(QStringLiteral("Tentando entrar no modo monitor")).isEmpty());
+    if (fechar) {
+        // Only what locks the flash again and the leave command went out after the close.
+        for (const QString& l : depois) {
+            if (!l.startsWith(QLatin1String("TX: "))) continue;
+            QVERIFY2(l.startsWith(QLatin1String("TX: A2 ")) || l.startsWith(QLatin1String("TX: A7 08 00 0F ")) ||
+                         l.startsWith(QLatin1String("TX: B4 ")),
+                     qPrintable(l));
+        }
+    } else {
+        QVERIFY(j.cmdFechar->isEnabled());
+    }
 }
 
 QTEST_MAIN(TstFirmware)
