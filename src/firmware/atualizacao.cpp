@@ -218,7 +218,7 @@ void cAtualizacaoFirmware::AoTerminarOperacao(bool sucesso, cProtocoloMonitor::M
         return;
     case Etapa::LendoRevisaoMonitor:
         if (LeituraCortada(perdida)) return;
-        // A controller just started may answer 0 once.
+        // A revision read as 0 is read once more before it is believed.
         if (texto.trimmed().toInt() == 0 && ++m_leiturasRevisao == 1) {
             LeTexto(Etapa::LendoRevisaoMonitor, Monitor::EnderecoRevMonitor, 2);
             return;
