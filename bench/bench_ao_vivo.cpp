@@ -1,6 +1,6 @@
 // CPU cost of one live update tick, split into decode+compute and drawing, at the normal
 // window size; and real-time blocks decoded per second against the emulator.
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "app/ui/frmgauges.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"

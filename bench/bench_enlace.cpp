@@ -1,5 +1,5 @@
 // Link latency and throughput against the bench emulator at real line speed.
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "app/sistema.h"
 #include "bancosimulado.h"
 

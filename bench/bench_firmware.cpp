@@ -3,7 +3,7 @@
 // take on a 115200-baud line, and how long the event loop ever waits meanwhile.
 #include "app/sistema.h"
 #include "bancosimulado.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "firmware/atualizacao.h"
 #include "firmware/imagems19.h"
 
@@ -57,7 +57,19 @@ int main(int argc, char** argv)
     a.ImagemValida = true;
     a.CodigoImagem = CodigoDaImagem(a.ImagemFirmware);
     a.RevisaoImagem = RevisaoDaImagem(a.ImagemFirmware);
-    if (!a.EntraModoMonitor()) {
+    // The update's actions return at once and report their end.
+    bool terminou = false, sucesso = false;
+    QObject::connect(&a, &cAtualizacaoFirmware::acaoTerminou, &a, [&](cAtualizacaoFirmware::Acao, bool ok) {
+        terminou = true;
+        sucesso = ok;
+    });
+    auto aguarda = [&] {
+        AguardaCondicao([&] { return terminou; }, -1);
+        terminou = false;
+        return sucesso;
+    };
+    a.EntraModoMonitor();
+    if (!aguarda()) {
         std::puts("the monitor did not answer");
         return 1;
     }
@@ -85,7 +97,8 @@ int main(int argc, char** argv)
     relogio.start();
     ultimoGiro.start();
     giro.start(5);
-    const bool ok = a.ProgramaFirmware();
+    a.ProgramaFirmware();
+    const bool ok = aguarda();
     const qint64 total = relogio.nsecsElapsed();
     giro.stop();
     const bool igual = ok && a.Flash == cAtualizacaoFirmware::EstadoFlash::Atualizada;

@@ -2,7 +2,7 @@
 // the status turns "Desconectado", then answers again and the post-connection sequence runs.
 #include "app/sistema.h"
 #include "app/ui/frmgauges.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "bancosimulado.h"
 
 #include <QApplication>

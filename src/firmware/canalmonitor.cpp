@@ -1,43 +1,51 @@
 #include "firmware/canalmonitor.h"
 
-#include "base/aguarda.h"
 #include "base/registro.h"
-#include "firmware/protocolomonitor.h"
 #include "link/enlace.h"
 
 cCanalMonitor::cCanalMonitor(cEnlace& enlace, QObject* pai) : QObject(pai), m_enlace(enlace)
 {
     m_limite.setSingleShot(true);
     m_limite.setTimerType(Qt::PreciseTimer);
-    connect(&m_limite, &QTimer::timeout, this, &cCanalMonitor::Conclui);
+    connect(&m_limite, &QTimer::timeout, this, &cCanalMonitor::AoEsgotar);
+    m_entrega.setSingleShot(true);
+    m_entrega.setInterval(0);
+    connect(&m_entrega, &QTimer::timeout, this, [this] { emit terminou(m_sucesso, m_motivo); });
     connect(&m_enlace, &cEnlace::bytesBrutos, this, &cCanalMonitor::AoReceber);
+    connect(&m_enlace, &cEnlace::adaptadorRemovido, this, &cCanalMonitor::PortaPerdida);
 }
 
-bool cCanalMonitor::Executa(cProtocoloMonitor& protocolo, const std::function<bool()>& interromper)
+void cCanalMonitor::Inicia(cProtocoloMonitor& protocolo)
 {
+    Abandona();
     m_protocolo = &protocolo;
     m_progresso = -1;
     protocolo.RegistraBytes = Captura != nullptr || cRegistroEventos::instancia().Ativo();
-    bool interrompido = false;
-    Proximo();
-    AguardaCondicao([&] {
-        if (!protocolo.Terminou() && !m_enlace.Serial.PortOpen()) {
-            m_limite.stop();
-            m_aguardando = false;
-            protocolo.PortaPerdida();
-        }
-        if (!interrompido && interromper && !protocolo.Terminou() && interromper()) {
-            interrompido = true;
-            protocolo.Interrompe();
-            if (!m_aguardando) Proximo();
-        }
-        return protocolo.Terminou();
-    }, -1);
+    if (!m_enlace.PortaBrutaAtiva() || !m_enlace.Serial.PortOpen())
+        protocolo.PortaPerdida();
+    else
+        Proximo();
+    VerificaFim();
+}
+
+void cCanalMonitor::Interrompe()
+{
+    if (!m_protocolo) return;
+    m_protocolo->Interrompe();
+    // The reply being handed over takes the next step itself.
+    if (m_tratando) return;
+    if (!m_aguardando) Proximo();
+    VerificaFim();
+}
+
+void cCanalMonitor::Abandona()
+{
     m_limite.stop();
+    m_entrega.stop();
     m_aguardando = false;
+    m_tratando = false;
     Registra();
     m_protocolo = nullptr;
-    return protocolo.estado() == cProtocoloMonitor::Estado::Sucesso;
 }
 
 void cCanalMonitor::Proximo()
@@ -48,13 +56,13 @@ void cCanalMonitor::Proximo()
     Registra();
     // After a bad reply the rest of it may still be coming: let the line go quiet first.
     if (pedido.Limpar && !m_enlace.LimpaSerial()) {
-        p->PortaPerdida();
+        PortaPerdida();
         return;
     }
     m_recebido.clear();
     m_esperado = pedido.Resposta;
     if (!m_enlace.EnviaBruto(pedido.Bytes)) {
-        p->PortaPerdida();
+        PortaPerdida();
         return;
     }
     BytesEnviados += quint64(pedido.Bytes.size());
@@ -71,18 +79,56 @@ void cCanalMonitor::AoReceber(const QByteArray& bytes)
     if (m_esperado > 0 && m_recebido.size() >= m_esperado) Conclui();
 }
 
+void cCanalMonitor::AoEsgotar()
+{
+    if (!m_aguardando) return;
+    // Silence from a port that has gone is not the monitor's answer.
+    if (!m_enlace.Serial.PortOpen()) {
+        PortaPerdida();
+        return;
+    }
+    Conclui();
+}
+
 void cCanalMonitor::Conclui()
 {
-    if (!m_aguardando || !m_protocolo) return;
+    cProtocoloMonitor* p = m_protocolo;
+    if (!m_aguardando || !p) return;
     m_limite.stop();
     m_aguardando = false;
-    m_protocolo->Resposta(m_recebido);
+    m_tratando = true;
+    p->Resposta(m_recebido);
     Registra();
-    if (AoProgresso && m_protocolo->Progresso() != m_progresso) {
-        m_progresso = m_protocolo->Progresso();
-        AoProgresso(m_progresso);
+    if (p->Progresso() != m_progresso) {
+        m_progresso = p->Progresso();
+        emit progresso(m_progresso);
     }
+    m_tratando = false;
+    // Whoever follows the progress may have dropped or ended the operation.
+    if (m_protocolo != p) return;
     Proximo();
+    VerificaFim();
+}
+
+void cCanalMonitor::PortaPerdida()
+{
+    if (!m_protocolo || m_protocolo->Terminou()) return;
+    m_limite.stop();
+    m_aguardando = false;
+    m_protocolo->PortaPerdida();
+    VerificaFim();
+}
+
+void cCanalMonitor::VerificaFim()
+{
+    if (!m_protocolo || !m_protocolo->Terminou()) return;
+    m_limite.stop();
+    m_aguardando = false;
+    Registra();
+    m_sucesso = m_protocolo->estado() == cProtocoloMonitor::Estado::Sucesso;
+    m_motivo = m_protocolo->motivo();
+    m_protocolo = nullptr;
+    m_entrega.start();
 }
 
 void cCanalMonitor::Registra()

@@ -44,6 +44,14 @@ public:
     void SelecionaPorta(int numero);
     // The transactions failed three times in a row: check the connection again.
     void VerificaNovamente();
+    // The firmware screen holds the port: no check meanwhile; then it starts again from its
+    // first step.
+    void PausaVerificacao() { Connect_Check.stop(); }
+    void RetomaVerificacao()
+    {
+        PassoConexao = 0;
+        VerificaNovamente();
+    }
     // Status text and colour as at start-up (nothing is connected).
     void ReiniciaStatus();
     // Reopens port n (as a choice in the port window does), gives the bench up to limiteMs to

@@ -1,5 +1,5 @@
 // Helpers, event log, message box, start-up and shutdown of the main window.
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "flow/ui/frmdebug.h"
 #include "app/ui/frmgauges.h"
 #include "app/ui/configuracoes.h"

@@ -4,7 +4,7 @@
 #include "app/ui/frmgauges.h"
 #include "app/ui/painelcomparacao.h"
 #include "app/ui/painelstatus.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "base/lancador.h"
 #include "base/manual.h"

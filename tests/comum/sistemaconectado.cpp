@@ -1,7 +1,7 @@
 #include "sistemaconectado.h"
 
 #include "app/sistema.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 
 #include <memory>
 

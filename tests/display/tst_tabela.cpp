@@ -6,7 +6,7 @@
 #include "app/ui/configuracoes.h"
 #include "app/ui/frmgauges.h"
 #include "app/ui/painelcomparacao.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "display/geometriagauge.h"
 #include "display/tabelaresultados.h"

@@ -1,6 +1,6 @@
 // The manual's page map, the launches of other programs, the version window and the game.
 #include "app/ui/frmgauges.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/avisos.h"
 #include "base/caminhos.h"
 #include "base/lancador.h"

@@ -1,7 +1,7 @@
 // Firmware update: the image loader, the maker's settings, the monitor protocol on its own, and
 // whole updates against the bench emulator's resident monitor over a real pty.
 #include "app/sistema.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "base/textoarquivo.h"
@@ -196,6 +196,18 @@ bool Ativada(frmAtualizaFirmware& j)
     return AguardaCondicao([&] { return !j.Ocupada() && !j.lblFlag[1]->text().isEmpty(); }, 8000);
 }
 
+// The action the window started has ended (a whole image at the emulator's speed included).
+bool Concluida(frmAtualizaFirmware& j)
+{
+    return AguardaCondicao([&] { return !j.Ocupada(); }, 60000);
+}
+
+// The window closed: the monitor was told to leave and the port given back.
+bool Fechada(frmAtualizaFirmware& j)
+{
+    return AguardaCondicao([&] { return !j.isVisible() && !j.Ocupada(); }, 60000);
+}
+
 bool MensagemContem(const cAvisosRegistrados& a, const QString& trecho)
 {
     for (const QString& m : a.mensagens)
@@ -257,6 +269,8 @@ private slots:
     void palavrasDoFabricanteSeguemOArquivo();
     void chaveDeEmergenciaConecta();
     void janelaMostraArquivoEFechaLimpa();
+    void cadaEtapaTerminaAoFecharOuDesplugar_data();
+    void cadaEtapaTerminaAoFecharOuDesplugar();
 };
 
 void TstFirmware::carregaS19_data()
@@ -637,6 +651,7 @@ void TstFirmware::atualizacaoCompletaVoltaALeitura()
             QStringList status;
             connect(&j.Atualizacao, &cAtualizacaoFirmware::statusMudou, &j, [&](const QString& t) { status << t; });
             j.cmdAtualizar->click();
+            QVERIFY(Concluida(j));
             QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
             QVERIFY(status.contains(QStringLiteral("Gravando novo Firmware... 50%")));
             QVERIFY(status.contains(QStringLiteral("Gravando novo Firmware... 99%")));
@@ -687,6 +702,7 @@ void TstFirmware::blocoRecusadoDeixaApagadaEPermiteRepetir()
     j.SelecionaArquivo();
     QVERIFY(b.sim.Comando(QStringLiteral("falhagravacao 100")));
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens.size(), 1);
     const QString m = b.avisos.mensagens.first();
     QVERIFY2(m.startsWith(ErroAtualizacao), qPrintable(m));
@@ -707,6 +723,7 @@ void TstFirmware::blocoRecusadoDeixaApagadaEPermiteRepetir()
 
     b.avisos.Limpa();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
     QVERIFY(!j.Atualizacao.NoMonitor());
@@ -726,6 +743,7 @@ void TstFirmware::verificacaoDivergenteNuncaRelataSucesso()
     // A flash cell that takes the wrong value while the monitor acknowledges the block.
     QVERIFY(b.sim.Comando(QStringLiteral("defeito 0x5010")));
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QVERIFY(!MensagemContem(b.avisos, Sucesso));
     QCOMPARE(b.avisos.mensagens.size(), 1);
     QVERIFY2(b.avisos.mensagens.first().contains(QStringLiteral("não confere com o arquivo (endereço 0x5010)")),
@@ -737,6 +755,7 @@ void TstFirmware::verificacaoDivergenteNuncaRelataSucesso()
     QVERIFY(b.sim.Comando(QStringLiteral("defeito -1")));
     b.avisos.Limpa();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
 }
@@ -756,6 +775,7 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
         if (!puxou && t == QLatin1String("Gravando novo Firmware... 30%")) puxou = b.sim.Comando(QStringLiteral("desplugar"));
     });
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QVERIFY(puxou);
     QCOMPARE(b.avisos.mensagens.size(), 1);
     const QString m = b.avisos.mensagens.first();
@@ -774,6 +794,7 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
     QCOMPARE(b.s.Enlace.ModoFirmware(), 1);
     b.avisos.Limpa();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.Flash() == img);
 }
@@ -797,6 +818,7 @@ void TstFirmware::fecharDuranteGravacaoInterrompeEProtege()
         }
     });
     j.Atualizar();
+    QVERIFY(Fechada(j));
     QVERIFY(fechou);
     QCOMPARE(b.avisos.perguntas.size(), 1);
     QVERIFY(b.avisos.perguntas.first().contains(QStringLiteral("Interromper a gravação?")));
@@ -868,6 +890,7 @@ void TstFirmware::monitorJaAtivoDispensaExclamacoes()
     j.SelecionaArquivo();
     QVERIFY(j.cmdAtualizar->isEnabled());
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.sim.ComandosRecebidos(QStringLiteral("!")).isEmpty());
     QVERIFY(b.Flash() == img);
@@ -884,6 +907,7 @@ void TstFirmware::hardwareRevisao2ArmaEm0400()
     QVERIFY(Ativada(j));
     j.SelecionaArquivo();
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
     QVERIFY(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 04 00 ")).size() >= 4);
     QVERIFY(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 08 ")).isEmpty());
@@ -910,6 +934,7 @@ void TstFirmware::palavrasDoFabricanteSeguemOArquivo()
         QVERIFY(Ativada(j));
         j.SelecionaArquivo();
         j.Atualizar();
+        QVERIFY(Concluida(j));
         QCOMPARE(b.avisos.mensagens, QStringList{Sucesso});
         QVERIFY(b.sim.Transcricao().filter(QStringLiteral(" A2 A2 08 00 4B")).size() == 1);
     }
@@ -923,6 +948,7 @@ void TstFirmware::palavrasDoFabricanteSeguemOArquivo()
         QVERIFY(Ativada(j));
         j.SelecionaArquivo();
         j.Atualizar();
+        QVERIFY(Concluida(j));
         QCOMPARE(b.avisos.mensagens.size(), 1);
         QVERIFY(b.avisos.mensagens.first().startsWith(ErroAtualizacao));
         QVERIFY(RegistroContem(QStringLiteral("MCU retornou erro ao apagar flash...")));
@@ -949,6 +975,7 @@ void TstFirmware::chaveDeEmergenciaConecta()
     });
     j.Atualizacao.SegundosEmergencia = 8;
     j.Atualizar();
+    QVERIFY(Concluida(j));
     QVERIFY(girou);
     QCOMPARE(b.avisos.mensagens.size(), 3);
     QVERIFY(b.avisos.mensagens[0].startsWith(QStringLiteral("Eletrônica não responde. Tentando iniciar via modo de emergencia.")));
@@ -964,6 +991,7 @@ void TstFirmware::chaveDeEmergenciaConecta()
         if (t.startsWith(QLatin1String("Alterne a chave"))) QTimer::singleShot(300, &j, [&] { j.close(); });
     });
     j.Atualizar();
+    QVERIFY(Fechada(j));
     QCOMPARE(b.avisos.mensagens.size(), 1);
     QVERIFY(!MensagemContem(b.avisos, QStringLiteral("Nao foi possivel se conectar ao Banco.")));
     QVERIFY(!j.isVisible());
@@ -1003,6 +1031,7 @@ void TstFirmware::janelaMostraArquivoEFechaLimpa()
     const QString dump = b.pasta.filePath(QStringLiteral("flash"));
     b.avisos.respostaDialogo = [dump](const QString&, ModoDialogo, const QString&) { return dump; };
     j.LerFlash();
+    QVERIFY(Concluida(j));
     QStringList linhas;
     QVERIFY(LeLinhasTexto(dump + QStringLiteral(".csv"), linhas));
     QCOMPARE(linhas.filter(QStringLiteral("TX: A7 ")).size(), Tamanho / 16);
@@ -1011,12 +1040,154 @@ void TstFirmware::janelaMostraArquivoEFechaLimpa()
 
     // Closing sends the controller back to its application and returns the port.
     j.cmdFechar->click();
+    QVERIFY(Fechada(j));
     QVERIFY(!j.isVisible());
     QCOMPARE(b.s.Enlace.ModoFirmware(), 0);
     QVERIFY(b.s.Enlace.LinhaLivre());
     QVERIFY(!b.sim.ComandosRecebidos(QStringLiteral("RESET")).isEmpty());
     QVERIFY(AguardaCondicao([&] { return b.Estado().contains(QStringLiteral("modo=normal")); }, 1000));
     QVERIFY(b.avisos.mensagens.size() == 1);
+}
+
+void TstFirmware::cadaEtapaTerminaAoFecharOuDesplugar_data()
+{
+    using E = cAtualizacaoFirmware::Etapa;
+    QTest::addColumn<QString>("cenario");
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<bool>("fechar");
+    QTest::addColumn<QStringList>("mensagens"); // a fragment of each message, in order
+    QTest::addColumn<bool>("portaRetida");      // the controller stays in its monitor, the port held
+    QTest::addColumn<bool>("saida");            // the monitor is told to leave after the event
+
+    const QString chave = QStringLiteral("Eletrônica não responde.");
+    const QString naoConectou = QStringLiteral("Nao foi possivel se conectar ao Banco.");
+    const QString perdida = QStringLiteral("foi perdida (cabo desconectado?).\n\nO firmware anterior continua gravado");
+    const QString perdidaApagada = QStringLiteral("foi perdida (cabo desconectado?).\n\nA eletrônica está sem firmware válido");
+    const QString interrompida = QStringLiteral("foi interrompida.\n\nO firmware anterior continua gravado");
+    const QString interrompidaApagada = QStringLiteral("foi interrompida.\n\nA eletrônica está sem firmware válido");
+    const QString atencao = QStringLiteral("Atenção: A eletrônica está sem firmware válido");
+
+    auto linha = [](const char* cenario, E etapa, bool fechar, const QStringList& mensagens, bool retida, bool saida) {
+        const QByteArray nome = QMetaEnum::fromType<E>().valueToKey(int(etapa));
+        QTest::addRow("%s %s %s", cenario, nome.constData(), fechar ? "fechar" : "desplugar")
+            << QString::fromLatin1(cenario) << int(etapa) << fechar << mensagens << retida << saida;
+    };
+    // Entering the monitor: the port goes back; a lost one cannot reach the controller.
+    for (E e : {E::AguardandoLinha, E::ProcurandoMonitor, E::ChamandoMonitor}) {
+        linha("atualizar", e, true, {}, false, false);
+        linha("atualizar", e, false, {naoConectou}, false, false);
+    }
+    // The application hangs: the probes after "!!!" fail and the key-switch loop follows.
+    linha("chave", E::ConfirmandoMonitor, true, {}, false, false);
+    linha("chave", E::ConfirmandoMonitor, false, {naoConectou}, false, false);
+    linha("chave", E::AguardandoChave, true, {chave}, false, false);
+    linha("chave", E::AguardandoChave, false, {chave, naoConectou}, false, false);
+    // In the monitor: closing tells it to leave; a lost port leaves it there, the port held.
+    for (E e : {E::LendoRevisaoMonitor, E::LendoCodigo, E::LendoSerie, E::LendoRevHardware}) {
+        linha("atualizar", e, true, {}, false, true);
+        linha("atualizar", e, false, {perdida}, true, false);
+    }
+    // Closed as the erase begins, the flash is locked again before anything is erased.
+    linha("atualizar", E::Apagando, true, {interrompida}, false, true);
+    linha("atualizar", E::Apagando, false, {perdida}, true, false);
+    for (E e : {E::Gravando, E::Verificando}) {
+        linha("atualizar", e, true, {interrompidaApagada, atencao}, false, true);
+        linha("atualizar", e, false, {perdidaApagada}, true, false);
+    }
+    // The leave command already went out and is never cut short.
+    linha("atualizar", E::SaindoDoMonitor, true, {Sucesso}, false, false);
+    linha("atualizar", E::SaindoDoMonitor, false, {Sucesso}, false, false);
+    linha("despejo", E::LendoFlash, true, {}, false, true);
+    linha("despejo", E::LendoFlash, false, {}, true, false);
+    // The window opened on a bench already in its monitor reads the identity from there.
+    linha("abertura", E::LendoSerie, true, {}, false, true);
+    linha("abertura", E::LendoSerie, false, {}, true, false);
+}
+
+void TstFirmware::cadaEtapaTerminaAoFecharOuDesplugar()
+{
+    using E = cAtualizacaoFirmware::Etapa;
+    QFETCH(QString, cenario);
+    QFETCH(int, etapa);
+    QFETCH(bool, fechar);
+    QFETCH(QStringList, mensagens);
+    QFETCH(bool, portaRetida);
+    QFETCH(bool, saida);
+
+    const bool abertura = cenario == QLatin1String("abertura");
+    cBancada b(abertura ? QStringList{QStringLiteral("--monitor")} : QStringList());
+    if (abertura) {
+        b.s.TimerUpdate.stop();
+        b.s.Enlace.HabilitaLeitura(false);
+        b.s.Enlace.DefinePorta(1);
+        QVERIFY(b.s.Conexao.AbrePorta(false, true));
+    } else {
+        QVERIFY(b.Conecta());
+    }
+    b.Arquivo(GeraS19(ImagemTeste()));
+    frmAtualizaFirmware j(b.s.Enlace, b.s.Conexao, b.avisos, cenario == QLatin1String("despejo"), b.pasta.path());
+    // A loop that outlived a lost port or a close would outlast every wait below.
+    j.Atualizacao.SegundosEmergencia = 600;
+    b.avisos.resposta = true;
+
+    // The event comes as the state's first request is on its way.
+    bool feito = false;
+    QStringList depois;
+    connect(&cRegistroEventos::instancia(), &cRegistroEventos::novaLinha, &j, [&](const QString& l) {
+        if (feito) depois << l.mid(8);
+    });
+    connect(&j.Atualizacao, &cAtualizacaoFirmware::etapaMudou, &j, [&](E e) {
+        if (feito || int(e) != etapa) return;
+        feito = true;
+        if (fechar)
+            j.close();
+        else
+            b.sim.Comando(QStringLiteral("desplugar"));
+    });
+    j.show();
+    if (!abertura) {
+        QVERIFY(Ativada(j));
+        if (cenario == QLatin1String("despejo")) {
+            const QString dump = b.pasta.filePath(QStringLiteral("flash.csv"));
+            b.avisos.respostaDialogo = [dump](const QString&, ModoDialogo, const QString&) { return dump; };
+            j.LerFlash();
+        } else {
+            j.SelecionaArquivo();
+            if (cenario == QLatin1String("chave")) QVERIFY(b.sim.Comando(QStringLiteral("travado 1")));
+            j.Atualizar();
+        }
+    }
+    QVERIFY(AguardaCondicao([&] { return feito; }, 60000));
+    QVERIFY(fechar ? Fechada(j) : Concluida(j));
+
+    QVERIFY2(b.avisos.mensagens.size() == mensagens.size(), qPrintable(b.avisos.mensagens.join(QLatin1String(" | "))));
+    for (int i = 0; i < mensagens.size(); ++i)
+        QVERIFY2(b.avisos.mensagens[i].contains(mensagens[i]), qPrintable(b.avisos.mensagens[i]));
+    // Stopping the programming is asked first; nothing else is.
+    const bool gravando = E(etapa) == E::Apagando || E(etapa) == E::Gravando || E(etapa) == E::Verificando;
+    QCOMPARE(b.avisos.perguntas.size(), fechar && gravando ? 1 : 0);
+    QCOMPARE(j.isVisible(), !fechar);
+    QCOMPARE(j.Atualizacao.etapa(), E::Parada);
+    QVERIFY(!j.Atualizacao.Gravando());
+    QVERIFY2(j.Atualizacao.Status.isEmpty(), qPrintable(j.Atualizacao.Status));
+    QCOMPARE(j.Atualizacao.NoMonitor(), portaRetida);
+    QCOMPARE(b.s.Enlace.PortaBrutaAtiva(), portaRetida);
+    QCOMPARE(b.s.Enlace.ModoFirmware(), portaRetida ? 1 : 0);
+    QCOMPARE(!depois.filter(QStringLiteral("TX: B4")).isEmpty(), saida);
+    // No further step began.
+    QVERIFY(depois.filter(QStringLiteral("Verificando se modo monitor")).isEmpty());
+    QVERIFY(depois.filter(QStringLiteral("Tentando entrar no modo monitor")).isEmpty());
+    if (fechar) {
+        // Only what locks the flash again and the leave command went out after the close.
+        for (const QString& l : depois) {
+            if (!l.startsWith(QLatin1String("TX: "))) continue;
+            QVERIFY2(l.startsWith(QLatin1String("TX: A2 ")) || l.startsWith(QLatin1String("TX: A7 08 00 0F ")) ||
+                         l.startsWith(QLatin1String("TX: B4 ")),
+                     qPrintable(l));
+        }
+    } else {
+        QVERIFY(j.cmdFechar->isEnabled());
+    }
 }
 
 QTEST_MAIN(TstFirmware)

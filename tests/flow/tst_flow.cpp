@@ -1,5 +1,5 @@
 // Flow maths, the live pipeline's decoding and filters, and fan and disc control end to end.
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "app/sistema.h"

@@ -6,7 +6,7 @@
 #include "app/ui/painelstatus.h"
 #include "bancosimulado.h"
 #include "sistemaconectado.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "display/ui/painelgauges.h"
 #include "display/ui/picturebox.h"

@@ -6,7 +6,7 @@
 #include "app/ui/teclasaquisicao.h"
 #include "bancosimulado.h"
 #include "sistemaconectado.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "flow/sequencia.h"
 #include "flow/ui/frmdebug.h"

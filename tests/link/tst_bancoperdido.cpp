@@ -7,7 +7,7 @@
 #include "app/ui/painelstatus.h"
 #include "bancosimulado.h"
 #include "sistemaconectado.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "display/ui/cmontafundogauge.h"

@@ -1,5 +1,5 @@
 // The serial link end to end against the bench emulator over a real pty.
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "app/sistema.h"

@@ -5,7 +5,7 @@
 #include "app/ui/frmgauges.h"
 #include "app/ui/painelcomparacao.h"
 #include "bancosimulado.h"
-#include "base/aguarda.h"
+#include "aguarda.h"
 #include "base/avisos.h"
 #include "base/funcoes.h"
 #include "base/textoarquivo.h"

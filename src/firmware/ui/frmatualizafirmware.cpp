@@ -162,6 +162,7 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
     });
     connect(&Atualizacao, &cAtualizacaoFirmware::atualizacaoRecusada, this, [this] { cmdAtualizar->setEnabled(false); });
     connect(&Atualizacao, &cAtualizacaoFirmware::gravacaoMudou, this, [this](bool gravando) { HabilitaBotoes(!gravando); });
+    connect(&Atualizacao, &cAtualizacaoFirmware::acaoTerminou, this, &frmAtualizaFirmware::AoTerminarAcao);
 }
 
 frmAtualizaFirmware::~frmAtualizaFirmware() = default;
@@ -206,12 +207,12 @@ void frmAtualizaFirmware::HabilitaBotoes(bool sim)
 
 void frmAtualizaFirmware::Ativa()
 {
-    if (!isVisible() || m_ocupada) return;
+    if (!isVisible() || Ocupada()) return;
     Atualizacao.CarregaFabricante();
     cmdAtualizar->setEnabled(false);
     Atualizacao.DescartaImagem();
     ResetaCamposAtualizacao();
-    Atualizacao.ForceClose = 0;
+    Atualizacao.CancelaFechamento();
     m_fecharPedido = false;
     for (QLineEdit* c : {txtCodigo, txtRevSoft, txtRevHard, txtSerial}) c->setText(NA);
     Atualizacao.CodigoControlador.clear();
@@ -222,21 +223,20 @@ void frmAtualizaFirmware::Ativa()
     if (m_enlace.BancoDesconectado()) {
         DefineFlag(0, QStringLiteral("Desconectado"), CorVermelha);
         // The application does not answer: its identity comes from the monitor.
+        // Busy before it starts: its first state is announced from inside the call.
         m_ocupada = true;
-        if (Atualizacao.EntraModoMonitor()) {
-            Atualizacao.CodigoControlador = Atualizacao.MonitorLerCodigo();
-            Atualizacao.SerieControlador = Atualizacao.MonitorLerSerial();
-            Atualizacao.RevHardControlador = Atualizacao.MonitorLerRevHardware();
+        if (!Atualizacao.Identifica()) {
+            m_ocupada = false;
+            ConcluiAtivacao();
         }
-        Atualizacao.DevolvePorta();
-        txtCodigo->setText(Atualizacao.CodigoControlador.isEmpty() ? NA : Atualizacao.CodigoControlador);
-        txtSerial->setText(Atualizacao.SerieControlador.isEmpty() ? NA : Atualizacao.SerieControlador);
-        txtRevHard->setText(Atualizacao.RevHardControlador.isEmpty() ? NA : Atualizacao.RevHardControlador);
-        txtRevSoft->setText(NA);
-        m_ocupada = false;
-    } else {
-        DefineFlag(0, QStringLiteral("Conectado"), CorVerde);
+        return;
     }
+    DefineFlag(0, QStringLiteral("Conectado"), CorVerde);
+    ConcluiAtivacao();
+}
+
+void frmAtualizaFirmware::ConcluiAtivacao()
+{
     // Whether the old firmware is known to run decides what a failure leaves behind.
     if (Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Apagada &&
         Atualizacao.Flash != cAtualizacaoFirmware::EstadoFlash::Atualizada)
@@ -247,6 +247,40 @@ void frmAtualizaFirmware::Ativa()
     Atualizacao.monitor_ok = 0;
     LerDoBanco();
     FimDeAcao();
+}
+
+void frmAtualizaFirmware::AoTerminarAcao(cAtualizacaoFirmware::Acao acao, bool sucesso)
+{
+    using A = cAtualizacaoFirmware::Acao;
+    switch (acao) {
+    case A::Identificacao:
+        txtCodigo->setText(Atualizacao.CodigoControlador.isEmpty() ? NA : Atualizacao.CodigoControlador);
+        txtSerial->setText(Atualizacao.SerieControlador.isEmpty() ? NA : Atualizacao.SerieControlador);
+        txtRevHard->setText(Atualizacao.RevHardControlador.isEmpty() ? NA : Atualizacao.RevHardControlador);
+        txtRevSoft->setText(NA);
+        m_ocupada = false;
+        ConcluiAtivacao();
+        break;
+    case A::Atualizacao:
+        m_ocupada = false;
+        FimDeAcao();
+        break;
+    case A::LeituraFlash:
+        m_ocupada = false;
+        if (sucesso || !Atualizacao.LinhasFlash().isEmpty()) {
+            // A dump line holds 16 bytes per text line.
+            QStringList saida;
+            for (const QString& l : Atualizacao.LinhasFlash()) saida << l.split(QLatin1Char('\n'));
+            const QString erro = GravaLinhasTexto(m_arquivoFlash, saida);
+            if (!erro.isEmpty()) m_avisos.Mensagem(erro);
+        }
+        FimDeAcao();
+        break;
+    case A::Encerramento:
+        if (m_fechando) ConcluiFechamento();
+        break;
+    default: break;
+    }
 }
 
 void frmAtualizaFirmware::MostraIdentidade()
@@ -296,7 +330,7 @@ void frmAtualizaFirmware::TerminaLeitura(bool ok)
 
 void frmAtualizaFirmware::SelecionaArquivo()
 {
-    if (m_ocupada) return;
+    if (Ocupada()) return;
     const QString nome = m_avisos.DialogoArquivo(QStringLiteral("ser"), ModoDialogo::Abrir, m_pasta);
     bool carregado = false;
     if (!nome.isEmpty()) {
@@ -332,36 +366,24 @@ void frmAtualizaFirmware::SelecionaArquivo()
 
 void frmAtualizaFirmware::Atualizar()
 {
-    if (m_ocupada || !Atualizacao.ImagemValida) return;
+    if (Ocupada() || !Atualizacao.ImagemValida) return;
     if (Atualizacao.RevSoftControlador == Atualizacao.RevisaoImagem &&
         !m_avisos.Pergunta(QStringLiteral("A versão do Firmware é a mesma do Banco, continuar assim mesmo ?")))
         return;
     m_ocupada = true;
-    if (Atualizacao.EntraModoMonitor() && !Atualizacao.ForceClose) Atualizacao.ProgramaFirmware();
-    Atualizacao.DevolvePorta();
-    m_ocupada = false;
-    FimDeAcao();
+    if (!Atualizacao.Atualiza()) m_ocupada = false;
 }
 
 void frmAtualizaFirmware::LerFlash()
 {
-    if (m_ocupada) return;
+    if (Ocupada()) return;
     QString nome = m_avisos.DialogoArquivo(QStringLiteral("csv"), ModoDialogo::Salvar, m_pasta);
     if (nome.isEmpty()) return;
     if (!QFileInfo(nome).fileName().contains(QLatin1Char('.'))) nome += QStringLiteral(".csv");
     if (QFileInfo::exists(nome) && !m_avisos.Pergunta(QStringLiteral("Arquivo Já existe. Deseja substituir ?"))) return;
+    m_arquivoFlash = nome;
     m_ocupada = true;
-    QStringList linhas;
-    const bool entrou = Atualizacao.LeFlash(linhas) || !linhas.isEmpty();
-    m_ocupada = false;
-    if (entrou) {
-        // A dump line holds 16 bytes per text line.
-        QStringList saida;
-        for (const QString& l : linhas) saida << l.split(QLatin1Char('\n'));
-        const QString erro = GravaLinhasTexto(nome, saida);
-        if (!erro.isEmpty()) m_avisos.Mensagem(erro);
-    }
-    FimDeAcao();
+    if (!Atualizacao.LeFlash()) m_ocupada = false;
 }
 
 void frmAtualizaFirmware::FimDeAcao()
@@ -371,6 +393,7 @@ void frmAtualizaFirmware::FimDeAcao()
 
 void frmAtualizaFirmware::reject()
 {
+    if (m_fechando) return;
     if (!m_ocupada) {
         Fecha();
         return;
@@ -380,9 +403,14 @@ void frmAtualizaFirmware::reject()
                                           "ficará sem firmware válido e precisará ser programada novamente.\n"
                                           "Interromper a gravação?")))
         return;
-    // The running action sees this, ends (locking the flash first) and then closes the window.
-    Atualizacao.ForceClose = 1;
     m_fecharPedido = true;
+    // The action may have ended while the question was open.
+    if (!m_ocupada) {
+        Fecha();
+        return;
+    }
+    // The running action sees this, ends (locking the flash first) and then closes the window.
+    Atualizacao.PedeFechamento();
 }
 
 void frmAtualizaFirmware::closeEvent(QCloseEvent* e)
@@ -394,7 +422,15 @@ void frmAtualizaFirmware::closeEvent(QCloseEvent* e)
 void frmAtualizaFirmware::Fecha()
 {
     m_fecharPedido = false;
-    Atualizacao.FinalizarForm();
+    m_fechando = true;
+    // The window goes when the monitor has answered its leave (or its time ran out), and by
+    // the end of a leave already running.
+    if (!Atualizacao.Encerra() && Atualizacao.acao() != cAtualizacaoFirmware::Acao::Encerramento) ConcluiFechamento();
+}
+
+void frmAtualizaFirmware::ConcluiFechamento()
+{
+    m_fechando = false;
     // Whoever closes a window on an erased controller must know it will not run.
     if (Atualizacao.Flash == cAtualizacaoFirmware::EstadoFlash::Apagada)
         m_avisos.Mensagem(QStringLiteral("Atenção: ") + Atualizacao.TextoEstadoFlash());

@@ -1,5 +1,7 @@
 // Firmware update window: the controller's identity, the image file, and the update itself.
-// Modal; while it works in the monitor it owns the serial port.
+// Modal; while it works in the monitor it owns the serial port. The buttons start the update's
+// actions and return at once; the window follows their signals and closes only once the
+// monitor has been left.
 #pragma once
 
 #include "firmware/atualizacao.h"
@@ -56,12 +58,13 @@ public:
     void SelecionaArquivo();
     void Atualizar();
     void LerFlash();
-    // An action (monitor entry, update, dump) is running.
-    bool Ocupada() const { return m_ocupada; }
+    // An action (monitor entry, update, dump) or the closing is running.
+    bool Ocupada() const { return m_ocupada || m_fechando; }
 
 public slots:
     // Esc and the close box: as "Fechar", but a running programming is stopped only when the
-    // operator confirms, and a running action ends before the window goes.
+    // operator confirms, a running action ends before the window goes, and the window goes
+    // once the monitor has been told to leave.
     void reject() override;
 
 protected:
@@ -71,19 +74,26 @@ protected:
 
 private:
     void Ativa();
+    void ConcluiAtivacao();
+    void AoTerminarAcao(cAtualizacaoFirmware::Acao acao, bool sucesso);
     void ResetaCamposAtualizacao();
     void MostraIdentidade();
     void HabilitaIdentidade(bool sim);
     void HabilitaBotoes(bool sim);
     void DefineFlag(int i, const QString& texto, quint32 cor);
     void Fecha();
+    void ConcluiFechamento();
     void FimDeAcao();
 
     cEnlace& m_enlace;
     cAvisos& m_avisos;
     QString m_pasta;
+    // Where the running dump goes.
+    QString m_arquivoFlash;
     bool m_ocupada = false;
     bool m_fecharPedido = false;
+    // The monitor is being left before the window goes.
+    bool m_fechando = false;
     bool m_lendo = false;
     std::vector<QWidget*> m_rotulosIdentidade;
 };

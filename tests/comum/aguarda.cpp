@@ -1,20 +1,13 @@
-#include "base/aguarda.h"
+#include "aguarda.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-namespace {
-int g_profundidade = 0;
-}
-
-int ProfundidadeEspera() { return g_profundidade; }
-
 bool AguardaCondicao(const std::function<bool()>& condicao, int limiteMs)
 {
     if (condicao && condicao()) return true;
-    ++g_profundidade;
     QElapsedTimer relogio;
     relogio.start();
     // The alarm wakes the blocking wait at the deadline and at least every 50 ms, so a condition
@@ -36,7 +29,6 @@ bool AguardaCondicao(const std::function<bool()>& condicao, int limiteMs)
         }
     }
     despertador.stop();
-    --g_profundidade;
     return ok || (condicao && condicao());
 }
 

@@ -1,4 +1,5 @@
-// Waits that keep the event loop running, measured on a monotonic clock.
+// Test waits that keep the event loop running, measured on a monotonic clock. The program never
+// waits like this: only the tests, which stand in for an operator watching the screen.
 #pragma once
 
 #include <functional>
@@ -8,5 +9,3 @@
 bool AguardaCondicao(const std::function<bool()>& condicao, int limiteMs);
 // Processes events for ms milliseconds.
 void AguardaProcessando(int ms);
-// Depth of nested waits now running (the shutdown path needs to know).
-int ProfundidadeEspera();
