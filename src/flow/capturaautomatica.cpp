@@ -76,6 +76,8 @@ cCapturaAutomatica::Estado cCapturaAutomatica::Calcula()
     if (!Ativa()) return Estado::Desligada;
     if (!m_flag.TesteEmAndamento) return Estado::SemTeste;
     if (m_sequencia.Capturando()) return Estado::Capturando;
+    // A capture of its own that ended without a point (interrupted) is over.
+    m_capturaPropria = false;
     if (!m_controle.FluxoLigado) return Estado::SemVentilador;
     if (m_enlace.BancoDesconectado() || m_enlace.RecuperandoUSB() || !m_medicao.DadosValidos() ||
         m_desdeBloco.elapsed() > LimiteBlocoMs)
@@ -155,6 +157,8 @@ void cCapturaAutomatica::Avalia()
     m_estavel.invalidate();
     emit estadoMudou();
     m_sequencia.SolicitaCaptura();
+    // The sampling runs on after the request: the point it ends in is this capture's.
+    m_capturaPropria = m_sequencia.Capturando();
     m_solicitando = false;
     Publica(Calcula());
 }
@@ -162,5 +166,6 @@ void cCapturaAutomatica::Avalia()
 void cCapturaAutomatica::PontoCapturado(int linha)
 {
     m_estavel.invalidate();
-    if (m_solicitando) emit capturaAutomatica(linha);
+    if (m_solicitando || m_capturaPropria) emit capturaAutomatica(linha);
+    m_capturaPropria = false;
 }

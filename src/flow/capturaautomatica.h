@@ -109,4 +109,6 @@ private:
     bool m_solicitando = false;
     Estado m_estado = Estado::Desligada;
     int m_segundos = -1;
+    // The capture in progress was asked for by this class (not by Space).
+    bool m_capturaPropria = false;
 };

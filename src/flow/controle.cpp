@@ -104,10 +104,9 @@ void cControlePressao::LigaDesligaFluxo(bool desligar, std::function<void(bool)>
             return;
         }
         if (!ok) m_avisos.MostraAviso(FalhaComandoBanco, 3);
-        if (ok != FluxoLigado) {
-            FluxoLigado = ok;
-            emit fluxoLigadoMudou();
-        }
+        // Announced either way: the "I" pressed shows "O" again when the bench did not take it.
+        FluxoLigado = ok;
+        emit fluxoLigadoMudou();
         if (aoConcluir) aoConcluir(ok);
     };
     m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1, std::move(envio));

@@ -245,11 +245,66 @@ void cSequenciaTeste::RegistraPonto()
     }
     PontoAtual = 0;
     m_corridasEmpurradas = false;
+    m_estadoCaptura = EstadoCaptura::Gravando;
     m_controle.LigaDesligaFluxo(true);
     m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+    CompletaCabecalho(m_registros, m_medicao.Medicoes);
+    m_flag.TesteEmAndamento = false;
+    m_disco.SteperOrificio(1);
     // Saved first: success is announced only for a test that is on disk.
-    if (TrataFimTeste()) ConcluiTeste(true);
-    else PerguntaRegravar();
+    GravaTesteFinal(true);
+}
+
+namespace {
+// Passes everything on, but answers a question itself and keeps its text: the sequence asks it
+// again without blocking.
+class cAvisosSemPergunta : public cAvisos
+{
+public:
+    cAvisosSemPergunta(cAvisos& destino, bool resposta) : m_destino(destino), m_resposta(resposta) {}
+    QString pergunta;
+    void MostraAviso(const QString& t, double tempo) override { m_destino.MostraAviso(t, tempo); }
+    void MostraTexto(const QString& t) override { m_destino.MostraTexto(t); }
+    void AtualizaTexto(const QString& t) override { m_destino.AtualizaTexto(t); }
+    void FechaAviso() override { m_destino.FechaAviso(); }
+    void MostraAvisoPermanente(const QString& t) override { m_destino.MostraAvisoPermanente(t); }
+    void FechaAvisoPermanente() override { m_destino.FechaAvisoPermanente(); }
+    void Mensagem(const QString& t) override { m_destino.Mensagem(t); }
+    bool Pergunta(const QString& t) override
+    {
+        pergunta = t;
+        return m_resposta;
+    }
+    QString DialogoArquivo(const QString&, ModoDialogo, const QString&) override { return {}; }
+
+private:
+    cAvisos& m_destino;
+    bool m_resposta;
+};
+} // namespace
+
+void cSequenciaTeste::GravaTesteFinal(bool primeira)
+{
+    m_estadoCaptura = EstadoCaptura::Gravando;
+    m_registros.CorridaAtual = 0;
+    cAvisosSemPergunta avisos(m_avisos, !primeira);
+    const ResultadoArquivo r =
+        GravaArquivoTeste(m_registros, false, false, MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios), avisos);
+    if (r == ResultadoArquivo::Concluido) {
+        ConcluiTeste(true);
+        return;
+    }
+    if (!(primeira && r == ResultadoArquivo::Cancelado && !avisos.pergunta.isEmpty())) {
+        PerguntaRegravar();
+        return;
+    }
+    // The writing asked something (its folder is gone): asked now, without holding anything up.
+    m_estadoCaptura = EstadoCaptura::PerguntandoGravacao;
+    m_avisos.PerguntaSemEsperar(avisos.pergunta, false, this, [this](bool sim) {
+        if (m_estadoCaptura != EstadoCaptura::PerguntandoGravacao) return;
+        if (sim) GravaTesteFinal(false);
+        else PerguntaRegravar();
+    });
 }
 
 void cSequenciaTeste::PerguntaRegravar()
@@ -263,13 +318,7 @@ void cSequenciaTeste::PerguntaRegravar()
                                         ConcluiTeste(false);
                                         return;
                                     }
-                                    m_registros.CorridaAtual = 0;
-                                    const bool salvo =
-                                        GravaArquivoTeste(m_registros, false, false,
-                                                          MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios),
-                                                          m_avisos) == ResultadoArquivo::Concluido;
-                                    if (salvo) ConcluiTeste(true);
-                                    else PerguntaRegravar();
+                                    GravaTesteFinal(true);
                                 });
 }
 
@@ -289,17 +338,6 @@ void cSequenciaTeste::TrataInicioTeste()
 {
     // Older tests move down; the live test takes slot 0 with nothing of another test in it.
     emit inicioTeste();
-}
-
-bool cSequenciaTeste::TrataFimTeste()
-{
-    CompletaCabecalho(m_registros, m_medicao.Medicoes);
-    m_registros.CorridaAtual = 0;
-    const ResultadoArquivo r = GravaArquivoTeste(m_registros, false, false,
-                                                 MontaEntradasArquivo(m_enlace, m_config, m_disco.NumOrificios), m_avisos);
-    m_flag.TesteEmAndamento = false;
-    m_disco.SteperOrificio(1);
-    return r == ResultadoArquivo::Concluido;
 }
 
 bool cSequenciaTeste::IniciaSequenciaDinamica()
@@ -487,10 +525,23 @@ void cSequenciaTeste::GravaRecuperacao()
 
 void cSequenciaTeste::ApagaRecuperacao() { QFile::remove(CaminhoRecuperacao()); }
 
+QString cSequenciaTeste::CaminhoRecuperacaoOferecida()
+{
+    return RaizDados() + QStringLiteral("Config/TesteInterrompidoOferecido.stf");
+}
+
 void cSequenciaTeste::OfereceRecuperacao()
 {
-    const QString caminho = CaminhoRecuperacao();
-    if (!QFile::exists(caminho)) return;
+    // Set aside while the question is open, so a test begun meanwhile keeps its own recovery
+    // file; one set aside by a run that ended before the answer is offered first.
+    const QString caminho = CaminhoRecuperacaoOferecida();
+    if (!QFile::exists(caminho)) {
+        if (!QFile::exists(CaminhoRecuperacao())) return;
+        if (!QFile::rename(CaminhoRecuperacao(), caminho)) {
+            RegistraEvento(QStringLiteral("Arquivo de recuperacao nao pode ser separado"));
+            return;
+        }
+    }
     auto lido = std::make_unique<C>();
     lido->Inicializa();
     lido->ArquivoPendente = caminho;
@@ -498,14 +549,23 @@ void cSequenciaTeste::OfereceRecuperacao()
     cAvisosRegistrados silencio;
     if (CarregaArquivoTeste(*lido, {}, silencio) != ResultadoArquivo::Concluido) {
         RegistraEvento(QStringLiteral("Arquivo de recuperacao ilegivel: descartado"));
-        ApagaRecuperacao();
+        QFile::remove(caminho);
         return;
     }
     const int pontos = int(lido->UltimoPonto[0]);
-    if (!m_avisos.Pergunta(QStringLiteral("Um teste foi interrompido antes de ser gravado (%1 ponto(s)).\n"
-                                          "Deseja guardá-lo?")
-                               .arg(pontos))) {
-        ApagaRecuperacao();
+    // Asked without holding the start-up: the link and the screen come up meanwhile.
+    m_avisos.PerguntaSemEsperar(QStringLiteral("Um teste foi interrompido antes de ser gravado (%1 ponto(s)).\n"
+                                               "Deseja guardá-lo?")
+                                    .arg(pontos),
+                                false, this, [this](bool sim) { GuardaRecuperacao(sim); });
+}
+
+void cSequenciaTeste::GuardaRecuperacao(bool guardar)
+{
+    const QString caminho = CaminhoRecuperacaoOferecida();
+    if (!QFile::exists(caminho)) return;
+    if (!guardar) {
+        QFile::remove(caminho);
         return;
     }
     // Kept as a normal test file next to where the next test goes, under a free name.
@@ -519,6 +579,6 @@ void cSequenciaTeste::OfereceRecuperacao()
         m_avisos.Mensagem(QStringLiteral("Não foi possível guardar o teste interrompido em ") + pasta + nome);
         return;
     }
-    ApagaRecuperacao();
+    QFile::remove(caminho);
     m_avisos.MostraAviso(QStringLiteral("O teste interrompido foi guardado como ") + pasta + nome, 5);
 }

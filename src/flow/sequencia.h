@@ -34,9 +34,9 @@ class cSequenciaTeste : public QObject
 {
     Q_OBJECT
 public:
-    // Where a capture is: free, taking the point's ten samples, or asking whether to try saving
-    // the finished test again.
-    enum class EstadoCaptura { Livre, Amostrando, PerguntandoGravacao };
+    // Where a capture is: free, taking the point's ten samples, writing the finished test, or
+    // asking about its writing (a folder gone, or whether to try again).
+    enum class EstadoCaptura { Livre, Amostrando, Gravando, PerguntandoGravacao };
     // Where a dynamic test's pressure sweep is: stopped, waiting the 12 s between set-points,
     // waiting for the bench to take the fan-on, or waiting for the point to be captured.
     enum class EstadoVarredura { Parada, AguardandoIntervalo, LigandoVentilador, AguardandoCaptura };
@@ -76,7 +76,10 @@ public:
     void ArmaCaptura() { CapturaLiberada = true; }
     // The recovery file of a test cut short, if there is one (empty otherwise).
     static QString CaminhoRecuperacao();
-    // At start-up: a test cut short is offered back; kept means saved as a normal test file.
+    // Where it waits while the operator is asked about it.
+    static QString CaminhoRecuperacaoOferecida();
+    // At start-up: a test cut short is offered back (the question does not hold the start-up
+    // up); kept means saved as a normal test file.
     void OfereceRecuperacao();
 
 signals:
@@ -100,9 +103,13 @@ private:
     void InterrompeCaptura();
     void RegistraPonto();
     void PerguntaRegravar();
+    // Writes the finished test; a question the writing asks (its folder is gone) is asked
+    // without blocking, then the writing is done again with the answer. Ends in ConcluiTeste or
+    // PerguntaRegravar.
+    void GravaTesteFinal(bool primeira);
     void ConcluiTeste(bool salvo);
     void TrataInicioTeste();
-    bool TrataFimTeste();
+    void GuardaRecuperacao(bool guardar);
     // The sweep's steps: the next point, its set-point, the fan, the end.
     void PassoVarredura();
     void AplicaPressaoVarredura();

@@ -210,7 +210,7 @@ void TstOrientacao::linhaDeEstadoGuiaUmTesteInteiro()
 
     // Fan on: it waits, and says why.
     QTest::mouseClick(j.janela->Controles().optLigaDesliga[0], Qt::LeftButton);
-    QVERIFY(j.s().Controle.FluxoLigado);
+    QVERIFY(AguardaCondicao([&] { return j.s().Controle.FluxoLigado; }, 2000));
     QVERIFY(AguardaCondicao([&] { return j.Estado()->text().startsWith(QStringLiteral("Aguarde — ")); }, 3000));
     // Point by point: stable, capture with Space, sampling, until the file is written.
     for (int p = 1; p <= 2; ++p) {
@@ -246,7 +246,7 @@ void TstOrientacao::ventiladorSemTesteDizQueNaoHaTeste()
     QVERIFY(j.Conectado());
     QVERIFY(!j.s().FlagTeste.TesteEmAndamento);
     QTest::mouseClick(j.janela->Controles().optLigaDesliga[0], Qt::LeftButton);
-    QVERIFY(j.s().Controle.FluxoLigado);
+    QVERIFY(AguardaCondicao([&] { return j.s().Controle.FluxoLigado; }, 2000));
     const QString semTeste = QStringLiteral("Ventilador ligado sem teste definido: Novo Teste (Ctrl+N) define os pontos");
     QVERIFY2(AguardaCondicao([&] { return j.Estado()->text().endsWith(semTeste); }, 3000), qPrintable(j.Estado()->text()));
     // Stable or not, nothing can be captured, and the line keeps saying so.
@@ -295,6 +295,7 @@ void TstOrientacao::testeDeComunicacaoInformaResultado()
     // A bench that answers: the time it took and who it is, not "Porta COM1 Selecionada".
     j.avisos.Limpa();
     QTest::mouseClick(porta->Testar, Qt::LeftButton);
+    QVERIFY(AguardaCondicao([&] { return porta->Testar->isEnabled(); }, 5000));
     const QString ok = porta->lblResultadoTeste->text();
     QVERIFY2(QRegularExpression(QStringLiteral("^O banco respondeu na porta COM1 em \\d+ ms \\(código 17\\.302\\.93, série "))
                  .match(ok)
@@ -307,6 +308,7 @@ void TstOrientacao::testeDeComunicacaoInformaResultado()
     // A silent bench: what failed, in red.
     QVERIFY(sim.Comando(QStringLiteral("mudo 1")));
     QTest::mouseClick(porta->Testar, Qt::LeftButton);
+    QVERIFY(AguardaCondicao([&] { return porta->Testar->isEnabled(); }, 6000));
     const QString mudo = porta->lblResultadoTeste->text();
     QVERIFY2(mudo.startsWith(QStringLiteral("Falha")) && mudo.contains(QStringLiteral("COM1")) &&
                  mudo.contains(QStringLiteral("não respondeu")),
@@ -317,6 +319,7 @@ void TstOrientacao::testeDeComunicacaoInformaResultado()
     // A port with nothing behind it.
     porta->SelPorta->setCurrentText(QStringLiteral("COM7"));
     QTest::mouseClick(porta->Testar, Qt::LeftButton);
+    QVERIFY(AguardaCondicao([&] { return porta->Testar->isEnabled(); }, 6000));
     const QString semPorta = porta->lblResultadoTeste->text();
     QVERIFY2(semPorta.startsWith(QStringLiteral("Falha")) && semPorta.contains(QStringLiteral("COM7")), qPrintable(semPorta));
     QCOMPARE(porta->lblFlag->text(), QStringLiteral("Serial Indisp."));
@@ -324,6 +327,7 @@ void TstOrientacao::testeDeComunicacaoInformaResultado()
     // Back on the bench's port, it answers again.
     porta->SelPorta->setCurrentText(QStringLiteral("COM1"));
     QTest::mouseClick(porta->Testar, Qt::LeftButton);
+    QVERIFY(AguardaCondicao([&] { return porta->Testar->isEnabled(); }, 6000));
     QVERIFY2(porta->lblResultadoTeste->text().startsWith(QStringLiteral("O banco respondeu na porta COM1 em ")),
              qPrintable(porta->lblResultadoTeste->text()));
     porta->hide();

@@ -44,7 +44,7 @@ using E = cCapturaAutomatica::Estado;
 bool Espera(const std::function<bool()>& c, int ms) { return AguardaCondicao(c, ms); }
 
 // Records everything; a timed notice can be made to stay on screen for its whole time, as the
-// real one does, letting events run meanwhile.
+// real one does, while the program runs on.
 class cAvisosDemorados : public cAvisosRegistrados
 {
 public:
@@ -52,8 +52,13 @@ public:
     void MostraAviso(const QString& texto, double tempo) override
     {
         cAvisosRegistrados::MostraAviso(texto, tempo);
-        if (demorar) AguardaProcessando(int(tempo * 1000));
+        if (demorar) m_naTela.start(int(tempo * 1000));
     }
+    bool AvisoNaTela() const override { return m_naTela.isActive(); }
+    cAvisosDemorados() { m_naTela.setSingleShot(true); }
+
+private:
+    QTimer m_naTela;
 };
 
 // A headless program connected to the emulator, as the running program is after start-up.
@@ -461,8 +466,8 @@ void TstMaosLivres::estaticoTresLevantesSemTecla()
     QCOMPARE(sons.Ultimo, cSonsEnsaio::Som::Salvo);
     QVERIFY(!s.Controle.FluxoLigado);
     QVERIFY(b.avisos.avisos.contains(QStringLiteral("  Teste Salvo  !!!!!  ")));
-    // The fan is off at the bench too.
-    QCOMPARE(int(sim.BlocoConfiguracao().at(1)), 0);
+    // The fan is off at the bench too, once the queued write went out.
+    QVERIFY(Espera([&] { return int(sim.BlocoConfiguracao().at(1)) == 0; }, 2000));
     const auto lido = LeTeste(pasta.filePath(QStringLiteral("Cabecote_001.stf")));
     QVERIFY(lido);
     QCOMPARE(lido->UltimoPonto[0], 3.0);
@@ -598,9 +603,10 @@ void TstMaosLivres::avisoAbertoSuspendeCaptura()
     connect(&s.CapturaAutomatica, &cCapturaAutomatica::estadoMudou, &s,
             [&] { estados << s.CapturaAutomatica.EstadoAtual(); });
     b.avisos.demorar = true;
-    // A notice that stays 6 s, three times the stable time.
+    // A notice that stays 6 s, three times the stable time; the call itself returns at once.
     s.Avisos().MostraAviso(QStringLiteral("Aviso qualquer"), 6);
     b.avisos.demorar = false;
+    QVERIFY(Espera([&] { return !s.Avisos().AvisoNaTela(); }, 8000));
     QCOMPARE(s.Sequencia.PontoAtual, 0);
     QVERIFY(estados.contains(E::Pausada));
     QVERIFY(!estados.contains(E::Capturando));

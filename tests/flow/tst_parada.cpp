@@ -472,13 +472,15 @@ void TstParada::teclaFLigaEDesligaNoBanco()
     QCheckBox* caixa = w.Comparacao().fraCorridas->chkCorrida[0];
     caixa->setFocus();
     QTest::keyClick(caixa, Qt::Key_F);
-    QVERIFY(s.Controle.FluxoLigado);
+    // On once the bench took it.
+    QVERIFY(Espera([&] { return s.Controle.FluxoLigado; }, 2000));
     QVERIFY(j.k().optLigaDesliga[0]->isChecked());
     QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) != 0; }, 5000));
+    // Off at once on screen, then in the bench.
     QTest::keyClick(caixa, Qt::Key_F);
     QVERIFY(!s.Controle.FluxoLigado);
     QVERIFY(j.k().optLigaDesliga[1]->isChecked());
-    QCOMPARE(sim.BlocoConfiguracao().at(1), char(0));
+    QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0; }, 2000));
 }
 
 void TstParada::janelaDeEngenhariaMostraLeituraEOffsets()

@@ -59,7 +59,7 @@ public:
     void Atualizar();
     void LerFlash();
     // An action (monitor entry, update, dump) or the closing is running.
-    bool Ocupada() const { return m_ocupada || m_fechando; }
+    bool Ocupada() const { return m_ocupada || m_fechando || m_lendo; }
 
 public slots:
     // Esc and the close box: as "Fechar", but a running programming is stopped only when the
