@@ -1072,9 +1072,16 @@ void TstFlow::testeInterrompidoEhOferecidoDeNovo()
     s.CarregaInicio();
     s.IniciaLeitura(QStringLiteral("nada"));
     QVERIFY(avisos.perguntas.join('|').contains(QStringLiteral("(3 ponto(s))")));
+    // While the question is open the test waits aside: a test begun meanwhile keeps its own.
     QVERIFY(!QFile::exists(cSequenciaTeste::CaminhoRecuperacao()));
-    QStringList guardados = QDir(raiz.path()).entryList({QStringLiteral("Teste_Recuperado*.stf")});
+    QVERIFY(QFile::exists(cSequenciaTeste::CaminhoRecuperacaoOferecida()));
+    QStringList guardados;
+    QVERIFY(Espera([&] {
+        guardados = QDir(raiz.path()).entryList({QStringLiteral("Teste_Recuperado*.stf")});
+        return !guardados.isEmpty();
+    }, 3000));
     QCOMPARE(guardados.size(), 1);
+    QVERIFY(!QFile::exists(cSequenciaTeste::CaminhoRecuperacaoOferecida()));
     auto lido = std::make_unique<cRegistrosTeste>();
     lido->Inicializa();
     lido->ArquivoPendente = raiz.filePath(guardados.first());

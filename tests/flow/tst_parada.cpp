@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +115,28 @@ struct cJanela {
     cPainelControle& k() { return janela->Controles(); }
 };
 
+// Questions stay open until the test answers them, as an operator reading them would keep them.
+class cAvisosComPergunta : public cAvisosRegistrados
+{
+public:
+    void PerguntaSemEsperar(const QString& texto, bool, QObject* contexto, std::function<void(bool)> r) override
+    {
+        perguntas << texto;
+        m_contexto = contexto;
+        m_resposta = std::move(r);
+    }
+    bool Aberta() const { return bool(m_resposta); }
+    void Responde(bool sim)
+    {
+        auto r = std::exchange(m_resposta, {});
+        if (r && m_contexto) r(sim);
+    }
+
+private:
+    QPointer<QObject> m_contexto;
+    std::function<void(bool)> m_resposta;
+};
+
 } // namespace
 
 class TstParada : public QObject
@@ -141,6 +164,8 @@ private slots:
     void teclasNaoAgemEmCaixaDeTextoNemComDialogo();
     void teclaFLigaEDesligaNoBanco();
     void janelaDeEngenhariaMostraLeituraEOffsets();
+    void cadaEstadoTerminaAoParar_data();
+    void cadaEstadoTerminaAoParar();
 };
 
 void TstParada::paradaDuranteAEsperaDoPasso_data()
@@ -544,3 +569,136 @@ int main(int argc, char** argv)
     return QTest::qExec(&teste, argc, argv);
 }
 #include "tst_parada.moc"
+
+void TstParada::cadaEstadoTerminaAoParar_data()
+{
+    // Every state the capture, the sweep and the calibration can be in, against what ends it:
+    // "O", the adapter pulled, the program closed, the question answered "Não".
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("evento");
+    for (const char* estado : {"amostrando", "varredura ligando", "varredura aguardando captura", "calibracao ligando",
+                               "calibrando"})
+        for (const char* evento : {"O", "desplugar", "fechar"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(estado), QLatin1String(evento))))
+                << QString::fromLatin1(estado) << QString::fromLatin1(evento);
+    for (const char* evento : {"Nao", "fechar"}) {
+        QTest::newRow(qPrintable(QStringLiteral("perguntando placa, %1").arg(QLatin1String(evento))))
+            << QStringLiteral("perguntando placa") << QString::fromLatin1(evento);
+        QTest::newRow(qPrintable(QStringLiteral("perguntando gravacao, %1").arg(QLatin1String(evento))))
+            << QStringLiteral("perguntando gravacao") << QString::fromLatin1(evento);
+    }
+}
+
+void TstParada::cadaEstadoTerminaAoParar()
+{
+    using S = cSequenciaTeste;
+    using K = cCalibracao::Estado;
+    QFETCH(QString, estado);
+    QFETCH(QString, evento);
+    cBancoSimulado sim;
+    QVERIFY(sim.Pronto());
+    QVERIFY(sim.Comando(QStringLiteral("placa 100")));
+    cAvisosComPergunta avisos;
+    cSistema s(&avisos);
+    QVERIFY(ConectaAoBanco(s));
+    QVERIFY(Espera([&] { return s.Medicao.DadosValidos() && !s.Medicao.FirmwareDesatualizado; }, 3000));
+    QTemporaryDir pasta;
+    const bool gravacao = estado == QLatin1String("perguntando gravacao");
+    // A folder that is gone when the test ends: its writing asks where to write.
+    PreparaProximo(s, gravacao ? pasta.filePath(QStringLiteral("sumiu")) : pasta.path(),
+                   estado.startsWith(QLatin1String("varredura")) ? QStringLiteral("Dinâmico") : QStringLiteral("Estático"));
+    auto disco = [&](int n) {
+        s.Disco.SteperOrificio(n);
+        Espera([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000);
+        return Espera([&] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 8000);
+    };
+
+    // Brought into the state.
+    if (estado == QLatin1String("amostrando") || gravacao) {
+        cDefinicaoTeste d;
+        d.NumPontos = gravacao ? 1 : 3;
+        d.AreaValvula = 6.786;
+        d.ListaLD = {0.05, 0.1, 0.15};
+        d.ListaLevantesMM = {1.5, 3, 4.5};
+        d.ListaPressoes = {10};
+        s.Sequencia.ArmaTeste(d);
+        QVERIFY(disco(4));
+        s.Timer_StatusCondicoes.start();
+        QVERIFY(Ventilador(s, false));
+        QVERIFY(Espera([&] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000));
+        s.Sequencia.SolicitaCaptura();
+        if (gravacao) {
+            QVERIFY(Espera([&] { return avisos.Aberta(); }, 10000));
+            QCOMPARE(s.Sequencia.EstadoDaCaptura(), S::EstadoCaptura::PerguntandoGravacao);
+            QVERIFY(avisos.perguntas.last().contains(QStringLiteral("Pasta inválida")));
+        } else {
+            QVERIFY(Espera([&] { return s.FlagTeste.AmostrasCaptura >= 2; }, 5000));
+            QCOMPARE(s.Sequencia.EstadoDaCaptura(), S::EstadoCaptura::Amostrando);
+        }
+    } else if (estado.startsWith(QLatin1String("varredura"))) {
+        s.Sequencia.ArmaTeste(Dinamico({8, 10}));
+        QVERIFY(disco(4));
+        // A slow bench keeps the fan-on waiting for its acknowledgement.
+        if (estado.endsWith(QLatin1String("ligando"))) QVERIFY(sim.Comando(QStringLiteral("atraso 400")));
+        QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+        const auto alvo = estado.endsWith(QLatin1String("ligando")) ? S::EstadoVarredura::LigandoVentilador
+                                                                     : S::EstadoVarredura::AguardandoCaptura;
+        QVERIFY(Espera([&] { return s.Sequencia.EstadoDaVarredura() == alvo; }, 3000));
+    } else {
+        cCalibracao& c = s.Calibracao;
+        c.PassosCalibracao = 100000;
+        QVERIFY(disco(3));
+        if (estado == QLatin1String("calibracao ligando")) QVERIFY(sim.Comando(QStringLiteral("atraso 400")));
+        QVERIFY(c.IniciaCalibracao());
+        QCOMPARE(c.EstadoCalibracao(), K::PerguntandoPlaca);
+        if (estado != QLatin1String("perguntando placa")) {
+            avisos.Responde(true);
+            const K alvo = estado == QLatin1String("calibrando") ? K::Calibrando : K::LigandoVentilador;
+            QVERIFY(Espera([&] { return c.EstadoCalibracao() == alvo; }, 3000));
+        }
+    }
+    const double pontosAntes = s.Registros.UltimoPonto[0];
+
+    // The event, and the state is left at once.
+    QElapsedTimer relogio;
+    relogio.start();
+    bool fechado = false;
+    if (evento == QLatin1String("O")) s.Controle.LigaDesligaFluxo(true);
+    else if (evento == QLatin1String("desplugar")) QVERIFY(sim.Comando(QStringLiteral("desplugar")));
+    else if (evento == QLatin1String("fechar")) s.Encerra([&] { fechado = true; });
+    else avisos.Responde(false);
+    // "Não" to where to write the test is followed by whether to try again: "Não" again.
+    if (evento == QLatin1String("Nao") && gravacao) {
+        QVERIFY(Espera([&] { return avisos.Aberta(); }, 2000));
+        QVERIFY(avisos.perguntas.last().startsWith(QStringLiteral("O teste não foi gravado.")));
+        avisos.Responde(false);
+    }
+    auto parado = [&] {
+        return s.Sequencia.EstadoDaCaptura() == S::EstadoCaptura::Livre &&
+               s.Sequencia.EstadoDaVarredura() == S::EstadoVarredura::Parada && s.Calibracao.EstadoCalibracao() == K::Parada &&
+               !s.Calibracao.Calibrando();
+    };
+    // The closing answers nothing: a question left open is simply not acted on.
+    if (evento == QLatin1String("fechar") && (gravacao || estado == QLatin1String("perguntando placa"))) {
+        QVERIFY(Espera([&] { return fechado; }, 3000));
+        avisos.Responde(true);
+        AguardaProcessando(300);
+        QVERIFY(!s.Controle.FluxoLigado);
+        QVERIFY(!s.Enlace.Serial.PortOpen());
+        return;
+    }
+    QVERIFY2(Espera(parado, 3000), qPrintable(QStringLiteral("%1 ms").arg(relogio.elapsed())));
+    QVERIFY(!s.Controle.FluxoLigado);
+    // No point from a capture cut short.
+    if (!gravacao) QCOMPARE(s.Registros.UltimoPonto[0], pontosAntes);
+    if (evento == QLatin1String("fechar")) {
+        QVERIFY(Espera([&] { return fechado; }, 5000));
+        QVERIFY(!s.Enlace.Serial.PortOpen());
+    }
+    // A fan-on still waiting for its acknowledgement does not come back later.
+    AguardaProcessando(1000);
+    QVERIFY(!s.Controle.FluxoLigado);
+    QVERIFY(parado());
+    if (evento != QLatin1String("desplugar"))
+        QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0; }, 3000));
+}
