@@ -293,6 +293,12 @@ void cSistema::SequenciaPosConexao()
     }
     // One run at a time: a second start (the bench lost and found meanwhile) waits for its end.
     if (m_posConexaoEmCurso) return;
+    // The disc of the bench just identified is homed first, as the bench expects it.
+    if (Disco.ConfigurandoDisco()) {
+        connect(&Disco, &cDiscoOrificios::configuracaoConcluida, this, &cSistema::SequenciaPosConexao,
+                Qt::SingleShotConnection);
+        return;
+    }
     m_posConexaoEmCurso = true;
     // Everything is queued in the order the bench takes it; the replies move it on.
     Enlace.ECU_Ler_CodigoESerial([this](bool ok) {

@@ -47,16 +47,19 @@ void cDiscoOrificios::ConfiguraDiscoOrificios()
     // Homing turns the disc against its stop through the orifices: never with air through it.
     // A bench back with its fan running (a short loss, a replug) keeps its disc where it is; a
     // bench that cannot tell is not moved either.
+    m_configurando = true;
     m_enlace.LeBlocoAgora([this](bool lido) {
         if (!lido || m_medicao.ArPassandoNoBloco()) {
             RegistraEvento(QStringLiteral("Disco de Orifícios mantido no orifício %1: ar passando no banco").arg(OrificioAtual));
             OrificioAtual = qBound(1, OrificioAtual, NumOrificios);
             EscolheConstanteFluxo();
             AtualizaEscalaFluxo();
-            return;
+        } else {
+            SteperOrificio(1);
+            RegistraEvento(QStringLiteral("Disco de Orifícios para Ponto Zero"));
         }
-        SteperOrificio(1);
-        RegistraEvento(QStringLiteral("Disco de Orifícios para Ponto Zero"));
+        m_configurando = false;
+        emit configuracaoConcluida();
     });
 }
 

@@ -44,8 +44,9 @@ public:
     // Flow constant for the selected orifice and the next test's port type.
     void EscolheConstanteFluxo();
     // Orifice list of the identified bench, then the disc homes to orifice 1 unless the bench
-    // has air flowing (one block is read to know).
+    // has air flowing (one block is read to know); configuracaoConcluida once it is decided.
     void ConfiguraDiscoOrificios();
+    bool ConfigurandoDisco() const { return m_configurando; }
     // The disc as at start-up, before a bench is known.
     void Reinicia();
     void VerificaOverflow();
@@ -58,6 +59,8 @@ signals:
     void orificioSelecionado(int n);
     // The flow dial's scale changed (orifice or unit).
     void escalaFluxoMudou();
+    // The disc of a bench just identified is homed (or kept where it is).
+    void configuracaoConcluida();
 
 private:
     void ReiniciaAposOverflow();
@@ -73,5 +76,6 @@ private:
     int m_comandosNaParada = 0;
     int m_esperasDisco = 0;
     bool m_julgaAposReinicio = false;
+    bool m_configurando = false;
     quint64 m_blocoReinicio = 0;
 };

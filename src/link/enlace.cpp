@@ -176,7 +176,6 @@ void cEnlace::EnviaTentativa()
         return;
     }
     m_ultimoComandoCompleto.clear();
-    if (m_tentativa == 0 && c.aoEnviar) std::exchange(m_emCurso->aoEnviar, {})();
     if (!IniciaTransacao(c.nome, c.tamanho, c.intervaloMs, c.bytes, c.exigeConexao)) {
         Conclui(ResultadoComando::BancoPerdido);
         return;

@@ -38,8 +38,6 @@ struct cComandoEnlace {
     bool exigeConexao = true;
     // A try not completed in this time has failed, whatever the link timer says.
     int limiteMs = 1000;
-    // Called as its first try goes out.
-    std::function<void()> aoEnviar;
     std::function<void(ResultadoComando)> aoConcluir;
 };
 

@@ -172,7 +172,6 @@ void cVariaveis::GravaBlocoBanco(int endereco, int tamanho, cEnvioVariavel envio
 struct cVariaveis::cLeituraTabela {
     int faltam = 0;
     bool ok = true;
-    bool iniciada = false;
     std::vector<std::function<void(bool)>> aoConcluir;
 };
 
@@ -182,16 +181,9 @@ void cVariaveis::LeTabelaBanco(std::function<void(bool)> aoConcluir)
         if (aoConcluir) aoConcluir(false);
         return;
     }
-    // A read still waiting in the queue brings what this one would: the live block is not held
-    // up by a pile of them (the "+" button repeats).
-    if (m_leituraAberta && !m_leituraAberta->iniciada) {
-        m_leituraAberta->aoConcluir.push_back(std::move(aoConcluir));
-        return;
-    }
     // Every part is queued now, so a whole read goes out in one run.
     auto leitura = std::make_shared<cLeituraTabela>();
     leitura->aoConcluir.push_back(std::move(aoConcluir));
-    m_leituraAberta = leitura;
     const int total = Descritores.TamanhoInpRam;
     std::fill(m_enlace.BufferLeitura.begin(), m_enlace.BufferLeitura.end(), -100);
     for (int offset = 0; offset < total; offset += 64) {
@@ -208,11 +200,6 @@ void cVariaveis::LeTabelaBanco(std::function<void(bool)> aoConcluir)
         c.tamanho = quantos;
         c.intervaloMs = 200;
         c.tentativas = 3;
-        if (offset == 0)
-            c.aoEnviar = [this, leitura] {
-                leitura->iniciada = true;
-                if (m_leituraAberta == leitura) m_leituraAberta.reset();
-            };
         c.aoConcluir = [this, offset, quantos, leitura](ResultadoComando r) {
             if (r == ResultadoComando::Concluido) {
                 // Only the bytes that arrived replace the copy; the rest keeps its previous value,
@@ -228,14 +215,12 @@ void cVariaveis::LeTabelaBanco(std::function<void(bool)> aoConcluir)
                 leitura->ok = false;
             }
             if (--leitura->faltam > 0) return;
-            if (m_leituraAberta == leitura) m_leituraAberta.reset();
             for (auto& f : leitura->aoConcluir)
                 if (f) f(leitura->ok);
         };
         m_enlace.EnviaComando(std::move(c));
     }
     if (leitura->faltam == 0) {
-        m_leituraAberta.reset();
         for (auto& f : leitura->aoConcluir)
             if (f) f(true);
     }

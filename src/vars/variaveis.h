@@ -51,8 +51,6 @@ private:
     struct cLeituraTabela;
     cEnlace& m_enlace;
     cAvisos& m_avisos;
-    // A whole-block read queued and not yet begun: later requests join it.
-    std::shared_ptr<cLeituraTabela> m_leituraAberta;
     // Byte ranges whose writes are queued: a read that ends meanwhile leaves them as written.
     std::vector<std::pair<int, int>> m_escritasPendentes;
 };

@@ -924,6 +924,8 @@ void TstFlow::testeEstaticoCompleto()
     QVERIFY(b.avisos.avisos.contains(QStringLiteral("  Teste Salvo  !!!!!  ")));
     QVERIFY(!QFile::exists(cSequenciaTeste::CaminhoRecuperacao()));
     QCOMPARE(s.Disco.OrificioAtual, 1);
+    // The bench has the fan off and the disc going home.
+    QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0 && s.Enlace.LinhaLivre(); }, 3000));
     // The file reads back with the points as captured.
     auto lido = std::make_unique<C>();
     lido->Inicializa();
@@ -1000,6 +1002,7 @@ void TstFlow::testeDinamicoRetomaNoPontoSeguinte()
     QVERIFY(vigia.isActive());
     QCOMPARE(pressaoNaCaptura, QStringLiteral("12"));
     QVERIFY(!s.FlagTeste.TesteEmAndamento);
+    QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0 && s.Enlace.LinhaLivre(); }, 3000));
     QVERIFY(QFile::exists(pasta.filePath(QStringLiteral("Cabecote_001.stf"))));
     QCOMPARE(s.Registros.PontosTeste[0][29][2], 8.0);
     QVERIFY(qAbs(s.Registros.PontosTeste[0][27][2] - 12) < 0.5);
