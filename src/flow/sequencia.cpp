@@ -389,26 +389,34 @@ void cSequenciaTeste::PassoVarredura()
             m_estadoVarredura = EstadoVarredura::AguardandoIntervalo;
             m_timerVarredura.start(int(qMax<qint64>(0, resta)));
         };
-        if (m_controle.FluxoLigado) {
-            aguarda();
-            return;
-        }
         // "I" is obeyed now, at the set-point in force; the next pressure follows in time.
-        const bool pode = m_pedidoDoOperador && m_controle.ComandosVentilador == m_comandosNoInicio;
-        m_pedidoDoOperador = false;
-        if (!pode) {
-            TerminaVarredura();
-            return;
-        }
-        m_estadoVarredura = EstadoVarredura::LigandoVentilador;
-        m_controle.LigaDesligaFluxo(false, [this, aguarda](bool ok) {
-            if (m_estadoVarredura != EstadoVarredura::LigandoVentilador) return;
-            if (!ok || !m_flag.TesteEmAndamento) TerminaVarredura();
-            else aguarda();
-        });
+        LigaESegue(aguarda);
         return;
     }
     AplicaPressaoVarredura();
+}
+
+void cSequenciaTeste::LigaESegue(const std::function<void()>& seguir)
+{
+    if (m_controle.FluxoLigado) {
+        m_pedidoDoOperador = false;
+        seguir();
+        return;
+    }
+    // Only the "I" that started the sweep may switch the fan on, and only before any other fan
+    // command came.
+    const bool pode = m_pedidoDoOperador && m_controle.ComandosVentilador == m_comandosNoInicio;
+    m_pedidoDoOperador = false;
+    if (!pode) {
+        TerminaVarredura();
+        return;
+    }
+    m_estadoVarredura = EstadoVarredura::LigandoVentilador;
+    m_controle.LigaDesligaFluxo(false, [this, seguir](bool ok) {
+        if (m_estadoVarredura != EstadoVarredura::LigandoVentilador) return;
+        if (!ok || !m_flag.TesteEmAndamento) TerminaVarredura();
+        else seguir();
+    });
 }
 
 void cSequenciaTeste::AplicaPressaoVarredura()
@@ -419,23 +427,7 @@ void cSequenciaTeste::AplicaPressaoVarredura()
     m_controle.TextoSetPoint = TextoPressao(ListaPressoes[size_t(j)]);
     // The set-point is sent twice when the bench did not acknowledge the first.
     m_controle.AplicaSetPoint(2);
-    if (m_controle.FluxoLigado) {
-        m_pedidoDoOperador = false;
-        AguardaCapturaVarredura();
-        return;
-    }
-    const bool pode = m_pedidoDoOperador && m_controle.ComandosVentilador == m_comandosNoInicio;
-    m_pedidoDoOperador = false;
-    if (!pode) {
-        TerminaVarredura();
-        return;
-    }
-    m_estadoVarredura = EstadoVarredura::LigandoVentilador;
-    m_controle.LigaDesligaFluxo(false, [this](bool ok) {
-        if (m_estadoVarredura != EstadoVarredura::LigandoVentilador) return;
-        if (!ok || !m_flag.TesteEmAndamento) TerminaVarredura();
-        else AguardaCapturaVarredura();
-    });
+    LigaESegue([this] { AguardaCapturaVarredura(); });
 }
 
 void cSequenciaTeste::AguardaCapturaVarredura()

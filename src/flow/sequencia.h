@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <vector>
 
 struct EntradasArquivoTeste;
@@ -114,6 +115,8 @@ private:
     void PassoVarredura();
     void AplicaPressaoVarredura();
     void AguardaCapturaVarredura();
+    // The fan on (when it is not) by the operator's "I", then seguir; else the sweep ends.
+    void LigaESegue(const std::function<void()>& seguir);
     void TerminaVarredura();
     // The fan went off, the test was given up or the bench was lost: the sweep stops.
     bool SequenciaParada() const;
