@@ -300,8 +300,18 @@ Emulador::Resposta Emulador::executarNormal(const QByteArray &cmd, Relogio::time
         return {"r", dados, true};
     }
     case 'W': {
+        if (perdeEscrita_ > 0) {
+            // Lost on the line: never applied, never echoed.
+            --perdeEscrita_;
+            return {"W-perdido", {}};
+        }
         const int inicio = palavra(cmd, 1);
         const QByteArray dados = cmd.mid(5);
+        if (ignoraEscrita_ > 0) {
+            // Acknowledged, yet the controller did not act on it.
+            --ignoraEscrita_;
+            return {"W-ignorado", dados, true};
+        }
         modelo_.avancar(segundos(t), ajustes_); // old settings hold until now
         for (int i = 0; i < dados.size() && inicio + i < Ajuste::Tamanho; ++i)
             ajustes_[inicio + i] = dados[i];
@@ -332,6 +342,11 @@ void Emulador::responder(QByteArray bytes, Relogio::time_point t)
     ++respostas_;
     if (op_.descartar > 0 && respostas_ % op_.descartar == 0)
         return;
+    if (op_.lixoCada > 0 && respostas_ % op_.lixoCada == 0) {
+        std::uniform_int_distribution<int> valor(0, 255);
+        for (char &b : bytes)
+            b = char(valor(geradorLixo_));
+    }
     if (curto_ > 0) {
         --curto_;
         bytes.chop(1);
@@ -482,8 +497,24 @@ QStringList Emulador::controlar(const QString &linha)
         reiniciando_ = false;
         pendente_.clear();
     } else if (c == QLatin1String("chave")) {
-        // The operator turns the key off and on: the controller starts again.
-        reiniciar(Relogio::now() + JanelaPartida);
+        // The operator turns the key off and on (for n ms, or the whole power-on window): the
+        // controller starts again with its settings as at power-on, so the fan stops.
+        n = std::chrono::duration_cast<std::chrono::milliseconds>(JanelaPartida).count();
+        if (p.size() > 2 || (p.size() == 2 && !lerInteiro(p[1], 1, 600000, &n)))
+            return errado();
+        const auto agora = Relogio::now();
+        modelo_.avancar(segundos(agora), ajustes_);
+        ajustes_ = ajustesIniciais();
+        reiniciar(agora + std::chrono::milliseconds(n));
+    } else if (c == QLatin1String("lixocada")) {
+        if (!umInteiro(0, INT_MAX))
+            return errado();
+        op_.lixoCada = int(n);
+        respostas_ = 0;
+    } else if (c == QLatin1String("perdeescrita") || c == QLatin1String("ignoraescrita")) {
+        if (!umInteiro(0, INT_MAX))
+            return errado();
+        (c == QLatin1String("perdeescrita") ? perdeEscrita_ : ignoraEscrita_) = int(n);
     } else if (c == QLatin1String("travado")) {
         if (!umInteiro(0, 1))
             return errado();

@@ -33,6 +33,7 @@ public:
         int descartar = 0;
         int atrasoMs = 0;
         int dividir = 1;
+        int lixoCada = 0; // every n-th reply goes out as random bytes of its length
         uint32_t semente = 1;
     };
 
@@ -102,5 +103,7 @@ private:
     bool travado_ = false; // the application hears nothing at all
     long respostas_ = 0;
     int sobra_ = 0, curto_ = 0;
+    int perdeEscrita_ = 0;   // settings writes still to be lost on the way in
+    int ignoraEscrita_ = 0;  // settings writes still to be echoed but not applied
     int intervaloPecasMs_ = 10;
 };

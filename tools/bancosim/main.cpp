@@ -98,11 +98,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption descartar(QStringLiteral("descartar"), QStringLiteral("Descarta cada N-esima resposta."), QStringLiteral("N"));
     const QCommandLineOption atraso(QStringLiteral("atraso"), QStringLiteral("Atraso antes de cada resposta, ms."), QStringLiteral("MS"));
     const QCommandLineOption dividir(QStringLiteral("dividir"), QStringLiteral("Envia cada resposta em K pedacos."), QStringLiteral("K"));
+    const QCommandLineOption lixoCada(QStringLiteral("lixo-cada"), QStringLiteral("Troca cada N-esima resposta por bytes aleatorios."), QStringLiteral("N"));
     const QCommandLineOption semente(QStringLiteral("semente"), QStringLiteral("Semente do modelo fisico."), QStringLiteral("N"));
     const QCommandLineOption revhard(QStringLiteral("revhard"), QStringLiteral("Revisao do hardware, 2 caracteres (03)."), QStringLiteral("R"));
     const QCommandLineOption fabricante(QStringLiteral("fabricante"), QStringLiteral("Palavras de armacao do monitor tiradas deste Fabricante.ini."), QStringLiteral("FILE"));
     parser.addOptions({pasta, porta, codigo, serie, monitor, semRitmo, transcricao, controle,
-                       descartar, atraso, dividir, semente, revhard, fabricante});
+                       descartar, atraso, dividir, lixoCada, semente, revhard, fabricante});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -135,6 +136,7 @@ int main(int argc, char *argv[])
     op.descartar = int(inteiro(parser, descartar, 0, 0, 1000000));
     op.atrasoMs = int(inteiro(parser, atraso, 0, 0, 600000));
     op.dividir = int(inteiro(parser, dividir, 1, 1, 100000));
+    op.lixoCada = int(inteiro(parser, lixoCada, 0, 0, 1000000));
     op.semente = uint32_t(inteiro(parser, semente, 1, 0, 4294967295L));
 
     // SIGINT/SIGTERM end the event loop so the link is removed on the way out.
