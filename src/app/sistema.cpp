@@ -44,7 +44,8 @@ cSistema::cSistema(cAvisos* avisos, QObject* pai)
       Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos),
       Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos),
       GuiaEstado(FlagTeste, Sequencia, Controle, Medicao, Enlace, Conexao, Registros, Config),
-      CapturaAutomatica(Enlace, Medicao, Controle, Disco, FlagTeste, Registros, Sequencia, m_avisos, Config)
+      CapturaAutomatica(Enlace, Medicao, Controle, Disco, FlagTeste, Registros, Sequencia, m_avisos, Config),
+      VigiaReinicio(Medicao, Controle)
 {
     m_relogio.start();
     TimerUpdate.setInterval(60);
@@ -85,6 +86,8 @@ void cSistema::LigaComponentes()
     // offsets are written at once.
     connect(this, &cSistema::iniciandoBanco, &Calibracao, &cCalibracao::PerguntaFatoresSalvos);
     connect(&Calibracao, &cCalibracao::configuracaoMudou, this, &cSistema::GravaConfiguracao);
+    // A calibration pauses the test in progress: the plate's flow is never a test point.
+    connect(&Calibracao, &cCalibracao::calibracaoIniciada, &Sequencia, &cSequenciaTeste::PausaParaCalibracao);
     // The status timer arms the next capture; a capture restarts it.
     connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));
@@ -128,6 +131,18 @@ void cSistema::LigaComponentes()
     connect(&Controle, &cControlePressao::fluxoLigadoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
     connect(&Conexao, &cConexao::statusConexaoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
     connect(&Sequencia, &cSequenciaTeste::fimTeste, &GuiaEstado, &cGuiaEstado::TesteTerminado);
+    // A restart under a running fan shows in the blocks while the link stays up.
+    connect(this, &cSistema::medicoesAtualizadas, &VigiaReinicio, &cVigiaReinicio::BlocoNovo);
+    connect(&Conexao, &cConexao::bancoIdentificado, &VigiaReinicio, &cVigiaReinicio::Esquece);
+    connect(&VigiaReinicio, &cVigiaReinicio::bancoReiniciou, this, &cSistema::TrataReinicioBanco);
+}
+
+void cSistema::TrataReinicioBanco()
+{
+    RegistraEvento(QStringLiteral("Banco reiniciado: o ventilador parou sem comando"));
+    Controle.BancoReiniciado();
+    FlagTeste.DefineFlagTeste(QStringLiteral("Banco reiniciado"), CorFundoAguardandoBanco);
+    SequenciaPosConexao();
 }
 
 void cSistema::PreparaInicio(const QString& pastaPrograma)

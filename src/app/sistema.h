@@ -6,6 +6,7 @@
 #include "base/avisos.h"
 #include "flow/calibracao.h"
 #include "flow/capturaautomatica.h"
+#include "flow/reinicio.h"
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/flagteste.h"
@@ -63,6 +64,8 @@ public:
     // The state line's guidance beside the state word.
     cGuiaEstado GuiaEstado;
     cCapturaAutomatica CapturaAutomatica;
+    // A controller that restarted under a running fan.
+    cVigiaReinicio VigiaReinicio;
 
     // ---- Main timers -----------------------------------------------------------------------
     QTimer TimerUpdate;
@@ -89,6 +92,9 @@ public:
     void GravaConfiguracaoPadrao();
     // The post-connection sequence run when the status turns "Conectado".
     void SequenciaPosConexao();
+    // The controller restarted with the link up: its fan is shown off, the test pauses and what
+    // it was told is written again.
+    void TrataReinicioBanco();
     // It started and has not run whole yet (its commands are queued or will be again).
     bool PosConexaoPendente() const { return m_posConexaoPendente; }
     // Writes the main settings file, the next test's data included.

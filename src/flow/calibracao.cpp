@@ -57,6 +57,7 @@ void cCalibracao::ComecaCalibracao()
     m_flag.ContadorCalibracao = 1;
     m_estado = Estado::LigandoVentilador;
     RegistraEvento(QStringLiteral("Calibracao iniciada no orificio %1").arg(orificio));
+    emit calibracaoIniciada();
     // The plate is rated at 10 PolH2O; the set-point box shows it in the user's unit, which the
     // stability check compares against.
     const double alvo = ConvertePressao(PressaoPlaca);

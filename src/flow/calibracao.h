@@ -56,6 +56,8 @@ signals:
     void fatorMudou(double fator);
     // Factors or offsets changed: the settings file should be written.
     void configuracaoMudou();
+    // The plate is on and the calibration takes the fan: no test point meanwhile.
+    void calibracaoIniciada();
 
 private:
     void TerminaCalibracao();

@@ -63,6 +63,10 @@ int cCapturaAutomatica::SegundosRestantes() const
     return resta <= 0 ? 0 : int((resta + 999) / 1000);
 }
 
+bool cCapturaAutomatica::BancoPerdido() const { return m_enlace.BancoDesconectado() || m_enlace.RecuperandoUSB(); }
+
+bool cCapturaAutomatica::AdaptadorRemovido() const { return m_enlace.RecuperandoUSB(); }
+
 cCapturaAutomatica::Estado cCapturaAutomatica::Calcula()
 {
     using C = cRegistrosTeste;
@@ -78,12 +82,15 @@ cCapturaAutomatica::Estado cCapturaAutomatica::Calcula()
     if (m_sequencia.Capturando()) return Estado::Capturando;
     // A capture of its own that ended without a point (interrupted) is over.
     m_capturaPropria = false;
+    // A lost bench may still run its fan: the fan on screen says nothing then.
+    if (BancoPerdido()) return Estado::SemDados;
     if (!m_controle.FluxoLigado) return Estado::SemVentilador;
-    if (m_enlace.BancoDesconectado() || m_enlace.RecuperandoUSB() || !m_medicao.DadosValidos() ||
+    if (!m_medicao.DadosValidos() ||
         m_desdeBloco.elapsed() > LimiteBlocoMs)
         return Estado::SemDados;
     if (m_disco.DesligadoPorOverflow || m_medicao.Medicoes.PassosPendentes > 0) return Estado::Pausada;
     if (m_avisos.AvisoAberto() || (JanelaAberta && JanelaAberta())) return Estado::Pausada;
+    if (m_flag.ContadorCalibracao != 0) return Estado::Pausada;
 
     const int proximo = m_sequencia.PontoAtual + 1;
     const bool dinamico = m_sequencia.PontoDinamico != 0 ||

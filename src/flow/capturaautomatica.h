@@ -41,6 +41,10 @@ public:
         Capturando,          // a capture is running
     };
 
+    // The bench does not answer or the adapter is gone (its fan may still be running).
+    bool BancoPerdido() const;
+    bool AdaptadorRemovido() const;
+
     cCapturaAutomatica(const cEnlace& enlace, const cMedicao& medicao, const cControlePressao& controle,
                        const cDiscoOrificios& disco, const cFlagTeste& flag, const cRegistrosTeste& registros,
                        cSequenciaTeste& sequencia, const cAvisosEncaminhados& avisos, cConfig& config,

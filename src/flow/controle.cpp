@@ -11,6 +11,7 @@
 #include "settings/unidades.h"
 #include "vars/variaveis.h"
 
+#include <QTimer>
 #include <cmath>
 
 cControlePressao::cControlePressao(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cMedicao& medicao,
@@ -65,6 +66,14 @@ void cControlePressao::BancoPerdido()
     AtualizaTxtSetPoint();
 }
 
+void cControlePressao::BancoReiniciado()
+{
+    ++ComandosVentilador;
+    if (!FluxoLigado) return;
+    FluxoLigado = false;
+    emit fluxoLigadoMudou();
+}
+
 void cControlePressao::LigaDesligaFluxo(bool desligar, std::function<void(bool)> aoConcluir)
 {
     const int comando = ++ComandosVentilador;
@@ -75,13 +84,11 @@ void cControlePressao::LigaDesligaFluxo(bool desligar, std::function<void(bool)>
     envio.pausaMs = 20;
     if (desligar) {
         // The operator's stop is shown at once; the bench is told as soon as the line is free.
-        envio.aoConcluir = [this, conectado, aoConcluir](bool ok) {
-            if (!ok && conectado) m_avisos.MostraAviso(FalhaComandoBanco, 3);
-            if (aoConcluir) aoConcluir(ok || !conectado);
-        };
-        m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1, std::move(envio));
         FluxoLigado = false;
         m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+        EnviaDesligamento(comando, conectado, [conectado, aoConcluir](bool ok) {
+            if (aoConcluir) aoConcluir(ok || !conectado);
+        });
         emit fluxoLigadoMudou();
         return;
     }
@@ -110,6 +117,46 @@ void cControlePressao::LigaDesligaFluxo(bool desligar, std::function<void(bool)>
         if (aoConcluir) aoConcluir(ok);
     };
     m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), ModoControle + 1, 0, 1, std::move(envio));
+}
+
+bool cControlePressao::DesligamentoVigente(int comando) const
+{
+    // Another fan command, a lost bench (the reconnection sends the fan state again) or a closed
+    // port ends the retries.
+    return ComandosVentilador == comando && !FluxoLigado && !m_enlace.BancoDesconectado() && m_enlace.Serial.PortOpen();
+}
+
+void cControlePressao::EnviaDesligamento(int comando, bool avisar, std::function<void(bool)> aoConcluir)
+{
+    // Three sends 20 ms apart at most, each awaiting the bench's acknowledgement.
+    cEnvioVariavel envio;
+    envio.tentativas = 3;
+    envio.pausaMs = 20;
+    envio.aoConcluir = [this, comando, avisar, aoConcluir](bool ok) {
+        if (aoConcluir) aoConcluir(ok);
+        auto novamente = [this, comando](bool avisarDeNovo) {
+            QTimer::singleShot(NovaTentativaDesligamentoMs, this, [this, comando, avisarDeNovo] {
+                if (!DesligamentoVigente(comando)) return;
+                RegistraEvento(QStringLiteral("Desligamento do ventilador enviado de novo"));
+                EnviaDesligamento(comando, avisarDeNovo, {});
+            });
+        };
+        if (!ok) {
+            if (avisar) m_avisos.MostraAviso(FalhaComandoBanco, 3);
+            novamente(false);
+            return;
+        }
+        // A bench that reports its fan must show it stopped soon after; else it is told again.
+        if (!m_medicao.BitVentiladorConhecido()) return;
+        QTimer::singleShot(ConfirmacaoDesligamentoMs, this, [this, comando, avisar, novamente] {
+            if (!DesligamentoVigente(comando) || !m_medicao.DadosValidos() || m_medicao.VentiladorParadoNoBloco()) return;
+            RegistraEvento(QStringLiteral("Banco confirmou o desligamento mas o ventilador continua ligado"));
+            if (avisar)
+                m_avisos.MostraAviso(QStringLiteral("O banco não desligou o ventilador.\nO comando está sendo enviado de novo."), 3);
+            novamente(false);
+        });
+    };
+    m_variaveis.EscreveVariavel(QStringLiteral("MododeOperacao"), 0, 0, 1, std::move(envio));
 }
 
 void cControlePressao::AplicaSetPoint(int tentativas)

@@ -68,6 +68,13 @@ public:
     void AvaliaEstabilidade();
     // The bench was lost: the set-point selector returns to its first entry (fan off).
     void BancoPerdido();
+    // The controller restarted: its fan stopped, and an "I" still waiting is void.
+    void BancoReiniciado();
+
+    // How long a fan-off acknowledged by a bench that reports its fan may still show it running,
+    // and the pause before an unconfirmed fan-off is sent again.
+    static constexpr int ConfirmacaoDesligamentoMs = 1500;
+    static constexpr int NovaTentativaDesligamentoMs = 500;
 
 signals:
     // The set-point box, the power cursor or the pressure target must be shown again.
@@ -78,6 +85,11 @@ signals:
     void pidMudou();
 
 private:
+    // The fan-off of command `comando`, sent until the bench acknowledges it and its blocks show
+    // the fan stopped; the operator hears of the first failure, the caller of the first outcome.
+    void EnviaDesligamento(int comando, bool avisar, std::function<void(bool)> aoConcluir);
+    bool DesligamentoVigente(int comando) const;
+
     cEnlace& m_enlace;
     cVariaveis& m_variaveis;
     cConfig& m_config;

@@ -120,7 +120,10 @@ void cDiscoOrificios::SteperOrificio(int n)
 
 void cDiscoOrificios::VerificaOverflow()
 {
-    if (!m_controle.FluxoLigado) return;
+    if (!m_controle.FluxoLigado) {
+        m_blocosAcima = 0;
+        return;
+    }
     // After an automatic restart the flow is judged only on blocks decoded since, once the
     // pressure had the stability window's time to settle.
     if (m_julgaAposReinicio) {
@@ -130,7 +133,14 @@ void cDiscoOrificios::VerificaOverflow()
     const cMedicoes& m = m_medicao.Medicoes;
     const double q = ConverteFluxo(m.FluxoOrificio) * m_config.FatorOrificio[size_t(qBound(1, OrificioAtual, 6))];
     const double maximo = MaximoGaugeFluxo;
-    if (q <= maximo + 6 + MargemOverflow * maximo) return;
+    if (q <= maximo + 6 + MargemOverflow * maximo) {
+        m_blocosAcima = 0;
+        return;
+    }
+    // Only an overflow seen in consecutive fresh blocks (a few ticks, well within a second):
+    // one odd block never stops the fan or turns the disc.
+    if (++m_blocosAcima < BlocosOverflow) return;
+    m_blocosAcima = 0;
 
     m_controle.LigaDesligaFluxo(true);
     RegistraEvento(QStringLiteral("Mandou desligar motor em overFlow"));

@@ -53,6 +53,8 @@ public:
 
     // Blocks the pressure gets to settle after an automatic restart (the stability window).
     static constexpr int BlocosAssentamento = 20;
+    // Fresh blocks in a row over the orifice's capacity before the protection acts.
+    static constexpr int BlocosOverflow = 3;
 
 signals:
     void discoOrificiosMudou();
@@ -76,6 +78,7 @@ private:
     int m_comandosNaParada = 0;
     int m_esperasDisco = 0;
     bool m_julgaAposReinicio = false;
+    int m_blocosAcima = 0;
     bool m_configurando = false;
     quint64 m_blocoReinicio = 0;
 };

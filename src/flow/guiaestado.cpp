@@ -64,7 +64,15 @@ QString cGuiaEstado::Calcula()
 
     if (Eh(palavra, "Aguardando Banco")) return GuiaAguardandoBanco();
     if (Eh(palavra, "Iniciando")) return QStringLiteral("Banco conectado, as leituras estão se estabilizando");
-    if (Eh(palavra, "Calibrando")) return QStringLiteral("Aguarde o fim da calibração");
+    if (Eh(palavra, "Banco reiniciado") && !m_controle.FluxoLigado) {
+        if (m_flag.TesteEmAndamento)
+            return QStringLiteral("o ventilador parou: pressione \"I\" para continuar no ") +
+                   TextoPonto(m_sequencia.PontoAtual + 1);
+        return QStringLiteral("o ventilador parou: pressione \"I\" para ligá-lo de novo");
+    }
+    if (Eh(palavra, "Calibrando"))
+        return m_flag.TesteEmAndamento ? QStringLiteral("Aguarde o fim da calibração; o teste continua depois com \"I\"")
+                                       : QStringLiteral("Aguarde o fim da calibração");
     if (Eh(palavra, "Adquirindo!!!")) {
         const int ponto = m_sequencia.PontoAtual + 1;
         if (m_controle.Estabilizacao < 10)

@@ -16,6 +16,8 @@ void cMedicao::Reinicia()
 {
     Medicoes.Alarmes = 0xFF;
     Medicoes.SerieBanco = QStringLiteral("000000000000001");
+    FirmwareDesatualizado = false;
+    m_nivelAnterior = -1;
     // The controller settings file's values are in use until the bench reports its own.
     Medicoes.Momento = m_config.Momento;
     Medicoes.Circunferencia = m_config.Circunferencia;
@@ -66,6 +68,7 @@ void cMedicao::DecodificaBloco(int orificioAtual, double constanteFluxo)
     m.ContagemSwirl = m.FiltroSwirl.Aplica(par(2), 20);
     m.Ressaltos = b[6];
     m.Status = b[7];
+    if (m.Status & 1) m_bitVentilador = true;
     m.Momento = par(8) / 1000.0;
     m.PotenciaMotor = par(10) / 10.0;
     m.PressaoFluxoBruta = ContagemParaPolH2O(m.FiltroFluxo.Aplica(par(12), 20));
@@ -82,7 +85,9 @@ void cMedicao::DecodificaBloco(int orificioAtual, double constanteFluxo)
     m.Crc33 = b[33];
     m.Crc34 = b[34];
     m.NivelFirmware = b[35];
-    FirmwareDesatualizado = m.NivelFirmware < 54;
+    // The level of two blocks in a row decides, never a single odd one.
+    if (m.NivelFirmware == m_nivelAnterior) FirmwareDesatualizado = m.NivelFirmware < 54;
+    m_nivelAnterior = m.NivelFirmware;
     QString serie;
     for (int i = 36; i <= 50; ++i) serie += QChar(b[size_t(i)] >= 32 ? b[size_t(i)] : '0');
     m.SerieBanco = serie;

@@ -64,6 +64,10 @@ public:
     // Air moves through the bench by the last block received (fan power or either pressure
     // above what a stopped fan leaves), judged on the block's own values, not the filtered ones.
     bool ArPassandoNoBloco() const;
+    // A bench that reports its fan in status bit 0 (seen set once): whether the last block says
+    // it runs. Benches that never set it are judged by their air alone.
+    bool BitVentiladorConhecido() const { return m_bitVentilador; }
+    bool VentiladorParadoNoBloco() const { return m_bitVentilador && (Medicoes.Status & 1) == 0; }
     // Start-up state: no block yet, every alarm set.
     void Reinicia();
     // False while the values on screen are not live (no bench, lost link, adapter gone).
@@ -82,4 +86,6 @@ private:
     bool m_validos = false;
     quint64 m_blocoDecodificado = 0;
     int m_ticksSemBloco = 0;
+    bool m_bitVentilador = false;
+    int m_nivelAnterior = -1;
 };

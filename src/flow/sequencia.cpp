@@ -133,6 +133,8 @@ void cSequenciaTeste::SolicitaCaptura()
     if (Capturando()) return;
     if (m_controle.Estabilizacao < 10 || !CapturaLiberada) return;
     if (!m_flag.TesteEmAndamento || !m_controle.FluxoLigado) return;
+    // The plate of a calibration is on the bench, not the head.
+    if (m_flag.ContadorCalibracao != 0) return;
     // A point is never taken from values that are not live (a lost bench, an unplugged adapter).
     if (m_enlace.BancoDesconectado() || !m_medicao.DadosValidos()) return;
     CapturaLiberada = false;
@@ -168,7 +170,10 @@ void cSequenciaTeste::PassoAmostragem()
     if (m_estadoCaptura != EstadoCaptura::Amostrando) return;
     // A fan switched off, a bench lost, frozen data or a test given up ends the capture
     // instead of waiting for ever.
-    if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado() || !m_medicao.DadosValidos() || !m_flag.TesteEmAndamento) {
+    // A calibration or a bench whose own block says its fan stopped ends it too: every sample of
+    // a point is taken with the fan running.
+    if (!m_controle.FluxoLigado || m_enlace.BancoDesconectado() || !m_medicao.DadosValidos() || !m_flag.TesteEmAndamento ||
+        m_flag.ContadorCalibracao != 0 || m_medicao.VentiladorParadoNoBloco()) {
         InterrompeCaptura();
         return;
     }
@@ -361,7 +366,8 @@ bool cSequenciaTeste::IniciaSequenciaDinamica()
 
 bool cSequenciaTeste::SequenciaParada() const
 {
-    return !m_controle.FluxoLigado || !m_flag.TesteEmAndamento || m_enlace.BancoDesconectado();
+    return !m_controle.FluxoLigado || !m_flag.TesteEmAndamento || m_enlace.BancoDesconectado() ||
+           m_flag.ContadorCalibracao != 0;
 }
 
 void cSequenciaTeste::PassoVarredura()
@@ -463,8 +469,9 @@ void cSequenciaTeste::AvaliaInterrupcoes()
     switch (m_estadoVarredura) {
     case EstadoVarredura::Parada: break;
     case EstadoVarredura::LigandoVentilador:
-        // The fan is not on yet: only the test or the bench ends this wait.
-        if (!m_flag.TesteEmAndamento || m_enlace.BancoDesconectado()) TerminaVarredura();
+        // The fan is not on yet: only the test, the bench or a calibration ends this wait.
+        if (!m_flag.TesteEmAndamento || m_enlace.BancoDesconectado() || m_flag.ContadorCalibracao != 0)
+            TerminaVarredura();
         break;
     case EstadoVarredura::AguardandoIntervalo:
     case EstadoVarredura::AguardandoCaptura:

@@ -73,6 +73,8 @@ public:
     void AbandonaTeste();
     // The program closes: a capture or a sweep in progress ends without a point.
     void Encerra();
+    // A calibration began: a capture or a sweep in progress ends; the test waits for "I".
+    void PausaParaCalibracao() { AvaliaInterrupcoes(); }
     // The status timer's tick arms the next capture.
     void ArmaCaptura() { CapturaLiberada = true; }
     // The recovery file of a test cut short, if there is one (empty otherwise).

@@ -63,6 +63,10 @@ void cEnlace::DefineBancoConectado(bool conectado)
 {
     m_bancoDesconectado = !conectado;
     if (conectado) {
+        // What was learned of the last bench's blocks does not hold for this one.
+        m_somasCertas = 0;
+        m_serieAlheia.clear();
+        m_blocosAlheios = 0;
         m_falhasSeguidas = 0;
         m_leituraHabilitada = true;
     }
@@ -463,6 +467,11 @@ void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
                            QStringLiteral(" timeouts"));
         else
             RegistraEvento(QStringLiteral("Comando: <LER OutPC> completado."));
+        if (!BlocoAceitavel(r)) {
+            ++BlocosRecusados;
+            if (m_emCurso && m_emCurso->nome == nome) Conclui(ResultadoComando::SemResposta);
+            return;
+        }
         for (int i = 0; i < 51; ++i) BlocoTempoReal[size_t(i)] = quint8(r.at(i));
         ++BlocosRecebidos;
         emit blocoRecebido();
@@ -486,6 +495,40 @@ void cEnlace::Decodifica(const QString& nomePendente, const QByteArray& r)
         for (int i = 0; i < r.size() && i < int(BufferEcoEscrita.size()); ++i) BufferEcoEscrita[size_t(i)] = quint8(r.at(i));
     }
     if (m_emCurso && m_emCurso->nome == nome) Conclui(ResultadoComando::Concluido);
+}
+
+bool cEnlace::BlocoAceitavel(const QByteArray& r)
+{
+    if (r.size() != 51) return false;
+    auto recusa = [](const char* motivo) {
+        RegistraEvento(QStringLiteral("Bloco recusado: ") + QLatin1String(motivo));
+        return false;
+    };
+    // Bytes 36-50 carry the serial the bench identified with: a reply shifted by stray or late
+    // bytes, or noise, does not. A bench whose blocks carry another serial is believed once the
+    // same one came several times in a row.
+    if (NumeroSerie.size() == 15) {
+        const QByteArray serie = r.mid(36, 15);
+        if (serie != NumeroSerie.toLatin1()) {
+            if (serie == m_serieAlheia) ++m_blocosAlheios;
+            else m_blocosAlheios = 1;
+            m_serieAlheia = serie;
+            if (m_blocosAlheios < BlocosParaSerieAlheia) return recusa("serie diferente da do banco");
+            RegistraEvento(QStringLiteral("Serie dos blocos difere da identificacao: ") + QString::fromLatin1(serie));
+            NumeroSerie = QString::fromLatin1(serie);
+        }
+        m_blocosAlheios = 0;
+    }
+    // Byte 34 is the sum of bytes 0-33 modulo 128; enforced once the bench has shown it keeps it.
+    int soma = 0;
+    for (int i = 0; i < 34; ++i) soma += quint8(r.at(i));
+    const bool somaCerta = soma % 128 == quint8(r.at(34));
+    if (m_somasCertas >= SomasParaConfiar) {
+        if (!somaCerta) return recusa("soma de verificacao");
+    } else {
+        m_somasCertas = somaCerta ? m_somasCertas + 1 : 0;
+    }
+    return true;
 }
 
 void cEnlace::TickTimerCOMM()

@@ -139,8 +139,14 @@ public:
     QString TextoAtrito;
     // Items 1..18: intake flow constants of orifices 1-6, exhaust constants, base stepper positions.
     std::array<double, 19> TabelaConstantes{};
-    // Number of real-time blocks decoded since start.
+    // Number of real-time blocks decoded since start, and of blocks refused as not whole blocks of
+    // this bench (noise, a shifted or foreign reply).
     quint64 BlocosRecebidos = 0;
+    quint64 BlocosRecusados = 0;
+    static constexpr int BlocosParaSerieAlheia = 5;
+    static constexpr int SomasParaConfiar = 8;
+    // A reply to the block request that is a block of this bench (see the .cpp).
+    bool BlocoAceitavel(const QByteArray& r);
 
     // Requests the next real-time block (the live tick), unless the line is busy.
     void ECU_Ler_outpc();
@@ -196,6 +202,9 @@ private:
     cAvisos& m_avisos;
     cMontagemResposta m_resposta;
     QElapsedTimer m_relogio;
+    int m_somasCertas = 0;
+    QByteArray m_serieAlheia;
+    int m_blocosAlheios = 0;
     QTimer TimerCOMM;
     bool m_bancoDesconectado = true;
     bool m_leituraHabilitada = false;

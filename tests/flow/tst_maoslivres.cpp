@@ -386,7 +386,7 @@ void TstMaosLivres::promptNaoEscondeValoresAoVivo()
     QTRY_VERIFY(prompt->isVisible());
     QCOMPARE(prompt->lblPonto->text(), QStringLiteral("Ponto 1 de 3"));
     QCOMPARE(prompt->lblAlvo->text(), QStringLiteral("Levante 1,50 mm   L/D 0,050"));
-    QCOMPARE(prompt->lblContagem->text(), QStringLiteral("Ligue o ventilador"));
+    QCOMPARE(prompt->lblContagem->text(), QStringLiteral("Banco sem resposta"));
     QWidget* centro = janela.centralWidget();
     const QRect r = NaJanela(prompt, centro);
     QVERIFY(centro->rect().contains(r));

@@ -573,14 +573,19 @@ int main(int argc, char** argv)
 void TstParada::cadaEstadoTerminaAoParar_data()
 {
     // Every state the capture, the sweep and the calibration can be in, against what ends it:
-    // "O", the adapter pulled, the program closed, the question answered "Não".
+    // "O", the adapter pulled, the program closed, the controller restarted (key switch, 0.3 s),
+    // the question answered "Não".
     QTest::addColumn<QString>("estado");
     QTest::addColumn<QString>("evento");
     for (const char* estado : {"amostrando", "varredura ligando", "varredura aguardando captura", "calibracao ligando",
                                "calibrando"})
-        for (const char* evento : {"O", "desplugar", "fechar"})
+        for (const char* evento : {"O", "desplugar", "fechar", "chave"}) {
+            // A restart matters under a running fan; a fan-on still unanswered is simply sent again.
+            if (QLatin1String(evento) == QLatin1String("chave") && QLatin1String(estado).endsWith(QLatin1String("ligando")))
+                continue;
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(estado), QLatin1String(evento))))
                 << QString::fromLatin1(estado) << QString::fromLatin1(evento);
+        }
     for (const char* evento : {"Nao", "fechar"}) {
         QTest::newRow(qPrintable(QStringLiteral("perguntando placa, %1").arg(QLatin1String(evento))))
             << QStringLiteral("perguntando placa") << QString::fromLatin1(evento);
@@ -666,6 +671,7 @@ void TstParada::cadaEstadoTerminaAoParar()
     if (evento == QLatin1String("O")) s.Controle.LigaDesligaFluxo(true);
     else if (evento == QLatin1String("desplugar")) QVERIFY(sim.Comando(QStringLiteral("desplugar")));
     else if (evento == QLatin1String("fechar")) s.Encerra([&] { fechado = true; });
+    else if (evento == QLatin1String("chave")) QVERIFY(sim.Comando(QStringLiteral("chave 300")));
     else avisos.Responde(false);
     // "Não" to where to write the test is followed by whether to try again: "Não" again.
     if (evento == QLatin1String("Nao") && gravacao) {
@@ -687,7 +693,10 @@ void TstParada::cadaEstadoTerminaAoParar()
         QVERIFY(!s.Enlace.Serial.PortOpen());
         return;
     }
-    QVERIFY2(Espera(parado, 3000), qPrintable(QStringLiteral("%1 ms").arg(relogio.elapsed())));
+    // A restart is seen in the blocks once the fan has had time to start and stayed stopped.
+    const bool chave = evento == QLatin1String("chave");
+    QVERIFY2(Espera([&] { return parado() && !(chave && s.Controle.FluxoLigado); }, chave ? 8000 : 3000),
+             qPrintable(QStringLiteral("%1 ms").arg(relogio.elapsed())));
     QVERIFY(!s.Controle.FluxoLigado);
     // No point from a capture cut short.
     if (!gravacao) QCOMPARE(s.Registros.UltimoPonto[0], pontosAntes);
@@ -701,4 +710,9 @@ void TstParada::cadaEstadoTerminaAoParar()
     QVERIFY(parado());
     if (evento != QLatin1String("desplugar"))
         QVERIFY(Espera([&] { return sim.BlocoConfiguracao().at(1) == 0; }, 3000));
+    if (chave) {
+        QCOMPARE(s.FlagTeste.TextoFlagTeste, QStringLiteral("Banco reiniciado"));
+        QVERIFY(s.GuiaEstado.TextoEstado().contains(QStringLiteral("\"I\"")));
+        QCOMPARE(s.FlagTeste.TesteEmAndamento, !estado.startsWith(QLatin1String("calibra")));
+    }
 }

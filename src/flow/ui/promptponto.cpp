@@ -102,6 +102,9 @@ QString cPromptPonto::TextoPressao(double pressao)
 QString cPromptPonto::TextoEstado() const
 {
     using E = cCapturaAutomatica::Estado;
+    // As the state line says it: the fan on screen means nothing while the bench is lost.
+    if (m_captura.AdaptadorRemovido()) return QStringLiteral("Adaptador USB desconectado");
+    if (m_captura.BancoPerdido()) return QStringLiteral("Banco sem resposta");
     switch (m_captura.EstadoAtual()) {
     case E::Desligada:
     case E::SemTeste:

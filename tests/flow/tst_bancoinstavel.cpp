@@ -1,0 +1,216 @@
+// A bench that misbehaves under a running test: a controller that restarts, a noisy cable, a
+// fan-off that is lost or not acted on, a calibration started in the middle of a test.
+#include "app/sistema.h"
+#include "bancosimulado.h"
+#include "sistemaconectado.h"
+#include "aguarda.h"
+#include "base/funcoes.h"
+#include "settings/unidades.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using C = cRegistrosTeste;
+
+bool Espera(const std::function<bool()>& c, int ms) { return AguardaCondicao(c, ms); }
+
+struct cBanco {
+    cBancoSimulado sim;
+    cAvisosRegistrados avisos;
+    cSistema s{&avisos};
+    bool ok = false;
+    explicit cBanco(double placa, const QStringList& extras = {}) : sim(1, extras)
+    {
+        ok = sim.Pronto() && sim.Comando(QStringLiteral("placa %1").arg(placa)) && ConectaAoBanco(s) &&
+             Espera([this] { return s.Medicao.DadosValidos() && !s.Medicao.FirmwareDesatualizado; }, 3000);
+    }
+    bool Disco(int n)
+    {
+        s.Disco.SteperOrificio(n);
+        Espera([this] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000);
+        return Espera([this] { return s.Medicao.Medicoes.PassosPendentes == 0; }, 8000);
+    }
+    // A three-point static test in a folder of its own, armed as the test form arms it.
+    void ArmaEstatico(const QString& pasta)
+    {
+        auto& n = s.Registros.DadosTeste[C::SlotNovoTeste];
+        n[C::Pasta] = pasta + QLatin1Char('/');
+        n[C::NomeArquivo] = QStringLiteral("Cabecote_001.stf");
+        n[C::Modo] = QStringLiteral("Estático");
+        n[C::Tipo] = QStringLiteral("Admissão");
+        n[C::DiametroValvula] = QStringLiteral("30");
+        n[C::DiametroHaste] = QStringLiteral("6");
+        n[C::AreaValvula] = QStringLiteral("6,786");
+        cDefinicaoTeste d;
+        d.NumPontos = 3;
+        d.AreaValvula = 6.786;
+        d.ListaLD = {0.05, 0.1, 0.15};
+        d.ListaLevantesMM = {1.5, 3, 4.5};
+        d.ListaPressoes = {10};
+        s.Sequencia.ArmaTeste(d);
+        s.Timer_StatusCondicoes.start();
+    }
+    // Space once the flow is stable; true when the point was kept.
+    bool Captura(int ponto)
+    {
+        if (!Espera([this] { return s.Controle.Estabilizacao >= 10 && s.Sequencia.CapturaLiberada; }, 40000)) return false;
+        s.Sequencia.SolicitaCaptura();
+        return Espera([this, ponto] { return s.Registros.UltimoPonto[0] == ponto && !s.Sequencia.Capturando(); }, 8000);
+    }
+    bool ContemAviso(const QString& parte) const
+    {
+        return std::any_of(avisos.avisos.begin(), avisos.avisos.end(), [&](const QString& a) { return a.contains(parte); });
+    }
+};
+
+} // namespace
+
+class TstBancoInstavel : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_raiz;
+
+private slots:
+    void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
+    void init()
+    {
+        SeparadorDecimal = 1;
+        UnidadeFluxo = QStringLiteral("Cfm");
+        UnidadePressaoTeste = QStringLiteral("PolH2O");
+        AjusteFinoSetPoint = 5;
+    }
+
+    // The key switch turned for 0.3 s with the fan on during a test, then "I" and the next point.
+    void reinicioPausaOTesteERefazOBanco()
+    {
+        cBanco b(100);
+        QVERIFY(b.ok);
+        cSistema& s = b.s;
+        QTemporaryDir pasta;
+        b.ArmaEstatico(pasta.path());
+        QVERIFY(b.Disco(4));
+        QVERIFY(Ventilador(s, false));
+        QVERIFY(b.Captura(1));
+        const QByteArray antes = b.sim.BlocoConfiguracao();
+
+        QVERIFY(b.sim.Comando(QStringLiteral("chave 300")));
+        QVERIFY(Espera([&] { return s.FlagTeste.TextoFlagTeste == QLatin1String("Banco reiniciado"); }, 8000));
+        QVERIFY(!s.Controle.FluxoLigado);
+        // The test keeps its point and waits; the state line says what happened and what continues.
+        QVERIFY(s.FlagTeste.TesteEmAndamento);
+        QCOMPARE(s.Registros.UltimoPonto[0], 1.0);
+        QVERIFY2(s.GuiaEstado.TextoEstado().contains(QStringLiteral("\"I\" para continuar no ponto 2 de 3")),
+                 qPrintable(s.GuiaEstado.TextoEstado()));
+        // What the restarted controller forgot is written again (set-points, gains), fan off.
+        QVERIFY(Espera([&] { return !s.PosConexaoPendente() && s.Enlace.LinhaLivre(); }, 5000));
+        const QByteArray depois = b.sim.BlocoConfiguracao();
+        QCOMPARE(depois.at(1), char(0));
+        QCOMPARE(depois.mid(2, 18).toHex(), antes.mid(2, 18).toHex());
+        QCOMPARE(s.Conexao.StatusExibido, QStringLiteral("Conectado"));
+
+        QVERIFY(Ventilador(s, false));
+        QVERIFY(b.Captura(2));
+        QVERIFY(s.FlagTeste.TesteEmAndamento);
+        Ventilador(s, true);
+    }
+
+    // A noisy cable (split, late, dropped and garbage replies) with 78 Cfm on the 100 Cfm orifice:
+    // the protection never acts; a real overflow still stops the fan and turns the disc.
+    void linhaRuidosaNaoAcionaProtecao()
+    {
+        cBanco b(78);
+        QVERIFY(b.ok);
+        cSistema& s = b.s;
+        QVERIFY(b.Disco(3));
+        s.Controle.ModoControle = 3;
+        s.Controle.TextoSetPoint = QStringLiteral("10");
+        s.Controle.AplicaSetPoint();
+        QVERIFY(Ventilador(s, false));
+        for (const char* c : {"dividir 4", "atraso 25", "descartar 13", "lixocada 9"})
+            QVERIFY(b.sim.Comando(QString::fromLatin1(c)));
+        const quint64 blocos = s.Enlace.BlocosRecebidos;
+        AguardaProcessando(20000);
+        QCOMPARE(s.Disco.OrificioAtual, 3);
+        QCOMPARE(s.Disco.PausasPorOverflow, 0);
+        QVERIFY(!s.Disco.DesligadoPorOverflow);
+        QVERIFY(s.Controle.FluxoLigado);
+        QVERIFY(!s.Medicao.FirmwareDesatualizado);
+        const double q = s.Medicao.Medicoes.FluxoOrificio;
+        QVERIFY2(q > 60 && q < 95, qPrintable(QString::number(q)));
+        QVERIFY(s.Enlace.BlocosRecusados > 0);
+        QVERIFY(s.Enlace.BlocosRecebidos > blocos + 100);
+
+        QVERIFY(b.sim.Comando(QStringLiteral("placa 300")));
+        QVERIFY(Espera([&] { return s.Disco.OrificioAtual == 4; }, 10000));
+        Ventilador(s, true);
+    }
+
+    // "O" whose write is lost or not acted on: shown off at once, sent until the bench
+    // acknowledges it and its blocks show the fan stopped, the operator told when it failed.
+    void desligamentoConfirmadoPeloBanco_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("eco perdido duas vezes") << QStringLiteral("perdeescrita 2") << QString();
+        QTest::newRow("eco perdido tres vezes") << QStringLiteral("perdeescrita 3") << FalhaComandoBanco;
+        QTest::newRow("confirmado e ignorado") << QStringLiteral("ignoraescrita 1")
+                                               << QStringLiteral("O banco não desligou o ventilador");
+    }
+    void desligamentoConfirmadoPeloBanco()
+    {
+        QFETCH(QString, falha);
+        QFETCH(QString, aviso);
+        cBanco b(100);
+        QVERIFY(b.ok);
+        cSistema& s = b.s;
+        QVERIFY(Ventilador(s, false));
+        QVERIFY(Espera([&] { return s.Medicao.BitVentiladorConhecido(); }, 3000));
+        QVERIFY(b.sim.Comando(falha));
+        s.Controle.LigaDesligaFluxo(true);
+        QVERIFY(!s.Controle.FluxoLigado);
+        QVERIFY(Espera([&] { return b.sim.BlocoConfiguracao().at(1) == 0; }, 12000));
+        QVERIFY(Espera([&] { return s.Medicao.DadosValidos() && s.Medicao.VentiladorParadoNoBloco(); }, 8000));
+        QVERIFY(!s.Controle.FluxoLigado);
+        if (aviso.isEmpty()) QVERIFY2(b.avisos.avisos.isEmpty(), qPrintable(b.avisos.avisos.join(u'|')));
+        else QVERIFY2(b.ContemAviso(aviso), qPrintable(b.avisos.avisos.join(u'|')));
+    }
+
+    // "Cal" during a hands-free test with the plate on: no point from the plate's flow, the
+    // calibration runs to its end, the test waits for "I".
+    void calibracaoDuranteTesteNaoCaptura()
+    {
+        cBanco b(100);
+        QVERIFY(b.ok);
+        cSistema& s = b.s;
+        QTemporaryDir pasta;
+        b.ArmaEstatico(pasta.path());
+        cOpcoesMaosLivres o;
+        o.CapturaAutomatica = true;
+        o.TempoEstavel = 1;
+        o.Sons = false;
+        s.CapturaAutomatica.DefineOpcoes(o, b.avisos);
+        QVERIFY(b.Disco(3));
+        s.Calibracao.PassosCalibracao = 60;
+        b.avisos.resposta = true;
+        QVERIFY(s.Calibracao.IniciaCalibracao());
+        QVERIFY(Espera([&] { return s.Calibracao.Calibrando() && s.Controle.FluxoLigado; }, 5000));
+        // Space while it runs is refused too.
+        QVERIFY(Espera([&] { return s.Controle.Estabilizacao >= 10; }, 40000));
+        s.Sequencia.CapturaLiberada = true;
+        s.Sequencia.SolicitaCaptura();
+        QVERIFY(!s.Sequencia.Capturando());
+        QVERIFY(Espera([&] { return !s.Calibracao.Calibrando(); }, 60000));
+        AguardaProcessando(2500);
+        QCOMPARE(s.Registros.UltimoPonto[0], 0.0);
+        QVERIFY2(b.ContemAviso(QStringLiteral("efetuada com sucesso")), qPrintable(b.avisos.avisos.join(u'|')));
+        QVERIFY(!b.ContemAviso(QStringLiteral("cancelada")));
+        QVERIFY(s.FlagTeste.TesteEmAndamento);
+        QVERIFY(!s.Controle.FluxoLigado);
+    }
+};
+
+QTEST_MAIN(TstBancoInstavel)
+#include "tst_bancoinstavel.moc"
