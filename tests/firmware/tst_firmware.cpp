@@ -658,6 +658,10 @@ void TstFirmware::atualizacaoCompletaVoltaALeitura()
             QVERIFY(status.contains(QStringLiteral("Verificando Firmware... 99%")));
             QCOMPARE(j.Atualizacao.Flash, cAtualizacaoFirmware::EstadoFlash::Atualizada);
             QVERIFY(j.cmdFechar->isEnabled());
+            // The window follows the controller's restart and reads its new revision.
+            QVERIFY(AguardaCondicao([&] { return j.lblFlag[1]->text() == QLatin1String("Dados Lidos"); }, 8000));
+            QCOMPARE(j.lblFlag[0]->text(), QStringLiteral("Conectado"));
+            QCOMPARE(j.txtRevSoft->text(), QStringLiteral("155"));
             conferido = true;
         };
         QTimer::singleShot(0, &j, [&] {
@@ -787,6 +791,10 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
     QCOMPARE(b.avisos.permanentes, QStringList{QStringLiteral("Erro de USB")});
     QVERIFY(!j.Ocupada());
     QVERIFY(j.cmdAtualizar->isEnabled());
+    // The window shows the link as it is, and nothing read before.
+    QVERIFY(AguardaCondicao([&] { return j.lblFlag[0]->text() == QLatin1String("Desconectado"); }, 2000));
+    QVERIFY(j.lblFlag[1]->text().isEmpty());
+    QCOMPARE(j.txtRevSoft->text(), QStringLiteral("N/A"));
 
     // Plugged back, the same window finishes the job.
     QVERIFY(b.sim.Comando(QStringLiteral("replugar")));

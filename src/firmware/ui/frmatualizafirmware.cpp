@@ -163,6 +163,10 @@ frmAtualizaFirmware::frmAtualizaFirmware(cEnlace& enlace, cConexao& conexao, cAv
     connect(&Atualizacao, &cAtualizacaoFirmware::atualizacaoRecusada, this, [this] { cmdAtualizar->setEnabled(false); });
     connect(&Atualizacao, &cAtualizacaoFirmware::gravacaoMudou, this, [this](bool gravando) { HabilitaBotoes(!gravando); });
     connect(&Atualizacao, &cAtualizacaoFirmware::acaoTerminou, this, &frmAtualizaFirmware::AoTerminarAcao);
+    m_vigiaLink = new QTimer(this);
+    m_vigiaLink->setInterval(300);
+    connect(m_vigiaLink, &QTimer::timeout, this, &frmAtualizaFirmware::VigiaLink);
+    m_vigiaLink->start();
 }
 
 frmAtualizaFirmware::~frmAtualizaFirmware() = default;
@@ -235,6 +239,19 @@ void frmAtualizaFirmware::Ativa()
     ConcluiAtivacao();
 }
 
+void frmAtualizaFirmware::VigiaLink()
+{
+    if (!isVisible() || Ocupada()) return;
+    const bool porta = m_enlace.Serial.PortOpen();
+    // While the window holds the port for the monitor, only a lost port changes what it shows.
+    if (m_enlace.PortaBrutaAtiva() && porta) return;
+    const bool conectado = porta && !m_enlace.BancoDesconectado();
+    const QString texto = conectado ? QStringLiteral("Conectado") : QStringLiteral("Desconectado");
+    if (lblFlag[0]->text() == texto) return;
+    DefineFlag(0, texto, conectado ? CorVerde : CorVermelha);
+    if (conectado && lblFlag[1]->text() != QLatin1String("Dados Lidos")) LerDoBanco();
+}
+
 void frmAtualizaFirmware::ConcluiAtivacao()
 {
     // Whether the old firmware is known to run decides what a failure leaves behind.
@@ -263,7 +280,15 @@ void frmAtualizaFirmware::AoTerminarAcao(cAtualizacaoFirmware::Acao acao, bool s
         break;
     case A::Atualizacao:
         m_ocupada = false;
+        // What was read before the update is no longer the controller's: read again once it is
+        // back (a pulled cable shows as such meanwhile).
+        if (sucesso || !m_enlace.Serial.PortOpen()) {
+            lblFlag[1]->clear();
+            for (QLineEdit* c : {txtCodigo, txtRevSoft, txtRevHard, txtSerial}) c->setText(NA);
+            HabilitaIdentidade(false);
+        }
         FimDeAcao();
+        VigiaLink();
         break;
     case A::LeituraFlash:
         m_ocupada = false;

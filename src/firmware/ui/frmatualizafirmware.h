@@ -7,6 +7,7 @@
 #include "firmware/atualizacao.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <array>
 
 class cAvisos;
@@ -84,8 +85,12 @@ private:
     void Fecha();
     void ConcluiFechamento();
     void FimDeAcao();
+    // The link as it is now: a pulled cable or a restarting controller shows "Desconectado"; a
+    // bench back after it is read again (after an update, its new revision).
+    void VigiaLink();
 
     cEnlace& m_enlace;
+    QTimer* m_vigiaLink = nullptr;
     cAvisos& m_avisos;
     QString m_pasta;
     // Where the running dump goes.
