@@ -136,12 +136,22 @@ QImage LeImagemLogo(const QString& caminho, QString& erro)
     // memory guard never refuses a picture within the side limit above.
     if (tamanho.width() > LadoLeituraLogo || tamanho.height() > LadoLeituraLogo)
         leitor.setScaledSize(tamanho.scaled(LadoLeituraLogo, LadoLeituraLogo, Qt::KeepAspectRatio));
+    // Room for any picture within the side limit, 16 bits a channel with alpha included
+    // (8000 x 8000 x 8 bytes), where Qt's default would refuse it.
+    leitor.setAllocationLimit(600);
     QImage img = leitor.read();
     if (img.isNull()) {
         erro = QStringLiteral("Não foi possível ler a imagem: ") + leitor.errorString();
         return {};
     }
-    return img.convertToFormat(QImage::Format_RGB32);
+    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
+    // Transparent areas are paper: drawn on white, on screen and printed.
+    QImage branco(img.size(), QImage::Format_RGB32);
+    branco.fill(Qt::white);
+    QPainter p(&branco);
+    p.drawImage(0, 0, img);
+    p.end();
+    return branco;
 }
 
 QImage CarregaLogoUsuario(TipoLogo tipo)

@@ -123,8 +123,9 @@ const QStringList AnalogicasA{QStringLiteral(" 1 ;  2 ;  3 ;  4 ;  5 ;  6"),
                               QStringLiteral(" 15 ;  15 ;  15 ;  15 ;  15 ;  15")};
 const QString ZerosAnalogicos = QStringLiteral(" 0 ;  0 ;  0 ;  0 ;  0 ;  0");
 
-// A 7000 x 7000 RGB PNG (one colour, so the file stays small), written with zlib row by row.
-bool GravaPngGrande(const QString& caminho, int lado)
+// A 7000 x 7000 PNG (one colour, so the file stays small), written with zlib row by row: RGB, or
+// RGBA with its left half transparent; 8 or 16 bits a sample.
+bool GravaPngGrande(const QString& caminho, int lado, int bits = 8, bool alfa = false)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -141,12 +142,20 @@ bool GravaPngGrande(const QString& caminho, int lado)
     f.write("\x89PNG\r\n\x1a\n", 8);
     QByteArray ihdr;
     for (int v : {lado, lado}) ihdr.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
-    ihdr.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    ihdr.append(char(bits)).append(char(alfa ? 6 : 2)).append(char(0)).append(char(0)).append(char(0));
     bloco("IHDR", ihdr);
     z_stream z{};
     deflateInit(&z, 9);
-    QByteArray linha(1 + 3 * lado, char(0x60));
+    const int bytesPixel = (alfa ? 4 : 3) * bits / 8;
+    QByteArray linha(1 + bytesPixel * lado, char(0x60));
     linha[0] = 0; // no filter
+    if (alfa)
+        for (int x = 0; x < lado; ++x) {
+            char* p = linha.data() + 1 + x * bytesPixel;
+            // Alpha: none on the left half, full on the right.
+            for (int k = 3 * bits / 8; k < bytesPixel; ++k) p[k] = x < lado / 2 ? char(0) : char(0xFF);
+            if (x < lado / 2) std::fill(p, p + 3 * bits / 8, char(0));
+        }
     QByteArray saida;
     std::vector<char> buffer(1 << 16);
     for (int y = 0; y < lado; ++y) {
@@ -252,6 +261,7 @@ private slots:
     void configGravadaAoSalvarTelasDeConfiguracao();
 
     void firmwareRecusadoApagaExito();
+    void logoGrandeCarrega_data();
     void logoGrandeCarrega();
 };
 
@@ -681,17 +691,29 @@ void TstArquivos::firmwareRecusadoApagaExito()
     s.TimerUpdate.stop();
 }
 
+void TstArquivos::logoGrandeCarrega_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("alfa");
+    QTest::newRow("RGB 8 bits") << 8 << false;
+    QTest::newRow("RGBA 16 bits") << 16 << true;
+}
+
 void TstArquivos::logoGrandeCarrega()
 {
+    QFETCH(int, bits);
+    QFETCH(bool, alfa);
     const QString caminho = Raiz() + QStringLiteral("logo_grande.png");
-    QVERIFY(GravaPngGrande(caminho, 7000));
-    QVERIFY(QFileInfo(caminho).size() < 400 * 1024);
+    QVERIFY(GravaPngGrande(caminho, 7000, bits, alfa));
+    QVERIFY(QFileInfo(caminho).size() < 800 * 1024);
     QString erro;
     const QImage img = LeImagemLogo(caminho, erro);
     QVERIFY2(!img.isNull(), qPrintable(erro));
     QVERIFY(erro.isEmpty());
     QCOMPARE(img.width(), img.height());
-    QCOMPARE(img.pixel(img.width() / 2, img.height() / 2), qRgb(0x60, 0x60, 0x60));
+    QCOMPARE(img.pixel(img.width() * 3 / 4, img.height() / 2), qRgb(0x60, 0x60, 0x60));
+    // Transparency is drawn on white, never black.
+    if (alfa) QCOMPARE(img.pixel(img.width() / 4, img.height() / 2), qRgb(0xFF, 0xFF, 0xFF));
     // Past the program's own rule it is still refused with its message.
     const QString enorme = Raiz() + QStringLiteral("logo_enorme.png");
     QVERIFY(GravaPngGrande(enorme, 8001));

@@ -189,7 +189,8 @@ cEntradaPagina frmPrint::Entrada() const
     cEntradaPagina e = EntradaAtual ? EntradaAtual() : cEntradaPagina{};
     e.ApenasUltimo = ApenasUltimo;
     e.Header = Header;
-    e.HeaderUsuario = HeaderUsuario;
+    // The built-in placeholder is for the screen only: without a logo of their own nothing prints there.
+    e.HeaderUsuario = HeaderUsuario == HeaderUsuarioPadrao() ? QImage() : HeaderUsuario;
     e.ImprimirTabela = m_config.ImprimirTabela;
     return e;
 }
