@@ -2,6 +2,8 @@
 // defaults when damaged (keeping the damaged copy for the operator).
 #include "settings/config.h"
 
+#include <QTemporaryFile>
+
 #include "base/avisos.h"
 #include "base/caminhos.h"
 #include "base/funcoes.h"
@@ -210,6 +212,34 @@ QStringList CamposTrocados(const QStringList& linhas)
 
 } // namespace
 
+// The folder refused writes and the operator was told: nothing more is said until it takes them.
+static bool g_pastaRecusada = false;
+
+
+bool PastaConfigAceitaGravacao(cAvisos& av)
+{
+    QString motivo = ProblemaPastaConfig();
+    if (motivo.isEmpty()) {
+        QTemporaryFile teste(PastaConfig() + QStringLiteral("/.gravacaoXXXXXX"));
+        if (teste.open()) {
+            g_pastaRecusada = false;
+            return true;
+        }
+        motivo = QFileInfo(PastaConfig()).isWritable() ? QStringLiteral("o sistema recusou a gravação")
+                                                       : QStringLiteral("a pasta é somente leitura ou não há permissão de escrita");
+    }
+    if (!g_pastaRecusada) {
+        g_pastaRecusada = true;
+        RegistraEvento(QStringLiteral("Pasta de configuracao sem gravacao: ") + motivo);
+        av.Mensagem(QStringLiteral("As configurações não podem ser guardadas na pasta ") +
+                    QDir::toNativeSeparators(PastaConfig()) + QStringLiteral(": ") + motivo +
+                    QStringLiteral(".\r\nO programa funciona normalmente, mas o que for mudado nas configurações não será "
+                                   "guardado enquanto a pasta não permitir gravação."));
+    }
+    return false;
+}
+
+
 QString CaminhoConfig() { return RaizDados() + QStringLiteral("Config/Config.ini"); }
 QString CaminhoGardo() { return RaizDados() + QStringLiteral("Config/Gardo.ini"); }
 
@@ -287,6 +317,7 @@ bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& av
 {
     // The same fields keep their "?" at every write: they are named once, until they change.
     static QString ultimoAvisoTrocados;
+    if (!PastaConfigAceitaGravacao(av)) return false;
     const QStringList l = LinhasConfig(c, variaveis, porta);
     const QString motivo = GravaLinhas(CaminhoConfig(), l);
     if (!motivo.isEmpty()) {
@@ -556,6 +587,7 @@ bool GravaGardoPadrao(cAvisos& av)
 
 bool GravaGardo(const cConfig& c, cAvisos& av)
 {
+    if (!PastaConfigAceitaGravacao(av)) return false;
     const QString motivo = GravaLinhas(CaminhoGardo(), LinhasGardo(c));
     if (motivo.isEmpty()) return true;
     av.Mensagem(QStringLiteral("Ocorreu um erro durante a gravação do arquivo Gardo.ini.\r\n A gravação não foi realizada. COD: ") + motivo);

@@ -89,6 +89,9 @@ QStringList LinhasGardo(const cConfig& c);
 // avisaCriacao false leaves the "file created" notice to the caller (AvisoArquivosCriados).
 cResultadoCarga CarregaConfig(cConfig& c, cVariaveis& variaveis, int& porta, cAvisos& avisos, bool avisaCriacao = true);
 bool GravaConfig(const cConfig& c, cVariaveis& variaveis, int porta, cAvisos& avisos);
+// Whether the Config folder takes writes now; the first refusal is told once (where and why),
+// the next ones are silent until the folder takes writes again.
+bool PastaConfigAceitaGravacao(cAvisos& avisos);
 bool GravaConfigPadrao(cAvisos& avisos);
 // The 120 default lines, in order.
 QStringList LinhasConfigPadrao();
