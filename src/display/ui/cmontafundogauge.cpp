@@ -171,7 +171,20 @@ void cMontaFundoGauge::DesenhaPonteiro(QPainter& p, QSize tamanho, double valor)
     triangulo(Cinza128, n.cauda, n.ponta, n.ombro2);
     triangulo(Cinza224, n.cauda, n.ombro1, n.ombro2);
 
-    DesenhaMostrador(p, TextoMostrador(valor), Branco);
+    // Past the scale the needle rests on its stop: the readout turns red, so the figure it shows
+    // is never taken for a reading on the scale.
+    const bool foraDaEscala = valor > Maximo || valor < Minimo;
+    DesenhaMostrador(p, TextoMostrador(valor), foraDaEscala ? QColor(255, 64, 64) : Branco);
+    if (foraDaEscala) {
+        p.setPen(QColor(255, 64, 64));
+        QFont f = p.font();
+        f.setPixelSize(qMax(9, int(m_refMin / 14)));
+        f.setBold(true);
+        p.setFont(f);
+        // Above the hub, where the needle never rests when it is past either end.
+        const QRectF faixa(m_centerX - Raio * 0.7, m_centerY - Raio * 0.62, 1.4 * Raio, Raio * 0.2);
+        p.drawText(faixa, Qt::AlignCenter, valor > Maximo ? QStringLiteral("ACIMA DA ESCALA") : QStringLiteral("ABAIXO DA ESCALA"));
+    }
     p.restore();
 }
 
