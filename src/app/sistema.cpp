@@ -117,12 +117,17 @@ void cSistema::LigaComponentes()
     // Units: the set-point text and the test data follow a choice; the flow dial's scale follows
     // the orifice in use once the units screen closes.
     auto& unidades = cNotificadorUnidades::instancia();
+    // A pressure typed in one unit stays the same pressure in the next: the set-point and the
+    // armed test's pressures are converted before anything redraws.
+    connect(&unidades, &cNotificadorUnidades::pressaoMudou, &Controle, &cControlePressao::ConvertePressoes);
+    connect(&unidades, &cNotificadorUnidades::pressaoMudou, &Sequencia, &cSequenciaTeste::ConvertePressoes);
     connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Controle, &cControlePressao::AtualizaTxtSetPoint);
     // The standard air is chosen on the units screen too; the derived values follow before the
     // graph and table redraw.
     connect(&unidades, &cNotificadorUnidades::unidadesMudaram, this,
             [this] { DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao); });
-    connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Corridas, &cCorridas::AtualizaDados);
+    // The summary shows the test in use (slot CorridaAtual) in the new units.
+    connect(&unidades, &cNotificadorUnidades::unidadesMudaram, &Corridas, &cCorridas::AtualizaResumo);
     connect(&unidades, &cNotificadorUnidades::escalasAplicadas, &Disco, &cDiscoOrificios::AtualizaEscalaFluxo);
     // The state line's guidance follows the state word, the live values, the samples and the link.
     connect(&FlagTeste, &cFlagTeste::flagTesteMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
@@ -131,10 +136,25 @@ void cSistema::LigaComponentes()
     connect(&Controle, &cControlePressao::fluxoLigadoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
     connect(&Conexao, &cConexao::statusConexaoMudou, &GuiaEstado, &cGuiaEstado::Atualiza);
     connect(&Sequencia, &cSequenciaTeste::fimTeste, &GuiaEstado, &cGuiaEstado::TesteTerminado);
+    // The open tests are kept as they change (a kill or a power cut brings back this run's
+    // slots), once per burst of changes.
+    for (auto sinal : {&cCorridas::nomesMudaram, &cCorridas::resumoPedido})
+        connect(&Corridas, sinal, this, &cSistema::AgendaGravacaoTestesAbertos);
+    connect(&Corridas, &cCorridas::visibilidadeMudou, this, &cSistema::AgendaGravacaoTestesAbertos);
     // A restart under a running fan shows in the blocks while the link stays up.
     connect(this, &cSistema::medicoesAtualizadas, &VigiaReinicio, &cVigiaReinicio::BlocoNovo);
     connect(&Conexao, &cConexao::bancoIdentificado, &VigiaReinicio, &cVigiaReinicio::Esquece);
     connect(&VigiaReinicio, &cVigiaReinicio::bancoReiniciou, this, &cSistema::TrataReinicioBanco);
+}
+
+void cSistema::AgendaGravacaoTestesAbertos()
+{
+    if (!m_testesRestaurados || m_gravacaoTestesAgendada || m_encerrando) return;
+    m_gravacaoTestesAgendada = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gravacaoTestesAgendada = false;
+        if (m_testesRestaurados && !m_encerrando) GravaTestesAbertos(Corridas);
+    });
 }
 
 void cSistema::TrataReinicioBanco()
@@ -164,6 +184,8 @@ void cSistema::CarregaInicio()
     // The first start creates both files: one notice says so.
     const QString criados = AvisoArquivosCriados(configCriado, gardoCriado);
     if (!criados.isEmpty()) m_avisos.Mensagem(criados);
+    // A folder that keeps nothing is found now, not at the operator's first change.
+    if (m_configCarregada) PastaConfigAceitaGravacao(m_avisos);
     CarregaOpcoesMaosLivres(Config.MaosLivres, m_avisos);
     CapturaAutomatica.AtualizaEstado();
     GaranteRaizDados();
@@ -203,6 +225,7 @@ void cSistema::IniciaLeitura(const QString& linhaComando)
         Registros.CorridaAtual = 0;
         CarregaArquivoTeste(Registros, EntradasArquivo(), m_avisos);
         Corridas.AtualizaNomesTestes(false);
+        m_testesRestaurados = true;
     } else {
         ArquivoPendente.clear();
         // The tests compared at the last "Sair" are back in their slots.
@@ -409,6 +432,7 @@ bool cSistema::CarregaConfiguracao()
     m_configCarregada = r.carregado && r.gravavel;
     m_configSemPasta = !r.gravavel;
     Enlace.DefinePorta(porta);
+    cNotificadorUnidades::instancia().Sincroniza();
     // Until the records are set up the next test's type comes straight from the settings.
     Registros.DefineTipoProximoTeste(Config.TipoProximo);
     DefineTemperaturaPadrao(Config.IndiceTemperaturaPadrao);

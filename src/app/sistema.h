@@ -95,6 +95,8 @@ public:
     // The controller restarted with the link up: its fan is shown off, the test pauses and what
     // it was told is written again.
     void TrataReinicioBanco();
+    // The list of open tests is written once the current changes are done.
+    void AgendaGravacaoTestesAbertos();
     // It started and has not run whole yet (its commands are queued or will be again).
     bool PosConexaoPendente() const { return m_posConexaoPendente; }
     // Writes the main settings file, the next test's data included.
@@ -143,8 +145,9 @@ private:
     bool m_configCarregada = false;
     bool m_gardoCarregado = false;
     bool m_configSemPasta = false;
-    // The slots' list is written back only once this run read it (never while browsing a file).
+    // The slots' list is written back only once this run read it or browses a file.
     bool m_testesRestaurados = false;
+    bool m_gravacaoTestesAgendada = false;
     quint64 m_blocosNoRelatorio = 0;
     // The post-connection sequence started and has not run whole yet.
     bool m_posConexaoPendente = false;

@@ -32,6 +32,38 @@ const QLocale& LocalConversao()
 
 } // namespace
 
+namespace {
+// valor with casas decimals, rounded half away from zero on the decimal value it stands for: a
+// 6.965 held as 6.96499999... shows 6.97, as on paper.
+QString TextoArredondado(double valor, int casas)
+{
+    const double a = std::fabs(valor);
+    const int inteiros = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 0;
+    // Fifteen significant digits: what a double holds exactly as decimal text.
+    const int precisao = 15 - inteiros;
+    if (precisao <= casas || casas > 15) return QString::number(valor, 'f', casas);
+    const QString t = QString::number(a, 'f', precisao);
+    const int ponto = int(t.indexOf(QLatin1Char('.')));
+    QString digitos = t.left(ponto) + t.mid(ponto + 1, casas);
+    if (t.at(ponto + casas + 1) >= QLatin1Char('5')) {
+        // Adds one unit in the last place, carrying to the left.
+        int i = int(digitos.size()) - 1;
+        for (; i >= 0; --i) {
+            if (digitos[i] == QLatin1Char('9')) {
+                digitos[i] = QLatin1Char('0');
+                continue;
+            }
+            digitos[i] = QChar(digitos[i].unicode() + 1);
+            break;
+        }
+        if (i < 0) digitos.prepend(QLatin1Char('1'));
+    }
+    QString texto = digitos.left(digitos.size() - casas) + QLatin1Char('.') + digitos.right(casas);
+    if (valor < 0) texto.prepend(QLatin1Char('-'));
+    return texto;
+}
+} // namespace
+
 QString FormataNumero(double valor, int casas)
 {
     if (!std::isfinite(valor)) valor = 0;
@@ -44,7 +76,7 @@ QString FormataNumero(double valor, int casas)
         if (std::fabs(inteiro) > 9.0e18) return QString::number(inteiro, 'f', 0);
         return QString::number(static_cast<qint64>(inteiro));
     }
-    QString texto = QString::number(valor, 'f', casas);
+    QString texto = TextoArredondado(valor, casas);
     // A value that rounds to zero shows no sign.
     if (texto.startsWith(QLatin1Char('-')) && texto.mid(1).remove(QLatin1Char('0')) == QLatin1String("."))
         texto.remove(0, 1);

@@ -115,6 +115,7 @@ cEscala ArredondaEscala(double v)
 TipoEnsaio TipoDoSlot(const cRegistrosTeste& r, int slot)
 {
     if (slot < 0 || slot >= NumCurvas) return TipoEnsaio::Indefinido;
+    if (r.EmGraus(slot)) return TipoEnsaio::Graus;
     const QString modo = r.DadosTeste[size_t(slot)][cRegistrosTeste::Modo].trimmed().toLower();
     if (modo.startsWith(QStringLiteral("est"))) return TipoEnsaio::Estatico;
     if (modo.startsWith(QStringLiteral("din"))) return TipoEnsaio::Dinamico;
@@ -128,6 +129,8 @@ TipoEnsaio TipoDoSlot(const cRegistrosTeste& r, int slot)
 bool CombinaComEixoX(TipoEnsaio tipo, int variavelX)
 {
     if (tipo == TipoEnsaio::Indefinido) return true;
+    // Degrees are drawn against the opening only: they are no length and have no L/D.
+    if (tipo == TipoEnsaio::Graus) return variavelX != 31 && variavelX != 27;
     if (variavelX == 31 || variavelX == 29) return tipo == TipoEnsaio::Estatico;
     if (variavelX == 27) return tipo == TipoEnsaio::Dinamico;
     return true;
@@ -147,24 +150,57 @@ bool OrigemReal(TipoEnsaio tipo, int variavelX, int codigoY)
     return zeroNoInicio(variavelX) && zeroNoInicio(codigoY);
 }
 
+namespace {
+// A length test is drawn on the opening axis: degrees cannot share its scale.
+bool ComprimentoNoEixo(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX)
+{
+    if (variavelX != 29) return false;
+    for (int s = 0; s < NumCurvas; ++s)
+        if (visiveis[size_t(s)] && r.Pontos(s) > 0 && TipoDoSlot(r, s) == TipoEnsaio::Estatico) return true;
+    return false;
+}
+} // namespace
+
 std::array<bool, NumCurvas> SlotsTracados(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
                                           int variavelX)
 {
     std::array<bool, NumCurvas> t{};
-    for (int s = 0; s < NumCurvas; ++s)
-        t[size_t(s)] = visiveis[size_t(s)] && r.Pontos(s) > 0 && CombinaComEixoX(TipoDoSlot(r, s), variavelX);
+    const bool comprimento = ComprimentoNoEixo(r, visiveis, variavelX);
+    for (int s = 0; s < NumCurvas; ++s) {
+        const TipoEnsaio tipo = TipoDoSlot(r, s);
+        t[size_t(s)] = visiveis[size_t(s)] && r.Pontos(s) > 0 && CombinaComEixoX(tipo, variavelX) &&
+                       !(comprimento && tipo == TipoEnsaio::Graus);
+    }
     return t;
 }
 
-cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX)
+bool EixoAberturaEmGraus(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX)
+{
+    if (variavelX != 29 || ComprimentoNoEixo(r, visiveis, variavelX)) return false;
+    for (int s = 0; s < NumCurvas; ++s)
+        if (visiveis[size_t(s)] && r.Pontos(s) > 0 && TipoDoSlot(r, s) == TipoEnsaio::Graus) return true;
+    return false;
+}
+
+cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX, const std::array<bool, NumCurvas>* visiveis)
 {
     cMotivoOculto m;
     if (slot < 0 || slot >= NumCurvas || r.Pontos(slot) < 1) return m;
     const TipoEnsaio tipo = TipoDoSlot(r, slot);
-    if (CombinaComEixoX(tipo, variavelX)) return m;
     const QString eixo = variavelX >= 0 && variavelX < cRegistrosTeste::NumVariaveis
                              ? r.NomesVariaveis[size_t(variavelX)]
                              : QString();
+    if (tipo == TipoEnsaio::Graus) {
+        const bool aoLado = visiveis && CombinaComEixoX(tipo, variavelX) && ComprimentoNoEixo(r, *visiveis, variavelX);
+        if (CombinaComEixoX(tipo, variavelX) && !aoLado) return m;
+        m.curto = QStringLiteral("(Graus, fora do gráfico) ");
+        m.explicacao = aoLado ? QStringLiteral("Teste em graus: a abertura é um ângulo e não divide a escala em ") +
+                                    UnidadeComprimento + QStringLiteral(" com os outros testes. Oculte-os para vê-lo.")
+                              : QStringLiteral("Teste em graus: a abertura é um ângulo, sem L/D. Escolha \"") +
+                                    r.NomesVariaveis[29] + QStringLiteral("\" no eixo horizontal para vê-lo.");
+        return m;
+    }
+    if (CombinaComEixoX(tipo, variavelX)) return m;
     if (tipo == TipoEnsaio::Dinamico) {
         m.curto = QStringLiteral("(Dinâmico, fora do gráfico) ");
         m.explicacao = QStringLiteral("Teste dinâmico: varia a pressão de teste, não o levante. Não é traçado contra \"") +
@@ -188,6 +224,8 @@ cRetanguloPlot RetanguloPlot(QSize superficie, int tipo)
 double ValorExibido(const cRegistrosTeste& r, int linha, int codigo, int slot)
 {
     if (EhDerivada(codigo)) return ValorDerivadoExibido(r, slot, codigo, linha);
+    // Degrees are shown as degrees in every length unit.
+    if (codigo == 29 && r.EmGraus(slot)) return Armazenado(r, slot, codigo, linha);
     return ValorParaExibir(Armazenado(r, slot, codigo, linha), codigo);
 }
 
@@ -275,6 +313,24 @@ int CasasEixoX(int variavelX, double passo)
 
 int CasasEixoY(double passo) { return CasasMinimas(0, passo); }
 
+namespace {
+// An axis number behind its leading spaces, in `largura` characters at most; never cut: a long
+// one drops decimals, then counts in thousands (k), millions (M) or more.
+QString NumeroEixo(double v, int casas, int largura, int espacos)
+{
+    QString t = FormataNumero(v, casas);
+    while (t.size() > largura && casas > 0) t = FormataNumero(v, --casas);
+    static const char* const sufixos[] = {"k", "M", "G", "T"};
+    for (int i = 0; t.size() > largura && i < 4; ++i) {
+        v /= 1000;
+        const QString sufixo = QLatin1String(sufixos[i]);
+        t = FormataNumero(v, 1) + sufixo;
+        if (t.size() > largura) t = FormataNumero(v, 0) + sufixo;
+    }
+    return (QString(espacos, QLatin1Char(' ')) + t).right(std::max<qsizetype>(largura, t.size()));
+}
+} // namespace
+
 QVector<cNumeroEscala> NumerosEscala(Eixo eixo, const cRetanguloPlot& ret, const cEscalasGrafico& e, int variavelX,
                                      int variavelYE, int variavelYD)
 {
@@ -288,7 +344,7 @@ QVector<cNumeroEscala> NumerosEscala(Eixo eixo, const cRetanguloPlot& ret, const
         for (int k = 0; k <= e.nX; ++k) {
             const int x = ret.x0 - 14 + k * passoPixels;
             if (x > ret.x1) break;
-            const QString texto = (QStringLiteral("  ") + FormataNumero(k * passo + e.minX, casas)).right(6);
+            const QString texto = NumeroEixo(k * passo + e.minX, casas, 6, 2);
             numeros.push_back({texto, QPoint(x, ret.y1 + 7)});
         }
         return numeros;
@@ -306,9 +362,7 @@ QVector<cNumeroEscala> NumerosEscala(Eixo eixo, const cRetanguloPlot& ret, const
     for (int k = 0; k <= n; ++k) {
         const int y = ret.y1 - (esquerdo ? 7 : 8) - k * passoPixels;
         if (y < limite) break;
-        const QString numero = FormataNumero(k * passo + minimo, casas);
-        const QString texto =
-            esquerdo ? (QStringLiteral("    ") + numero).right(5) : (QStringLiteral("  ") + numero).right(6);
+        const QString texto = NumeroEixo(k * passo + minimo, casas, esquerdo ? 5 : 6, esquerdo ? 4 : 2);
         numeros.push_back({texto, QPoint(esquerdo ? ret.x0 - 38 : ret.x1 + 2, y)});
     }
     return numeros;
@@ -405,8 +459,9 @@ QVector<cItemLegenda> ItensLegenda(const cRegistrosTeste& r, int variavelYE, int
     return itens;
 }
 
-QString TituloEixo(const cRegistrosTeste& r, int codigo)
+QString TituloEixo(const cRegistrosTeste& r, int codigo, bool aberturaEmGraus)
 {
+    if (codigo == 29 && aberturaEmGraus) return r.NomesVariaveis[29] + QStringLiteral(" (Graus)");
     if (codigo == VariavelNenhum) return QStringLiteral("Nenhum");
     // "Variação (%)" already names its unit.
     if (codigo == VarVariacao) return NomeDerivada(codigo);

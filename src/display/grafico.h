@@ -68,7 +68,8 @@ cFaixaRedonda FaixaRedonda(double menor, double maior, bool folga);
 // ---- Test kinds -------------------------------------------------------------------------------
 
 // What a test varies between its points: the valve lift (static) or the test pressure (dynamic).
-enum class TipoEnsaio { Estatico, Dinamico, Indefinido };
+// Graus: a static test whose openings are angles (never a length, never an L/D).
+enum class TipoEnsaio { Estatico, Dinamico, Indefinido, Graus };
 // From the slot's mode text; a text that names neither is read from the points (a test with
 // lift ratios is static), else Indefinido.
 TipoEnsaio TipoDoSlot(const cRegistrosTeste& r, int slot);
@@ -87,7 +88,11 @@ struct cMotivoOculto {
     QString curto;
     QString explicacao;
 };
-cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX);
+// With the visible slots given, a degrees test beside a length test on the opening axis says so too.
+cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX,
+                               const std::array<bool, NumCurvas>* visiveis = nullptr);
+// The opening axis is in degrees: every test it draws is a degrees test.
+bool EixoAberturaEmGraus(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX);
 
 struct cRetanguloPlot {
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
@@ -154,7 +159,7 @@ double LeituraCursor(const cRegistrosTeste& r, int slot, bool visivel, int varia
 QString TextoLeitura(double valor, int ultimoPonto, bool visivel, bool aceitaNegativo = false);
 
 // Axis caption: name, " (", unit, ")"; "Nenhum" for code 50.
-QString TituloEixo(const cRegistrosTeste& r, int codigo);
+QString TituloEixo(const cRegistrosTeste& r, int codigo, bool aberturaEmGraus = false);
 
 // Dash pattern of the right-axis curves (in pen widths), so they read apart from the flow curves
 // in any colour and on a black-and-white print.

@@ -1,6 +1,7 @@
 #include "display/tabelaresultados.h"
 
 #include "base/funcoes.h"
+#include "display/grafico.h"
 #include "records/derivadas.h"
 #include "settings/unidades.h"
 
@@ -55,10 +56,10 @@ QString cTabelaResultados::Unidade(int coluna) const
     switch (coluna) {
     case 1: case 9: case 10: return UnidadePressaoTeste;
     case 2: return QStringLiteral("(L/D)");
-    case 3: return AberturaEmGraus ? QStringLiteral("Graus") : UnidadeComprimento;
+    case 3: return m_colunaGraus ? QStringLiteral("Graus") : UnidadeComprimento;
     case 4: return UnidadeFluxo;
     case 6: return UnidadeVelocidade;
-    case 7: return QStringLiteral("CFM/") + UnidadeArea;
+    case 7: return UnidadeDaVariavel(35);
     case 8: return TextoAlvo(PressaoTesteAlvo) + UnidadePressaoTeste;
     case 11: return UnidadeEntrada[3];
     case 12: return UnidadeEntrada[4];
@@ -85,9 +86,36 @@ QColor cTabelaResultados::Cor(int linhaGrade) const
     return m_linhas[i].cor;
 }
 
+const cRegistrosTeste::CamposSlot& cTabelaResultados::Cabecalho(int slot) const
+{
+    using C = cRegistrosTeste;
+    if (slot == 0 && m_registros.DadosTeste[0][C::Modo].isEmpty() && PlanoAtivo) return m_registros.DadosTeste[C::SlotNovoTeste];
+    return m_registros.DadosTeste[size_t(slot)];
+}
+
 cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) const
 {
+    using C = cRegistrosTeste;
     const cRegistrosTeste& r = m_registros;
+    const C::CamposSlot& cab = Cabecalho(slot);
+    const bool graus = r.EmGraus(slot);
+    // L/D only where it applies: a static test with lengths, from its opening and valve diameter
+    // (the stored column holds what was typed, a length in lift mode); blank for dynamic and
+    // degrees tests.
+    const bool dinamico = cab[C::Modo] == QStringLiteral("Dinâmico");
+    QString ld;
+    if (!graus && !dinamico) {
+        QString textoD = cab[C::DiametroValvula];
+        const double d = LeNumero(textoD);
+        const double abertura = r.PontosTeste[size_t(slot)][29][size_t(linha)];
+        ld = FormataNumero(d > 0 && d != NaoNumero ? abertura / d : r.PontosTeste[size_t(slot)][31][size_t(linha)], 3);
+    }
+    QString abertura;
+    if (graus)
+        abertura = FormataNumero(r.PontosTeste[size_t(slot)][29][size_t(linha)], 3) + (m_colunaGraus ? QString() : QStringLiteral("°"));
+    else
+        abertura = FormataNumero(ValorExibido(r, linha, 29, slot), 3) +
+                   (m_colunaGraus ? QLatin1Char(' ') + UnidadeComprimento : QString());
     auto exibido = [&](int codigo, int casas) { return FormataNumero(ValorExibido(r, linha, codigo, slot), casas); };
     auto armazenado = [&](int codigo) { return r.PontosTeste[size_t(slot)][size_t(codigo)][size_t(linha)]; };
     // A quantity that cannot be derived for this point stays blank.
@@ -98,17 +126,17 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) c
     cLinha l;
     l.textos = {TextoSimples(armazenado(26)),
                 exibido(27, 2),
-                FormataNumero(armazenado(31), 3),
-                AberturaEmGraus ? FormataNumero(armazenado(29), 3) : exibido(29, 3),
+                ld,
+                abertura,
                 exibido(28, 2),
                 TextoSimples(armazenado(30)),
                 exibido(32, 2),
                 exibido(35, 3),
                 exibido(33, 2),
                 TextoAlvo(PressaoTesteAlvo),
-                exibido(22, 2),
-                exibido(23, 2),
-                exibido(24, 2),
+                EntradaHabilitada[2] ? exibido(22, 2) : QString(),
+                EntradaHabilitada[3] ? exibido(23, 2) : QString(),
+                EntradaHabilitada[4] ? exibido(24, 2) : QString(),
                 exibido(34, 2),
                 derivado(VarFluxoPadrao, 2),
                 derivado(VarCdValvula, 3),
@@ -149,7 +177,31 @@ void cTabelaResultados::Limpa()
 void cTabelaResultados::DefineAberturaEmGraus(bool graus)
 {
     AberturaEmGraus = graus;
+    DefineColunaGraus();
     emit headerDataChanged(Qt::Horizontal, 3, 3);
+}
+
+void cTabelaResultados::DefineColunaGraus()
+{
+    // Column 3 in degrees only when every test listed is in degrees; with none listed, as the
+    // prepared test is.
+    const bool aquisicao = !TelaVisualizacao;
+    const bool antes = m_colunaGraus;
+    // The test being run heads the listing: the column speaks its unit; rows of the other kind
+    // below carry their own.
+    if (PlanoAtivo && aquisicao && Plano.Estatico) {
+        m_colunaGraus = AberturaEmGraus;
+        if (antes != m_colunaGraus) emit headerDataChanged(Qt::Horizontal, 3, 3);
+        return;
+    }
+    bool graus = false, comprimento = false;
+    for (int s = 0; s < NumCurvas; ++s) {
+        if (!CheckCorrida[size_t(s)] || m_registros.Pontos(s) < 1) continue;
+        if (m_registros.EmGraus(s)) graus = true;
+        else if (Cabecalho(s)[cRegistrosTeste::Modo] != QStringLiteral("Dinâmico")) comprimento = true;
+    }
+    m_colunaGraus = graus || comprimento ? graus && !comprimento : AberturaEmGraus;
+    if (antes != m_colunaGraus) emit headerDataChanged(Qt::Horizontal, 3, 3);
 }
 
 void cTabelaResultados::ColoreLinhas(int slot, int primeira, int ultima)
@@ -198,8 +250,12 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaPlanejada(int i) const
     cLinha l;
     l.textos[0] = QString::number(i);
     l.textos[1] = TextoSimples(Plano.ListaPressoes[size_t(i)]);
-    if (Plano.Estatico) l.textos[2] = FormataNumero(Plano.ListaLD[size_t(i)], 3);
     const double levante = Plano.ListaLevantesMM[size_t(i)];
+    if (Plano.Estatico && !AberturaEmGraus) {
+        QString textoD = m_registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::DiametroValvula];
+        const double d = LeNumero(textoD);
+        l.textos[2] = FormataNumero(d > 0 && d != NaoNumero ? levante / d : Plano.ListaLD[size_t(i)], 3);
+    }
     l.textos[3] = FormataNumero(AberturaEmGraus ? levante : ConverteComprimento(levante), 3);
     l.textos[9] = TextoAlvo(PressaoTesteAlvo);
     return l;
@@ -211,6 +267,7 @@ void cTabelaResultados::AtualizaTabela()
     beginResetModel();
     const bool aquisicao = !TelaVisualizacao;
     const bool ventilador = aquisicao && FluxoLigado;
+    DefineColunaGraus();
     m_linhas.clear();
     if (PlanoAtivo && aquisicao) {
         const int n = std::clamp(Plano.NumPontos, 0, cRegistrosTeste::UltimaLinha);

@@ -40,6 +40,9 @@ public:
     bool TelaVisualizacao = false;
     bool FluxoLigado = false;
     int PressaoTesteAlvo = 28; // PolH2O
+    // Inputs not enabled (auxiliary pressure, analog inputs 0 and 1) show nothing, as on the live
+    // panel; the file keeps what was recorded.
+    std::array<bool, 6> EntradaHabilitada{true, true, true, true, true, true};
     // Lifts of the prepared test were entered in degrees: column 3 is an angle, never converted
     // as a length.
     bool AberturaEmGraus = false;
@@ -95,6 +98,11 @@ private:
     // Rows of the visible slots as listed without a plan.
     QVector<cLinha> ListagemSlots(bool incluiSlot0, bool somenteSlot0) const;
     void CortaParaUmaLinha();
+    // The header of what the slot holds (the armed test's for the live slot still unnamed).
+    const cRegistrosTeste::CamposSlot& Cabecalho(int slot) const;
+    // Column 3 is titled in degrees: every test it lists is a degrees test.
+    void DefineColunaGraus();
+    bool m_colunaGraus = false;
 
     const cRegistrosTeste& m_registros;
     QVector<cLinha> m_linhas; // grid rows 2..

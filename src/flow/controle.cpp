@@ -66,6 +66,17 @@ void cControlePressao::BancoPerdido()
     AtualizaTxtSetPoint();
 }
 
+void cControlePressao::ConvertePressoes(const QString& de, const QString& para)
+{
+    AlvoPressao = ConvertePressaoEntre(AlvoPressao, de, para);
+    if (ModoControle == 3) {
+        const double v = LeNumero(TextoSetPoint);
+        if (v != NaoNumero) TextoSetPoint = TextoPressaoTeste(ConvertePressaoEntre(v, de, para));
+    }
+    emit setPointMudou();
+    emit alvoPressaoMudou();
+}
+
 void cControlePressao::BancoReiniciado()
 {
     ++ComandosVentilador;
@@ -190,7 +201,8 @@ void cControlePressao::PassoSetPoint(bool menos)
     v = std::nearbyint(v * 10) / 10;
     if (v < 0) v = 0;
     if (ModoControle == 0 && v > 100) v = 100;
-    if (ModoControle == 3 && v > m_config.MaximoEscalaPressao) v = m_config.MaximoEscalaPressao;
+    // The scale's maximum is kept in PolH2O: compared in the unit shown.
+    if (ModoControle == 3) v = std::min(v, std::floor(ConvertePressao(m_config.MaximoEscalaPressao) / passo + 1e-9) * passo);
     // A value with tenths keeps them with a step of 1 too (20,5 + 1 is 21,5, not 22).
     const bool decimos = passo < 1 || std::fabs(v - std::nearbyint(v)) > 1e-9;
     TextoSetPoint = FormataNumero(v, decimos ? 1 : 0);

@@ -66,6 +66,9 @@ public:
     // One more flow-pressure sample after a decoded block: every 19 the stability is evaluated;
     // then the state text follows it while the fan runs.
     void AvaliaEstabilidade();
+    // The test-pressure unit changed: the set-point box and the pressure target become the same
+    // pressure in the new unit (the bench already holds it; nothing is written).
+    void ConvertePressoes(const QString& de, const QString& para);
     // The bench was lost: the set-point selector returns to its first entry (fan off).
     void BancoPerdido();
     // The controller restarted: its fan stopped, and an "I" still waiting is void.

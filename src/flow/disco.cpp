@@ -76,6 +76,13 @@ void cDiscoOrificios::AtualizaEscalaFluxo()
     const int nominal = FluxoNominalOrificio[size_t(n)];
     MaximoGaugeFluxo = UnidadeFluxo == QLatin1String("L/s") ? int(std::nearbyint(nominal / 2.0)) : nominal;
     DivisoesGaugeFluxo = n == 1 ? 5 : n == 6 ? 6 : 10;
+    // Every tick a whole number in the unit shown (12 L/s: 0, 2, 4 ... not 0, 2.4, 4.8).
+    if (MaximoGaugeFluxo % DivisoesGaugeFluxo != 0)
+        for (int d : {5, 6, 4, 8, 10, 12, 7, 3})
+            if (MaximoGaugeFluxo % d == 0) {
+                DivisoesGaugeFluxo = d;
+                break;
+            }
     emit escalaFluxoMudou();
 }
 

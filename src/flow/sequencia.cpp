@@ -35,14 +35,8 @@ QString TextoCompleto(double v)
     return t;
 }
 
-// A pressure as the set-point box shows it: tenths for kPa and PSI, whole numbers otherwise
-// unless the value has tenths.
-QString TextoPressao(double v)
-{
-    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
-    const bool decimos = decimal || std::fabs(v - std::nearbyint(v)) > 1e-9;
-    return FormataNumero(v, decimos ? 1 : 0);
-}
+// A pressure as the set-point box shows it.
+QString TextoPressao(double v) { return TextoPressaoTeste(v); }
 
 QString DataHora()
 {
@@ -57,7 +51,7 @@ void CompletaCabecalho(C& r, const cMedicoes& m)
     const auto& novo = r.DadosTeste[C::SlotNovoTeste];
     auto& s0 = r.DadosTeste[0];
     for (int campo : {C::Pasta, C::NomeArquivo, C::Modo, C::Tipo, C::DiametroValvula, C::DiametroHaste, C::AreaValvula,
-                      C::FatorCorrecao, C::Notas})
+                      C::FatorCorrecao, C::Notas, C::AberturaGraus})
         s0[campo] = novo[campo];
     s0[C::PressaoAbs] = TextoCompleto(m.PressaoAtm);
     s0[C::Temperatura] = TextoCompleto(m.TemperaturaAmbiente);
@@ -105,6 +99,7 @@ cSequenciaTeste::cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig
 void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
 {
     m_dinamico = d.Dinamico;
+    m_registros.DadosTeste[C::SlotNovoTeste][C::AberturaGraus] = d.LevanteEmGraus ? QStringLiteral("1") : QString();
     NumPontos = qBound(0, d.NumPontos, C::UltimaLinha);
     AreaValvulaAtual = d.AreaValvula;
     ListaPressoes.fill(0);
@@ -125,6 +120,11 @@ void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
     m_controle.ModoControle = 3;
     m_controle.TextoSetPoint = TextoPressao(ListaPressoes[1]);
     m_controle.AplicaSetPoint();
+}
+
+void cSequenciaTeste::ConvertePressoes(const QString& de, const QString& para)
+{
+    for (double& p : ListaPressoes) p = ConvertePressaoEntre(p, de, para);
 }
 
 void cSequenciaTeste::SolicitaCaptura()
@@ -238,6 +238,8 @@ void cSequenciaTeste::RegistraPonto()
     a[35][k] = FluxoPorArea(a[28][k], AreaValvulaAtual);
     for (int v = 20; v <= 35; ++v)
         if (v != 25) m_registros.PontosTeste[0][size_t(v)][k] = a[size_t(v)][k];
+    // The live slot's openings are what the armed test's are (degrees or a length).
+    m_registros.DadosTeste[0][C::AberturaGraus] = m_registros.DadosTeste[C::SlotNovoTeste][C::AberturaGraus];
     m_registros.UltimoPonto[0] = r;
     GravaRecuperacao();
 
@@ -540,6 +542,8 @@ void cSequenciaTeste::OfereceRecuperacao()
             RegistraEvento(QStringLiteral("Arquivo de recuperacao nao pode ser separado"));
             return;
         }
+        QFile::remove(CaminhoNotaTeste(caminho));
+        QFile::rename(CaminhoNotaTeste(CaminhoRecuperacao()), CaminhoNotaTeste(caminho));
     }
     auto lido = std::make_unique<C>();
     lido->Inicializa();
@@ -578,6 +582,9 @@ void cSequenciaTeste::GuardaRecuperacao(bool guardar)
         m_avisos.Mensagem(QStringLiteral("Não foi possível guardar o teste interrompido em ") + pasta + nome);
         return;
     }
+    // A degrees test keeps its note beside it.
+    if (QFile::exists(CaminhoNotaTeste(caminho))) QFile::copy(CaminhoNotaTeste(caminho), CaminhoNotaTeste(pasta + nome));
     QFile::remove(caminho);
+    QFile::remove(CaminhoNotaTeste(caminho));
     m_avisos.MostraAviso(QStringLiteral("O teste interrompido foi guardado como ") + pasta + nome, 5);
 }

@@ -73,6 +73,9 @@ public:
     void AbandonaTeste();
     // The program closes: a capture or a sweep in progress ends without a point.
     void Encerra();
+    // The test-pressure unit changed: the armed test's pressures are the same pressures in the new
+    // unit.
+    void ConvertePressoes(const QString& de, const QString& para);
     // A calibration began: a capture or a sweep in progress ends; the test waits for "I".
     void PausaParaCalibracao() { AvaliaInterrupcoes(); }
     // The status timer's tick arms the next capture.

@@ -1,5 +1,7 @@
 #include "print/pagina.h"
 
+#include <QRegularExpression>
+
 #include "base/funcoes.h"
 #include "records/dadoscorrida.h"
 #include "records/derivadas.h"
@@ -65,7 +67,13 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
     t.esquerda[0] = QStringLiteral("NOTAS  : ") + notas;
     t.esquerda[1] = QStringLiteral("ÁREA VÁLVULA:   ") + Numero(c[C::AreaValvula], ConverteArea, 4) + QLatin1Char(' ') +
                     UnidadeArea;
-    t.esquerda[2] = (QStringLiteral("CORREÇÃO   :   ") + c[C::FatorCorrecao]).left(65);
+    // The factors as the file keeps them, printed with the operator's decimal separator like every
+    // other number on the page.
+    QString fatores = c[C::FatorCorrecao];
+    static const QRegularExpression separador(QStringLiteral("(\\d)[.,](\\d)"));
+    fatores.replace(separador, QStringLiteral("\\1") + (SeparadorDecimal == 1 ? QLatin1Char(',') : QLatin1Char('.')) +
+                                   QStringLiteral("\\2"));
+    t.esquerda[2] = (QStringLiteral("CORREÇÃO   :   ") + fatores).left(65);
     t.esquerda[3] = QStringLiteral("DATA DA CRIAÇÃO :   ") + DataHoraParaTela(c[C::DataCriacao]).left(44);
     t.esquerda[4] = QStringLiteral("ARQUIVO   :   ") + c[C::NomeArquivo].left(36);
     t.direita[0] = QStringLiteral("    CONDIÇÕES DO TESTE :     ") + Numero(c[C::PressaoAbs], ConvertePressaoAtm, 1) +
@@ -80,7 +88,8 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
     if (tabela) {
         t.cabecalhoTabela = {QStringLiteral(" Nº"), QStringLiteral("Press. Teste (") + UnidadePressaoTeste + QLatin1Char(')'),
                              QStringLiteral("Levante (L/D)"),
-                             QStringLiteral("Abertura (") + UnidadeComprimento + QLatin1Char(')'),
+                             QStringLiteral("Abertura (") + (r.EmGraus(slot) ? QStringLiteral("Graus") : UnidadeComprimento) +
+                                 QLatin1Char(')'),
                              QStringLiteral("Fluxo (") + UnidadeFluxo + QLatin1Char(')')};
         for (int codigo : extras)
             t.cabecalhoTabela << (codigo == VarVariacao ? NomeDerivada(codigo)
@@ -88,8 +97,15 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
                                                               UnidadeDerivada(codigo) + QLatin1Char(')'));
         const int n = r.Pontos(slot);
         for (int k = 1; k <= n; ++k) {
-            QStringList linha{QString::number(k), FormataNumero(ValorExibido(r, k, 27, slot), 2),
-                              FormataNumero(ValorExibido(r, k, 31, slot), 3),
+            // L/D only for a static test with lengths, from the opening and the valve diameter.
+            QString ld;
+            if (!r.EmGraus(slot) && c[C::Modo] != QStringLiteral("Dinâmico")) {
+                const double d = LeNumero(c[C::DiametroValvula]);
+                ld = FormataNumero(d > 0 && d != NaoNumero ? r.PontosTeste[size_t(slot)][29][size_t(k)] / d
+                                                           : ValorExibido(r, k, 31, slot),
+                                   3);
+            }
+            QStringList linha{QString::number(k), FormataNumero(ValorExibido(r, k, 27, slot), 2), ld,
                               FormataNumero(ValorExibido(r, k, 29, slot), 3),
                               FormataNumero(ValorExibido(r, k, 28, slot), 2)};
             // A value that cannot be derived prints blank.
@@ -457,7 +473,7 @@ cGeometriaPagina ComporPagina(QPainter& p, QSize pagina, const cRegistrosTeste& 
         Texto(p, W - 110 - largura, 138, largura, 16, t);
     }
     {
-        const QString t = TituloEixo(r, e.VariavelX);
+        const QString t = TituloEixo(r, e.VariavelX, EixoAberturaEmGraus(r, e.Visivel, e.VariavelX));
         const int largura = fm.horizontalAdvance(t) + 2;
         Texto(p, W / 2 - largura / 2, g.yGrafico + 25, largura, 16, t);
     }

@@ -208,6 +208,29 @@ bool PastaValida(const QString& pasta) { return !pasta.isEmpty() && QFileInfo(pa
 
 bool PastaExiste(const QString& caminho) { return PastaValida(PastaDoCaminho(caminho)); }
 
+// A degrees test writes its openings as the numbers typed; the note beside the file says they are
+// angles, so the test reads back in degrees. Any other test leaves no note (an old one goes).
+void GravaNotaTeste(const QString& caminho, bool graus)
+{
+    const QString nota = CaminhoNotaTeste(caminho);
+    if (!graus) {
+        if (QFile::exists(nota) && !QFile::remove(nota)) RegistraEvento(QStringLiteral("Nota antiga não removida: ") + nota);
+        return;
+    }
+    QSaveFile f(nota);
+    if (!f.open(QIODevice::WriteOnly) || f.write("[Teste]\r\nAberturaEmGraus=1\r\n") < 0 || !f.commit())
+        RegistraEvento(QStringLiteral("Falha ao gravar a nota ") + nota + QStringLiteral(": ") + f.errorString());
+}
+
+bool LeNotaGraus(const QString& caminho)
+{
+    QFile f(CaminhoNotaTeste(caminho));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& l : f.read(4096).split('\n'))
+        if (l.trimmed().replace(' ', "") == "AberturaEmGraus=1") return true;
+    return false;
+}
+
 QString TextoRaizDados()
 {
     QString raiz = RaizDados();
@@ -296,6 +319,7 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
         }
         const QString& trocados = gravacao.trocados;
         RegistraEvento(QStringLiteral("Gravou ") + caminho);
+        if (!csv) GravaNotaTeste(caminho, campos[C::AberturaGraus] == QLatin1String("1"));
         if (!csv && !fatoresDoSlot) campos[C::FatorCorrecao] = TiraEspacos(fatores);
         if (!trocados.isEmpty())
             avisos.Mensagem(QStringLiteral("Os caracteres ") + trocados +
@@ -486,10 +510,14 @@ ResultadoArquivo CarregaBytesArquivoTeste(cRegistrosTeste& registros, const QByt
         anota(LeLinhaDados(linhas.at(k), *pontos, linhasDados), k);
         ++linhasDados;
     }
+    // A file cut short: its last row may be cut too, whatever it reads as.
+    if (!terminado && linhas.size() > secaoDados + 2 && estranhas.isEmpty())
+        estranhas << QString::number(linhas.size()) + QStringLiteral(" (arquivo cortado)");
     // A data section with only its titles leaves the slot empty.
     const int ultimo = std::max(0, linhasDados - 1);
     campos[C::Pasta] = PastaDoCaminho(caminho);
     campos[C::NomeArquivo] = NomeDoCaminho(caminho);
+    if (LeNotaGraus(caminho)) campos[C::AberturaGraus] = QStringLiteral("1");
 
     registros.LinhasCabecalho = cabecalho;
     // The staging slot and the target take the file's record whole.
@@ -499,10 +527,20 @@ ResultadoArquivo CarregaBytesArquivoTeste(cRegistrosTeste& registros, const QByt
         registros.UltimoPonto[slot] = ultimo;
     }
     RegistraEvento(QStringLiteral("Carregou ") + caminho);
-    if (!estranhas.isEmpty())
+    if (!estranhas.isEmpty()) {
         RegistraEvento(QStringLiteral("Linhas lidas como zero ou -100000: ") + estranhas.join(QStringLiteral(", ")));
+        // Loaded as always, but the operator hears which rows could not be read, in one line.
+        QStringList numeros;
+        for (const QString& e : estranhas) numeros << e.section(QLatin1Char(' '), 0, 0);
+        avisos.MostraAviso(QStringLiteral("Linhas do arquivo que não puderam ser lidas (valores ausentes ou não "
+                                          "numéricos, lidos como zero): ") +
+                               numeros.join(QStringLiteral(", ")),
+                           6);
+    }
     return ResultadoArquivo::Concluido;
 }
+
+QString CaminhoNotaTeste(const QString& caminhoTeste) { return caminhoTeste + QStringLiteral(".ini"); }
 
 QString TextoArquivoTeste(const cRegistrosTeste& registros, int slot)
 {

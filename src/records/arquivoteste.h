@@ -85,3 +85,6 @@ QString NumeroInvariante(double valor);
 
 // Next name of the automatic numbering: Teste.stf -> Teste_001.stf -> Teste_002.stf.
 QString ProximoNome(const QString& nome);
+
+// The note kept beside a test file for what its format has no place for (openings in degrees).
+QString CaminhoNotaTeste(const QString& caminhoTeste);

@@ -123,6 +123,17 @@ cCalculoDadosCorrida CalculaDadosCorrida(const cEntradaDadosCorrida& e)
         return recusa(QStringLiteral("Diâmetros inválidos: a área da válvula deve ser maior que zero."));
     if (!e.Dinamico && !(LeNumero(e.PressaoTeste) > 0)) return recusa(QStringLiteral("Pressão de teste inválida."));
     if (e.Dinamico && !(LeNumero(e.Abertura) >= 0)) return recusa(QStringLiteral("Abertura da válvula inválida."));
+    // A pressure the bench's scale does not reach is never planned.
+    if (e.PressaoMaxima > 0) {
+        const auto acima = [&e](const QString& t) { return LeNumero(t) > e.PressaoMaxima + 1e-9; };
+        bool algumaAcima = !e.Dinamico && acima(e.PressaoTeste);
+        if (e.Dinamico)
+            for (int i : c.LinhasAceitas) algumaAcima = algumaAcima || acima(e.Pressoes[size_t(i)]);
+        if (algumaAcima)
+            return recusa(QStringLiteral("Pressão de teste acima do máximo da escala (") +
+                          TextoPressaoTeste(e.PressaoMaxima) + QLatin1Char(' ') + UnidadePressaoTeste +
+                          QStringLiteral(")."));
+    }
     c.Valido = true;
     return c;
 }

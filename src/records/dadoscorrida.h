@@ -49,6 +49,8 @@ struct cEntradaDadosCorrida {
     // Test pressure of a static test and valve opening of a dynamic test.
     QString PressaoTeste;
     QString Abertura;
+    // The pressure scale's maximum in the unit the pressures are typed in (0: no limit).
+    double PressaoMaxima = 0;
 };
 
 // The result of "Calcular".

@@ -49,7 +49,10 @@ public:
         NomeArquivo,
         Serie,
         AreaValvula,
-        QuantidadeValvulas
+        QuantidadeValvulas,
+        // "1" when the openings are angles in degrees (never a length, never an L/D); kept beside
+        // the test file, not in it.
+        AberturaGraus
     };
 
     // One slot of the point table, indexed [variable code][row].
@@ -73,6 +76,12 @@ public:
     cOpcoesDerivadas Derivadas;
 
     cRegistrosTeste();
+
+    // The slot's openings are degrees.
+    bool EmGraus(int slot) const
+    {
+        return slot >= 0 && slot < NumSlotsDados && DadosTeste[size_t(slot)][AberturaGraus] == QLatin1String("1");
+    }
 
     // Start-up state: empty texts, empty slots, and flow = row number in slots 0..5.
     void Inicializa();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class cNotificadorUnidades : public QObject
 {
@@ -10,12 +11,22 @@ class cNotificadorUnidades : public QObject
 public:
     static cNotificadorUnidades& instancia();
 
-    void AnunciaMudanca() { emit unidadesMudaram(); }
+    // A pressure unit different from the one last announced is told first, with both units, so
+    // stored pressures are converted before anything redraws.
+    void AnunciaMudanca();
+    // The units just loaded are the starting point (nothing is converted).
+    void Sincroniza();
     void AnunciaEscalasAplicadas() { emit escalasAplicadas(); }
 
 signals:
     // A unit choice took effect (live readouts, graph, table follow at once).
     void unidadesMudaram();
+    // The test-pressure unit changed: every pressure kept in the old unit becomes the same
+    // pressure in the new one.
+    void pressaoMudou(const QString& de, const QString& para);
     // The units screen closed: what is redrawn only then (the flow dial's scale) follows.
     void escalasAplicadas();
+
+private:
+    QString m_pressao;
 };

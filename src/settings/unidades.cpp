@@ -1,5 +1,7 @@
 #include "settings/unidades.h"
 
+#include "base/funcoes.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -163,6 +165,48 @@ double PressaoParaPolH2O(double v)
     return 0;
 }
 
+namespace {
+double FatorPressao(const QString& u)
+{
+    if (u == QLatin1String("PolH2O")) return 1;
+    if (u == QLatin1String("kPa")) return 0.249089;
+    if (u == QLatin1String("PSI")) return 0.0361273;
+    if (u == QLatin1String("mBar")) return 2.49089;
+    if (u == QLatin1String("mmHg")) return 1.86833;
+    return 0;
+}
+} // namespace
+
+double PressaoEmPolH2O(double v, const QString& unidade)
+{
+    const double f = FatorPressao(unidade);
+    return f > 0 ? v / f : 0;
+}
+
+double PressaoDePolH2O(double polH2O, const QString& unidade) { return polH2O * FatorPressao(unidade); }
+
+double ConvertePressaoEntre(double v, const QString& de, const QString& para)
+{
+    if (de == para) return v;
+    return PressaoDePolH2O(PressaoEmPolH2O(v, de), para);
+}
+
+QString TextoPressaoTeste(double v)
+{
+    const bool decimal = UnidadePressaoTeste == QLatin1String("PSI") || UnidadePressaoTeste == QLatin1String("kPa");
+    const int minimo = decimal ? 1 : 0;
+    int casas = decimal ? 2 : 1;
+    const double escala = std::pow(10.0, casas);
+    const double r = std::round(v * escala) / escala;
+    // Trailing zeros go, down to the unit's least.
+    while (casas > minimo) {
+        const double e = std::pow(10.0, casas - 1);
+        if (std::fabs(r * e - std::round(r * e)) > 1e-6) break;
+        --casas;
+    }
+    return FormataNumero(r, casas);
+}
+
 double VelocidadeParaMS(double v)
 {
     const QString& u = UnidadeVelocidade;
@@ -207,7 +251,8 @@ QString UnidadeDaVariavel(int codigo)
     case 29: return UnidadeComprimento;
     case 32: return UnidadeVelocidade;
     case 34: return UnidadeSwirl;
-    case 35: return UnidadeArea;
+    // Flow per area follows both units it is made of.
+    case 35: return UnidadeFluxo + QLatin1Char('/') + UnidadeArea;
     default: return {};
     }
 }
@@ -220,7 +265,7 @@ double ValorParaExibir(double valor, int codigo)
     case 28: case 33: return ConverteFluxo(valor);
     case 29: return ConverteComprimento(valor);
     case 32: return ConverteVelocidade(valor);
-    case 35: return ConvertePorArea(valor);
+    case 35: return ConvertePorArea(valor) * (UnidadeFluxo == QLatin1String("L/s") ? 0.471947 : 1.0);
     default: return 0;
     }
 }

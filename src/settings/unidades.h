@@ -52,6 +52,14 @@ double ConverteArea(double cm2);
 double ConvertePorArea(double porCm2);
 
 double PressaoParaPolH2O(double v);
+// A pressure in `unidade` to PolH2O and back, with the exact factors (no display rounding): what
+// keeps a stored pressure the same pressure when the unit changes.
+double PressaoEmPolH2O(double v, const QString& unidade);
+double PressaoDePolH2O(double polH2O, const QString& unidade);
+double ConvertePressaoEntre(double v, const QString& de, const QString& para);
+// A test pressure as a box shows it in the current unit: whole numbers plain in PolH2O, mBar and
+// mmHg (else one decimal); kPa and PSI with one or two decimals.
+QString TextoPressaoTeste(double v);
 double VelocidadeParaMS(double v);
 double ComprimentoParaMM(double v);
 double AreaParaCm2(double v);

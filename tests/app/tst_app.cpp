@@ -16,6 +16,7 @@
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "app/sistema.h"
+#include "records/testesabertos.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/picturebox.h"
 #include "display/ui/cmontafundogauge.h"
@@ -109,7 +110,10 @@ void TstApp::formataNumero_data()
     } casos[] = {{3.14159, 2, "3,14"}, {3, 2, "3,00"},    {0, 2, "0,00"},     {0.5, 1, "0,5"},
                  {-0.5, 1, "-0,5"},    {2.5, 0, "3"},     {-2.5, 0, "-2"},    {0.1234, -1, "0,123"},
                  {123.4, -1, "123"},   {5.678, -1, "5,68"}, {56.78, -1, "56,8"}, {-0.0004, 3, "0,000"},
-                 {1234567.5, 1, "1234567,5"}};
+                 {1234567.5, 1, "1234567,5"},
+                 // Halves of the decimal value go away from zero, whatever its binary neighbour.
+                 {6.965, 2, "6,97"}, {69.835, 2, "69,84"}, {-6.965, 2, "-6,97"}, {9.995, 2, "10,00"},
+                 {0.0005, 3, "0,001"}, {1.005, 2, "1,01"}, {2.675, 2, "2,68"}};
     for (const auto& c : casos) {
         const QString virgula = QString::fromLatin1(c.virgula);
         QTest::addRow("virgula %s", c.virgula) << 1 << c.v << c.c << virgula;
@@ -900,6 +904,8 @@ void TstApp::mostradoresSeguemValidade()
 
 void TstApp::espacoEExportacaoSemEnsaio()
 {
+    // No test left open by the tests before this one.
+    QFile::remove(CaminhoTestesAbertos());
     QTemporaryDir portas;
     qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
     cOpcoesInicio opcoes;

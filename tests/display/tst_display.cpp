@@ -1115,6 +1115,13 @@ void TstDisplay::numerosEscala_data()
                                       << " 12,00" << QPoint(36 + 12 * 27, 208);
     QTest::newRow("meios sem repetir") << H << 420 << 27 << 27 << 2.0 << 4 << 5 << "  0,0" << QPoint(36, 208)
                                        << "  2,0" << QPoint(356, 208);
+    // A number too long for its place is never cut: decimals go, then thousands count as "k".
+    QTest::newRow("esquerdo 100000/5") << E << 420 << 31 << 27 << 100000.0 << 5 << 6 << "    0" << QPoint(12, 194)
+                                       << " 100k" << QPoint(12, 14);
+    QTest::newRow("direito 2500000/5") << D << 420 << 31 << 27 << 2500000.0 << 5 << 6 << "  0" << QPoint(372, 193)
+                                       << " 2500k" << QPoint(372, 13);
+    QTest::newRow("levante 100/4") << H << 420 << 31 << 27 << 100.0 << 4 << 5 << " 0,000" << QPoint(36, 208)
+                                   << "100,00" << QPoint(356, 208);
     QTest::newRow("nada depois do fim") << H << 200 << 28 << 27 << 24.0 << 12 << 13 << "  0" << QPoint(36, 208)
                                         << "  24" << QPoint(132, 208);
 }
@@ -1543,7 +1550,7 @@ void TstDisplay::tabelaTitulosEUnidades()
                               "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analóg. 0", "Analóg. 1", "RPM Swirl",
                               "Fluxo Padrão", "Cd Válvula", "Cd Cortina", "Variação (%)"};
     const QStringList unidades{"",        "PolH2O",   "(L/D)",  "mm", "Cfm", "",    "m/s",
-                               "CFM/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM",
+                               "Cfm/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM",
                                "Cfm", "-", "-", "%"};
     for (int c = 0; c < NumColunasTabela; ++c) {
         QCOMPARE(t.Texto(0, c), titulos[c]);
@@ -1556,7 +1563,7 @@ void TstDisplay::tabelaTitulosEUnidades()
     DefineUnidadeComprimento(2);
     t.DefineAberturaEmGraus(false);
     QCOMPARE(t.Unidade(3), QStringLiteral("Pol"));
-    QCOMPARE(t.Unidade(7), QStringLiteral("CFM/Pol²"));
+    QCOMPARE(t.Unidade(7), QStringLiteral("Cfm/Pol²"));
 }
 
 void TstDisplay::tabelaVisualizacao()

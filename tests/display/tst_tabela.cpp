@@ -370,9 +370,12 @@ void TstTabela::levantesEmGrausNaTabela()
     t.MontaTabela();
     t.AtualizaTabela();
     QCOMPARE(t.Texto(2, 3), QStringLiteral("3,543"));
-    t.DefineAberturaEmGraus(true);
+    // A degrees test's own rows, whatever the length unit.
+    r.DadosTeste[0][cRegistrosTeste::AberturaGraus] = QStringLiteral("1");
     t.AtualizaTabela();
     QCOMPARE(t.Texto(2, 3), QStringLiteral("90,000"));
+    QCOMPARE(t.Unidade(3), QStringLiteral("Graus"));
+    QCOMPARE(t.Texto(2, 2), QString());
 }
 
 void TstTabela::aberturaNoGaugeSelecionavel()

@@ -5,7 +5,17 @@
 #include "sistemaconectado.h"
 #include "aguarda.h"
 #include "base/funcoes.h"
+#include "display/grafico.h"
+#include "display/tabelaresultados.h"
+#include "print/pagina.h"
+#include "records/arquivoteste.h"
+#include "records/ui/frmdadoscorrida.h"
+#include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -209,6 +219,132 @@ private slots:
         QVERIFY(!b.ContemAviso(QStringLiteral("cancelada")));
         QVERIFY(s.FlagTeste.TesteEmAndamento);
         QVERIFY(!s.Controle.FluxoLigado);
+    }
+
+    // A degrees test run, saved and reopened in every length unit stays in degrees: on the graph,
+    // in the table, on the report and in the file; it is never given an L/D.
+    void testeEmGrausRodadoEReaberto_data()
+    {
+        QTest::addColumn<int>("comprimento");
+        QTest::newRow("mm") << 0;
+        QTest::newRow("cm") << 1;
+        QTest::newRow("Pol") << 2;
+    }
+    void testeEmGrausRodadoEReaberto()
+    {
+        QFETCH(int, comprimento);
+        DefineUnidadeComprimento(comprimento);
+        cBanco b(100);
+        QVERIFY(b.ok);
+        cSistema& s = b.s;
+        QTemporaryDir pasta;
+        b.ArmaEstatico(pasta.path());
+        cDefinicaoTeste d;
+        d.LevanteEmGraus = true;
+        d.NumPontos = 2;
+        d.AreaValvula = 6.786;
+        d.ListaLD = {30, 60};
+        d.ListaLevantesMM = {30, 60};
+        d.ListaPressoes = {10};
+        s.Sequencia.ArmaTeste(d);
+        QVERIFY(b.Disco(4));
+        QVERIFY(Ventilador(s, false));
+        QVERIFY(b.Captura(1));
+        QVERIFY(b.Captura(2));
+        const QString arquivo = pasta.filePath(QStringLiteral("Cabecote_001.stf"));
+        QVERIFY(Espera([&] { return QFile::exists(arquivo) && !s.FlagTeste.TesteEmAndamento; }, 8000));
+        // The file holds the numbers typed, as its format has it; the note beside it says degrees.
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().split('\n');
+        QVERIFY(linhas.at(linhas.size() - 3).split(';').at(3).trimmed().toDouble() == 30);
+        QVERIFY(QFile::exists(CaminhoNotaTeste(arquivo)));
+
+        // Reopened into another slot.
+        QVERIFY(s.Corridas.AcrescentaArquivo(arquivo));
+        QVERIFY(s.Corridas.Carregada(1));
+        const cRegistrosTeste& r = s.Registros;
+        for (int slot : {0, 1}) {
+            QVERIFY(r.EmGraus(slot));
+            QCOMPARE(ValorExibido(r, 1, 29, slot), 30.0);
+            QCOMPARE(ValorExibido(r, 2, 29, slot), 60.0);
+        }
+        const std::array<bool, NumCurvas> so1{false, true, false, false, false};
+        QVERIFY(SlotsTracados(r, so1, 29)[1]);
+        QVERIFY(!SlotsTracados(r, so1, 31)[1]);
+        QCOMPARE(TituloEixo(r, 29, EixoAberturaEmGraus(r, so1, 29)), r.NomesVariaveis[29] + QStringLiteral(" (Graus)"));
+        QVERIFY(MotivoNaoTracado(r, 1, 31).curto.contains(QStringLiteral("Graus")));
+
+        cTabelaResultados t(r);
+        t.CheckCorrida = so1;
+        t.AtualizaTabela();
+        QCOMPARE(t.Texto(1, 3), QStringLiteral("Graus"));
+        QCOMPARE(t.Texto(2, 3), QStringLiteral("30,000"));
+        QCOMPARE(t.Texto(3, 3), QStringLiteral("60,000"));
+        QCOMPARE(t.Texto(2, 2), QString());
+
+        const cTextosBloco bloco = TextosBloco(r, 1, true);
+        QCOMPARE(bloco.cabecalhoTabela.at(3), QStringLiteral("Abertura (Graus)"));
+        QCOMPARE(bloco.linhasTabela.at(1).at(3), QStringLiteral("60,000"));
+        QCOMPARE(bloco.linhasTabela.at(1).at(2), QString());
+        DefineUnidadeComprimento(0);
+    }
+
+    // A pressure unit chosen on "Escalas" keeps every stored pressure the same pressure: the
+    // set-point and its target, the "+" limit, the next test's pressures; nothing reaches the bench.
+    void unidadeNaoMudaAlvo()
+    {
+        cBanco b(100);
+        QVERIFY(b.ok);
+        cSistema& s = b.s;
+        cNotificadorUnidades::instancia().Sincroniza();
+        s.Controle.ModoControle = 3;
+        s.Controle.TextoSetPoint = QStringLiteral("20");
+        s.Controle.AplicaSetPoint();
+        QVERIFY(Espera([&] { return s.Enlace.LinhaLivre(); }, 3000));
+        const QByteArray antes = b.sim.BlocoConfiguracao();
+
+        // As the units screen's list does it.
+        DefineUnidadePressaoTeste(1);
+        cNotificadorUnidades::instancia().AnunciaMudanca();
+        QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("4,98"));
+        QVERIFY(qAbs(s.Controle.AlvoPressao - 4.98178) < 1e-3);
+        AguardaProcessando(500);
+        QCOMPARE(b.sim.BlocoConfiguracao().mid(10, 2).toHex(), antes.mid(10, 2).toHex());
+        // "+" stops at the scale's maximum, 40 PolH2O, in kPa.
+        s.Controle.TextoSetPoint = QStringLiteral("9,8");
+        s.Controle.PassoSetPoint(false);
+        s.Controle.PassoSetPoint(false);
+        QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("9,9"));
+
+        // The next test is planned in kPa: ten inches of water, the default pressures converted,
+        // a pressure past the scale refused.
+        s.Config.PressoesPadrao.fill(0);
+        s.Config.PressoesPadrao[0] = 5;
+        s.Config.PressoesPadrao[1] = 30;
+        frmDadosCorrida f(s.Registros, s.Config, b.avisos, {});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.txtDepressU->text(), QStringLiteral("2,49"));
+        QCOMPARE(f.txtPressPad[0]->text(), QStringLiteral("1,25"));
+        QCOMPARE(f.txtPressPad[1]->text(), QStringLiteral("7,47"));
+        f.txtDados[1]->setText(QStringLiteral("30"));
+        f.txtDados[3]->setText(QStringLiteral("6"));
+        f.txtDados[5]->setText(QStringLiteral("1"));
+        f.txtDepressU->setText(QStringLiteral("12"));
+        QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
+        QVERIFY(!f.cmdSalvar->isEnabled());
+        QVERIFY(b.ContemAviso(QStringLiteral("acima do máximo da escala (9,96 kPa)")));
+        f.txtDepressU->setText(QStringLiteral("2,49"));
+        QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
+        QVERIFY(f.cmdSalvar->isEnabled());
+        f.close();
+
+        // Back to PolH2O: the same pressure again.
+        DefineUnidadePressaoTeste(0);
+        cNotificadorUnidades::instancia().AnunciaMudanca();
+        QCOMPARE(s.Controle.TextoSetPoint, QStringLiteral("39,7"));
+        QVERIFY(qAbs(s.Controle.AlvoPressao - 39.745) < 0.01);
     }
 };
 

@@ -254,8 +254,13 @@ void TstFlow::decodificaBloco()
     QCOMPARE(m.Circunferencia, 1.5);
     QCOMPARE(m.PassosPendentes, 640);
     QCOMPARE(m.SerieBanco, QStringLiteral("398105527002004"));
+    // The firmware level is decided by two blocks in a row, never by one odd block.
+    QVERIFY(!s.Medicao.FirmwareDesatualizado);
+    s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
     QVERIFY(s.Medicao.FirmwareDesatualizado);
     s.Enlace.BlocoTempoReal[35] = 54;
+    s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
+    QVERIFY(s.Medicao.FirmwareDesatualizado);
     s.Medicao.DecodificaBloco(s.Disco.OrificioAtual, s.Disco.ConstanteFluxo);
     QVERIFY(!s.Medicao.FirmwareDesatualizado);
     // The controller settings file follows the block.
@@ -1168,10 +1173,13 @@ void TstFlow::janelaDeEngenharia()
     s.Disco.SteperOrificio(3);
     s.Controle.FluxoLigado = true;
     s.Medicao.Medicoes.FluxoOrificio = 112;
-    s.Disco.VerificaOverflow();
+    // The protection acts on an overflow seen in consecutive fresh blocks.
+    for (int i = 0; i < cDiscoOrificios::BlocosOverflow; ++i) s.Disco.VerificaOverflow();
     QCOMPARE(s.Disco.OrificioAtual, 3);
     d.txtOverFlow->setText(QStringLiteral("0,03"));
     QTest::keyClick(d.txtOverFlow, Qt::Key_Return);
+    for (int i = 0; i < cDiscoOrificios::BlocosOverflow - 1; ++i) s.Disco.VerificaOverflow();
+    QCOMPARE(s.Disco.OrificioAtual, 3);
     s.Disco.VerificaOverflow();
     QCOMPARE(s.Disco.OrificioAtual, 4);
 

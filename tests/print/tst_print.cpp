@@ -34,7 +34,7 @@ void PreencheSlot(cRegistrosTeste& r, int s, int n)
         p[31][size_t(l)] = 0.025 * l;
         p[28][size_t(l)] = l == 0 ? 0 : 10.0 * l + 15.0 * s;
         p[27][size_t(l)] = 20 + 2 * s;
-        p[29][size_t(l)] = 2.5 * l;
+        p[29][size_t(l)] = 40 * p[31][size_t(l)]; // opening = L/D x valve diameter
     }
     r.UltimoPonto[size_t(s)] = n;
     C::CamposSlot& c = r.DadosTeste[size_t(s)];
@@ -183,7 +183,7 @@ void TstPrint::textosDoBloco()
     QCOMPARE(t.cabecalhoTabela[4], QStringLiteral("Fluxo (") + UnidadeFluxo + QLatin1Char(')'));
     QCOMPARE(t.linhasTabela.size(), 3);
     QCOMPARE(t.linhasTabela[2], QStringList({QStringLiteral("3"), QStringLiteral("24,00"), QStringLiteral("0,075"),
-                                              QStringLiteral("7,500"), QStringLiteral("60,00")}));
+                                              QStringLiteral("3,000"), QStringLiteral("60,00")}));
 
     // Derived quantities chosen on the graph print as columns after the flow; one that cannot be
     // derived (no reference test for the change) prints blank.

@@ -499,7 +499,19 @@ void TstRecords::arquivoAntigoCarrega()
     m_r->CorridaAtual = 2;
     m_r->ArquivoPendente = caminho;
     QCOMPARE(CarregaArquivoTeste(*m_r, Entradas(), m_avisos), ResultadoArquivo::Concluido);
-    QVERIFY2(m_avisos.avisos.isEmpty(), qPrintable(m_avisos.avisos.join(QLatin1Char('|'))));
+    // Loaded as always; rows that could not be read (or a file cut short) are named in one line.
+    static const QStringList comLinhasIlegiveis{
+        QStringLiteral("célula que não é número"),     QStringLiteral("célula vazia"),
+        QStringLiteral("separador a mais na última célula"), QStringLiteral("analógica que não é número"),
+        QStringLiteral("falta separador nos dados"),   QStringLiteral("falta separador na analógica"),
+        QStringLiteral("sem CR LF no fim"),            QStringLiteral("cortado entre CR e LF"),
+        QStringLiteral("cortado numa linha de dados")};
+    if (comLinhasIlegiveis.contains(QString::fromUtf8(QTest::currentDataTag()))) {
+        QCOMPARE(m_avisos.avisos.size(), 1);
+        QVERIFY(m_avisos.avisos.first().startsWith(QStringLiteral("Linhas do arquivo que não puderam ser lidas")));
+    } else {
+        QVERIFY2(m_avisos.avisos.isEmpty(), qPrintable(m_avisos.avisos.join(QLatin1Char('|'))));
+    }
     QCOMPARE(m_r->UltimoPonto[2], double(ultimo));
     QCOMPARE(m_r->DadosTeste[2][C::Notas], NotasReferencia);
     QCOMPARE(m_r->DadosTeste[2][C::Serie], SerieBanco);

@@ -333,6 +333,9 @@ void frmGauges::RestauraConfiguracaoPadrao()
     m_sistema->GravaConfiguracaoPadrao();
     setWindowState(Qt::WindowNoState);
     Carrega();
+    // One state for the slot panel, the table, the graph and the summary: the slots as reloaded.
+    m_sistema->Corridas.AtualizaNomesTestes(false);
+    m_comparacao->Redesenha();
 }
 
 void frmGauges::Encerra()

@@ -112,6 +112,7 @@ void cPainelComparacao::Redesenha()
     Tabela->TelaVisualizacao = TelaVisualizacao;
     Tabela->FluxoLigado = s.Controle.FluxoLigado;
     Tabela->PressaoTesteAlvo = cfg.PressaoTesteAlvo;
+    Tabela->EntradaHabilitada = cfg.EntradaHabilitada;
     // The armed test's plan, from the sequence's own lists.
     const bool emTeste = s.FlagTeste.TesteEmAndamento;
     if (!emTeste) m_pontosCapturados = 0;
@@ -133,7 +134,7 @@ void cPainelComparacao::Redesenha()
     picGrafico1->PlotaMatriz();
     // A loaded test the graph leaves out says why beside its name.
     for (int i = 0; i < cCorridas::NumCorridas; ++i) {
-        const cMotivoOculto m = MotivoNaoTracado(s.Registros, i, g.VariavelX);
+        const cMotivoOculto m = MotivoNaoTracado(s.Registros, i, g.VariavelX, &g.Aparencia.CheckCurva);
         fraCorridas->DefineAvisoCurva(i, m.curto, m.explicacao);
     }
     Tabela->AtualizaTabela();

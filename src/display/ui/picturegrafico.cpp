@@ -117,7 +117,8 @@ void cPictureGrafico::AtualizaTitulos()
 {
     rlblYE->DefineTexto(TituloEixo(m_registros, Grafico.VariavelYE));
     rlblYD->DefineTexto(TituloEixo(m_registros, Grafico.VariavelYD));
-    lblX->DefineTexto(TituloEixo(m_registros, Grafico.VariavelX));
+    lblX->DefineTexto(TituloEixo(m_registros, Grafico.VariavelX,
+                                 EixoAberturaEmGraus(m_registros, Grafico.Aparencia.CheckCurva, Grafico.VariavelX)));
     PosicionaTitulos();
 }
 

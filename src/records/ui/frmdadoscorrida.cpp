@@ -244,7 +244,8 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     auto* lateral = new QVBoxLayout;
     lateral->addWidget(modoLevante);
     auto* pressao = new QHBoxLayout;
-    pressao->addWidget(new QLabel(QStringLiteral("Pressão de Teste:"), w0));
+    m_lblPressao = new QLabel(w0);
+    pressao->addWidget(m_lblPressao);
     pressao->addWidget(txtDepressU);
     lateral->addLayout(pressao);
     lateral->addWidget(cmdCalcular);
@@ -273,7 +274,8 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
 
     // Dynamic page: the pressure rows and the one valve opening.
     QFrame* w1 = fraW1[1];
-    auto* pressoes = new QGroupBox(QStringLiteral("Pressões de Trabalho      para Teste Dinâmico"), w1);
+    auto* pressoes = new QGroupBox(w1);
+    m_grupoPressoes = pressoes;
     auto* lp = new QGridLayout(pressoes);
     lp->setVerticalSpacing(1);
     for (int r = 0; r < NumLinhasPressao; ++r) {
@@ -390,7 +392,8 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     // Form defaults: every other lift row of the twelve presets, the first six pressures.
     for (int r = 2; r <= 12; r += 2) chkLevantes[size_t(r)]->setChecked(true);
     for (int r = 0; r <= 5; ++r) chkPressPad[size_t(r)]->setChecked(true);
-    txtDepressU->setText(QStringLiteral("10"));
+    // Ten inches of water, in the unit the pressures are typed in.
+    txtDepressU->setText(TextoPressaoTeste(PressaoDePolH2O(10, UnidadePressaoTeste)));
     txtAberturaU->setText(QStringLiteral("0"));
     optTipSta[0]->setChecked(true);
     cmdSalvar->setEnabled(false);
@@ -449,6 +452,8 @@ void frmDadosCorrida::AtualizaLegendas()
     m_lblDiametro->setText(QStringLiteral("Diâmetro Válvula (") + UnidadeComprimento + QStringLiteral("):"));
     m_lblHaste->setText(QStringLiteral("Diâmetro Haste (") + UnidadeComprimento + QStringLiteral("):"));
     m_lblArea->setText(QStringLiteral("Área (") + UnidadeArea + QStringLiteral("):"));
+    m_lblPressao->setText(QStringLiteral("Pressão de Teste (") + UnidadePressaoTeste + QStringLiteral("):"));
+    m_grupoPressoes->setTitle(QStringLiteral("Pressões de Trabalho (") + UnidadePressaoTeste + QStringLiteral(")"));
     const char* const entradas[] = {"L/D", "Graus", "Levante"};
     m_titulosLevante[0]->setText(QString::fromUtf8(entradas[int(m_tipoLevante)]));
     m_titulosLevante[1]->setText(m_tipoLevante == TipoLevante::Graus
@@ -475,8 +480,9 @@ void frmDadosCorrida::Prepara()
         for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->clear();
     }
     for (int r = 0; r < NumLinhasPressao; ++r) {
+        // The default pressures are kept in PolH2O: shown as the same pressures in the unit in use.
         const double v = m_config.PressoesPadrao[size_t(r)];
-        txtPressPad[size_t(r)]->setText(TextoPadrao(v));
+        txtPressPad[size_t(r)]->setText(v == 0 ? QString() : TextoPressaoTeste(PressaoDePolH2O(v, UnidadePressaoTeste)));
     }
 
     chkCapturaAutomatica->setChecked(m_config.MaosLivres.CapturaAutomatica);
@@ -535,6 +541,7 @@ cEntradaDadosCorrida frmDadosCorrida::Entrada() const
     }
     e.PressaoTeste = txtDepressU->text();
     e.Abertura = txtAberturaU->text();
+    e.PressaoMaxima = PressaoDePolH2O(m_config.MaximoEscalaPressao, UnidadePressaoTeste);
     return e;
 }
 

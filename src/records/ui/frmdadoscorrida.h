@@ -132,6 +132,8 @@ private:
     QLabel* m_lblDiametro = nullptr;
     QLabel* m_lblHaste = nullptr;
     QLabel* m_lblArea = nullptr;
+    QLabel* m_lblPressao = nullptr;
+    class QGroupBox* m_grupoPressoes = nullptr;
     QTabWidget* m_paginas = nullptr;
     QStackedWidget* m_modos = nullptr;
     bool m_preparando = false;

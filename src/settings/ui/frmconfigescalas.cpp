@@ -40,7 +40,7 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
                                texto({"Cfm (Pé Cúbico por Minuto)", "L/s (Litros por segundo)"}),
                                [] { return IndiceUnidade(ListaUnidadesFluxo(), UnidadeFluxo); }, DefineUnidadeFluxo);
     cmbDepressao = AcrescentaLista(QStringLiteral("cmbDepressao"), QStringLiteral("Pressão de Teste"),
-                                   texto({" PolH2O (polegada d'água)", " kPa (kilopascal)", " PSI (lbf/in²)", " mBar",
+                                   texto({" PolH2O (polegada d'água)", " kPa (quilopascal)", " PSI (lbf/in²)", " mBar",
                                           " mmHg (milímetros de mercúrio)"}),
                                    [] { return IndiceUnidade(ListaUnidadesPressao(), UnidadePressaoTeste); },
                                    DefineUnidadePressaoTeste);
@@ -55,7 +55,7 @@ frmConfigEscalas::frmConfigEscalas(cConfig& config, cAvisos& avisos, QWidget* pa
                                  [] { return IndiceUnidade(ListaUnidadesPressaoAtm(), UnidadePressaoAtm); },
                                  DefineUnidadePressaoAtm);
     cmbTamanho = AcrescentaLista(QStringLiteral("cmbTamanho"), QStringLiteral("Tamanho"),
-                                 texto({" mm (milímetros)", " cm (cemtímetros)", " Pol (polegadas)"}),
+                                 texto({" mm (milímetros)", " cm (centímetros)", " Pol (polegadas)"}),
                                  [] { return IndiceUnidade(ListaUnidadesComprimento(), UnidadeComprimento); },
                                  DefineUnidadeComprimento);
     cmbVelocidade = AcrescentaLista(QStringLiteral("cmbVelocidade"), QStringLiteral("Velocidade"),
@@ -152,6 +152,8 @@ QComboBox* frmConfigEscalas::AcrescentaLista(const QString& nome, const QString&
         if (m_preenchendo || i < 0) return;
         escolhe(i);
         cNotificadorUnidades::instancia().AnunciaMudanca();
+        // Kept at once, as every other setting: a crash before the screen closes loses nothing.
+        cNotificadorConfig::instancia().AnunciaMudanca();
     });
     return combo;
 }
