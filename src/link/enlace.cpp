@@ -65,6 +65,7 @@ void cEnlace::DefineBancoConectado(bool conectado)
     if (conectado) {
         // What was learned of the last bench's blocks does not hold for this one.
         m_somasCertas = 0;
+        m_serieBlocos.clear();
         m_serieAlheia.clear();
         m_blocosAlheios = 0;
         m_falhasSeguidas = 0;
@@ -508,14 +509,16 @@ bool cEnlace::BlocoAceitavel(const QByteArray& r)
     // bytes, or noise, does not. A bench whose blocks carry another serial is believed once the
     // same one came several times in a row.
     if (NumeroSerie.size() == 15) {
+        if (m_serieBlocos.isEmpty()) m_serieBlocos = NumeroSerie.toLatin1();
         const QByteArray serie = r.mid(36, 15);
-        if (serie != NumeroSerie.toLatin1()) {
+        if (serie != m_serieBlocos) {
             if (serie == m_serieAlheia) ++m_blocosAlheios;
             else m_blocosAlheios = 1;
             m_serieAlheia = serie;
             if (m_blocosAlheios < BlocosParaSerieAlheia) return recusa("serie diferente da do banco");
+            // The identification stays what the bench said; only the blocks' own serial is taken.
             RegistraEvento(QStringLiteral("Serie dos blocos difere da identificacao: ") + QString::fromLatin1(serie));
-            NumeroSerie = QString::fromLatin1(serie);
+            m_serieBlocos = serie;
         }
         m_blocosAlheios = 0;
     }

@@ -203,7 +203,7 @@ private:
     cMontagemResposta m_resposta;
     QElapsedTimer m_relogio;
     int m_somasCertas = 0;
-    QByteArray m_serieAlheia;
+    QByteArray m_serieBlocos, m_serieAlheia;
     int m_blocosAlheios = 0;
     QTimer TimerCOMM;
     bool m_bancoDesconectado = true;

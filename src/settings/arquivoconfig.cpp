@@ -2,6 +2,7 @@
 // defaults when damaged (keeping the damaged copy for the operator).
 #include "settings/config.h"
 
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include "base/avisos.h"
@@ -160,11 +161,51 @@ QString MotivoFalha(const cGravacaoTexto& g)
     return QStringLiteral("o sistema recusou a gravação (") + g.erro + QLatin1Char(')');
 }
 
+// Line (0-based) of Config.ini that holds the next test's folder.
+constexpr int LinhaPasta = 28;
+
+// A folder whose name Windows-1252 cannot hold ("Łódź") is kept whole in UTF-8 beside Config.ini,
+// which keeps its bytes; the file line then holds the name with "?".
+QString CaminhoPastaUtf8() { return PastaConfig() + QStringLiteral("/PastaTestes.utf8.txt"); }
+
+QString ComoEm1252(const QString& texto, bool* perde = nullptr)
+{
+    QString trocados;
+    bool ok = false;
+    const QByteArray b = CodificaWindows1252(texto, CaracteresInvalidos::Substitui, trocados, ok);
+    if (perde) *perde = !trocados.isEmpty();
+    const QStringList l = DecodificaLinhasTexto(b);
+    return l.isEmpty() ? QString() : l.first();
+}
+
+void GuardaPastaUtf8(const QString& pasta)
+{
+    bool perde = false;
+    ComoEm1252(pasta, &perde);
+    if (!perde) {
+        QFile::remove(CaminhoPastaUtf8());
+        return;
+    }
+    QSaveFile f(CaminhoPastaUtf8());
+    if (!f.open(QIODevice::WriteOnly) || f.write(pasta.toUtf8() + "\n") < 0 || !f.commit())
+        RegistraEvento(QStringLiteral("Pasta em UTF-8 nao gravada: ") + f.errorString());
+}
+
+// The folder as the operator chose it: the UTF-8 copy when the file line is its 1252 form.
+QString PastaCompleta(const QString& linha)
+{
+    QFile f(CaminhoPastaUtf8());
+    if (!f.open(QIODevice::ReadOnly)) return linha;
+    const QString inteira = QString::fromUtf8(f.readLine(8192)).trimmed();
+    return !inteira.isEmpty() && ComoEm1252(inteira) == linha ? inteira : linha;
+}
+
 // Writes the lines (CR LF, Windows-1252, atomically); the reason when it failed.
 QString GravaLinhas(const QString& caminho, const QStringList& linhas, QString* trocados = nullptr)
 {
     const QString problema = ProblemaPastaConfig();
     if (!problema.isEmpty()) return problema;
+    if (caminho == CaminhoConfig() && linhas.size() > LinhaPasta) GuardaPastaUtf8(linhas.at(LinhaPasta));
     const cGravacaoTexto g = GravaTexto(caminho, linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
                                         CaracteresInvalidos::Substitui);
     if (trocados) *trocados = g.trocados;
@@ -205,6 +246,8 @@ QStringList CamposTrocados(const QStringList& linhas)
         QString trocados;
         bool ok = false;
         CodificaWindows1252(linhas.at(i), CaracteresInvalidos::Substitui, trocados, ok);
+        // The folder is kept whole beside the file: nothing of it is lost.
+        if (i == LinhaPasta) continue;
         if (!trocados.isEmpty()) campos << NomeCampoTexto(int(i) + 1) + QStringLiteral(": ") + trocados;
     }
     return campos;
@@ -380,7 +423,7 @@ bool LeConfig(cConfig& c, cVariaveis& s, int& portaLida, cAvisos& av, const QStr
     c.TipoProximo = r.Texto();
     c.NotasProximo = EscapaQuebras(r.Texto());
     const bool temPasta = r.Restam();
-    QString pasta = r.Texto();
+    QString pasta = PastaCompleta(r.Texto());
     if (pasta.trimmed().isEmpty() || pasta.contains(QChar(0)) || !QFileInfo(pasta).isDir()) {
         QDir().mkpath(RaizDados());
         if (temPasta) av.Mensagem(QStringLiteral("A pasta selecionada para gravação não existe.\r\nSerá utilizada a pasta:\r\n") + RaizDados());

@@ -121,6 +121,7 @@ private slots:
     void variaveisDoPonto();
 
     void raizNovaGeraPadraoExato();
+    void pastaForaDoWindows1252();
     void idaEVoltaDeTodasAsLinhas();
     void arquivoDanificado_data();
     void arquivoDanificado();
@@ -932,6 +933,44 @@ void TstSettings::calibracaoDesabilitarEntrada()
     QVERIFY(c.EntradaHabilitada[2]);
     j.cmdSalvar->click();
     QVERIFY(!c.EntradaHabilitada[2]);
+}
+
+
+// A data root and a test folder named outside Windows-1252 survive a restart: Config.ini keeps
+// its bytes ("?"), the whole name is kept beside it, and nothing is said about it.
+void TstSettings::pastaForaDoWindows1252()
+{
+    QTemporaryDir base;
+    const QString raiz = base.filePath(QStringLiteral("Łódź"));
+    QVERIFY(QDir().mkpath(raiz));
+    qputenv("TAVRINO_RAIZ", raiz.toUtf8());
+    cAvisosRegistrados avisos;
+    cSistema s(&avisos);
+    s.Variaveis.CarregaDescritores();
+    CarregaConfigDe(s);
+    avisos.Limpa();
+    // The first start: the default folder is the data root itself.
+    {
+        cSistema outra(&avisos);
+        outra.Variaveis.CarregaDescritores();
+        CarregaConfigDe(outra);
+        QCOMPARE(QDir::cleanPath(outra.Config.PastaProximo), QDir::cleanPath(raiz));
+    }
+    const QString pasta = raiz + QStringLiteral("/Cabeçotes Łukasz");
+    QVERIFY(QDir().mkpath(pasta));
+    s.Config.PastaProximo = pasta + QLatin1Char('/');
+    QVERIFY(GravaConfigDe(s));
+    QVERIFY(GravaConfigDe(s));
+    cSistema depois(&avisos);
+    depois.Variaveis.CarregaDescritores();
+    CarregaConfigDe(depois);
+    QCOMPARE(QDir::cleanPath(depois.Config.PastaProximo), QDir::cleanPath(pasta));
+    QVERIFY2(avisos.mensagens.isEmpty() && avisos.avisos.isEmpty(),
+             qPrintable(avisos.mensagens.join(u'|') + avisos.avisos.join(u'|')));
+    // The settings file itself keeps the code page's bytes.
+    QFile f(raiz + QStringLiteral("/Config/Config.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("Cabe\xE7otes ?ukasz"));
 }
 
 QTEST_MAIN(TstSettings)

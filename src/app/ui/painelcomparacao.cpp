@@ -1,5 +1,7 @@
 #include "app/ui/painelcomparacao.h"
 
+#include "settings/notificadorconfig.h"
+
 #include "app/sistema.h"
 #include "base/caminhos.h"
 #include "display/tabelaresultados.h"
@@ -78,6 +80,8 @@ cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObje
         m_sistema.Config.EixoHorizontal = x;
         m_sistema.Config.EixoEsquerdo = ye;
         m_sistema.Config.EixoDireito = yd;
+        // The axes chosen are kept at once.
+        cNotificadorConfig::instancia().AnunciaMudanca();
         Redesenha();
     });
     // Axis captions and column titles carry the units.

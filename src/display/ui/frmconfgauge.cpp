@@ -1,5 +1,7 @@
 #include "display/ui/frmconfgauge.h"
 
+#include "settings/notificadorconfig.h"
+
 #include "base/funcoes.h"
 #include "base/manual.h"
 #include "base/ui/icone.h"
@@ -68,6 +70,7 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
     connect(m_grupo, &QButtonGroup::idClicked, this, [this](int k) {
         m_gauges.VariavelGauge = k;
         m_gauges.SelecionaVarGauge(k);
+        cNotificadorConfig::instancia().AnunciaMudanca();
     });
 
     auto* botoes = new QHBoxLayout;
@@ -90,6 +93,8 @@ frmConfGauge::frmConfGauge(cPainelGauges& gauges, const cConfig& config, cAvisos
     });
     connect(cmdSalva, &QPushButton::clicked, this, [this] {
         m_gauges.SelecionaVarGauge(33);
+        // The scales just applied are kept at once.
+        cNotificadorConfig::instancia().AnunciaMudanca();
         hide();
     });
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::hide);

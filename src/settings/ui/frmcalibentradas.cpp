@@ -91,10 +91,13 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
         connect(m_ganho[size_t(k)], &cCampoValidado::aceito, this, [this, k](double v) {
             m_config.GanhoEntrada[size_t(k)] = v;
             m_ganho[size_t(k)]->Define(txtMult[size_t(k)]->text());
+            // Kept at once, as every setting.
+            cNotificadorConfig::instancia().AnunciaMudanca();
         });
         connect(m_offset[size_t(k)], &cCampoValidado::aceito, this, [this, k](double v) {
             m_config.OffsetEntrada[size_t(k)] = v;
             m_offset[size_t(k)]->Define(txtSomar[size_t(k)]->text());
+            cNotificadorConfig::instancia().AnunciaMudanca();
         });
         connect(txtUnidade[size_t(k)], &QLineEdit::editingFinished, this, [this, k] {
             if (k >= 3) UnidadeEntrada[size_t(k)] = txtUnidade[size_t(k)]->text();
