@@ -362,9 +362,9 @@ void cSistema::SequenciaPosConexao()
                         return;
                     }
                     if (!atrito) m_avisos.MostraAviso(QStringLiteral("Falha na leitura dos coeficientes de atrito"), 2);
-                    // After a connection the constant is chosen as for orifice 1.
-                    Disco.ConstanteFluxo = Enlace.TabelaConstantes[size_t(
-                        IndiceConstante(1, Registros.ProximoTesteExaustao(), Enlace.BancoComExaustaoSeparada()))];
+                    // The constant of the orifice the disc is on: orifice 1 once homed; the one it
+                    // stayed on when air was passing or the controller restarted under it.
+                    Disco.EscolheConstanteFluxo();
                     m_posConexaoPendente = false;
                     emit conectado();
                 };

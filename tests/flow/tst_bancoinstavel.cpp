@@ -105,6 +105,8 @@ private slots:
         QVERIFY(Ventilador(s, false));
         QVERIFY(b.Captura(1));
         const QByteArray antes = b.sim.BlocoConfiguracao();
+        const double constante = s.Disco.ConstanteFluxo;
+        const double fluxo = s.Medicao.Medicoes.FluxoOrificio;
 
         QVERIFY(b.sim.Comando(QStringLiteral("chave 300")));
         QVERIFY(Espera([&] { return s.FlagTeste.TextoFlagTeste == QLatin1String("Banco reiniciado"); }, 8000));
@@ -120,9 +122,13 @@ private slots:
         QCOMPARE(depois.at(1), char(0));
         QCOMPARE(depois.mid(2, 18).toHex(), antes.mid(2, 18).toHex());
         QCOMPARE(s.Conexao.StatusExibido, QStringLiteral("Conectado"));
+        // The disc did not move: the flow is still measured with its orifice's constant.
+        QCOMPARE(s.Disco.ConstanteFluxo, constante);
 
         QVERIFY(Ventilador(s, false));
         QVERIFY(b.Captura(2));
+        QVERIFY2(qAbs(s.Medicao.Medicoes.FluxoOrificio - fluxo) < 0.2 * fluxo,
+                 qPrintable(QStringLiteral("%1 / %2").arg(s.Medicao.Medicoes.FluxoOrificio).arg(fluxo)));
         QVERIFY(s.FlagTeste.TesteEmAndamento);
         Ventilador(s, true);
     }

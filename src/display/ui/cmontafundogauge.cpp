@@ -171,19 +171,29 @@ void cMontaFundoGauge::DesenhaPonteiro(QPainter& p, QSize tamanho, double valor)
     triangulo(Cinza128, n.cauda, n.ponta, n.ombro2);
     triangulo(Cinza224, n.cauda, n.ombro1, n.ombro2);
 
-    // Past the scale the needle rests on its stop: the readout turns red, so the figure it shows
-    // is never taken for a reading on the scale.
-    const bool foraDaEscala = valor > Maximo || valor < Minimo;
-    DesenhaMostrador(p, TextoMostrador(valor), foraDaEscala ? QColor(255, 64, 64) : Branco);
-    if (foraDaEscala) {
-        p.setPen(QColor(255, 64, 64));
+    // Past the scale the needle rests on its stop: the readout turns red and a caption covers the
+    // dial's name, so the figure is never taken for a reading on the scale. Sensor noise around
+    // zero is not past it.
+    const double folga = 0.02 * (Maximo - Minimo);
+    const bool acima = valor > Maximo, abaixo = valor < Minimo - folga;
+    DesenhaMostrador(p, TextoMostrador(valor), acima || abaixo ? QColor(255, 64, 64) : Branco);
+    if (acima || abaixo) {
+        const QString aviso = acima ? QStringLiteral("ACIMA DA ESCALA") : QStringLiteral("ABAIXO DA ESCALA");
+        const QRectF faixa(m_centerX - Raio * 0.62, m_centerY - Raio * 0.42, 1.24 * Raio, Raio * 0.24);
         QFont f = p.font();
-        f.setPixelSize(qMax(9, int(m_refMin / 14)));
         f.setBold(true);
+        int pixels = qMax(6, int(faixa.height() * 0.8));
+        for (; pixels > 6; --pixels) {
+            f.setPixelSize(pixels);
+            if (QFontMetricsF(f, p.device()).horizontalAdvance(aviso) <= faixa.width() - 4) break;
+        }
+        f.setPixelSize(pixels);
         p.setFont(f);
-        // Above the hub, where the needle never rests when it is past either end.
-        const QRectF faixa(m_centerX - Raio * 0.7, m_centerY - Raio * 0.62, 1.4 * Raio, Raio * 0.2);
-        p.drawText(faixa, Qt::AlignCenter, valor > Maximo ? QStringLiteral("ACIMA DA ESCALA") : QStringLiteral("ABAIXO DA ESCALA"));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(160, 0, 0));
+        p.drawRoundedRect(faixa, 3, 3);
+        p.setPen(Qt::white);
+        p.drawText(faixa, Qt::AlignCenter, aviso);
     }
     p.restore();
 }
