@@ -16,6 +16,7 @@
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "app/sistema.h"
+#include "base/caminhos.h"
 #include "records/testesabertos.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/picturebox.h"
@@ -1008,8 +1009,19 @@ void TstApp::telasDeConfiguracao()
     QTimer::singleShot(0, this, [&] {
         frmConfigEscalas* j = cfg->JanelaEscalas();
         QVERIFY(j && j->isVisible());
+        QSignalSpy resumo(&s.Corridas, &cCorridas::resumoPedido);
+        QSignalSpy dados(&s.Corridas, &cCorridas::dadosPedido);
         j->cmbDepressao->setCurrentIndex(1);
         j->cmbFluxo->setCurrentIndex(1);
+        // Kept at once, before the window closes (pressure and flow unit lines of Config.ini).
+        QFile f(RaizDados() + QStringLiteral("Config/Config.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> linhas = f.readAll().split('\n');
+        QCOMPARE(linhas.at(6).trimmed(), QByteArray("1"));
+        QCOMPARE(linhas.at(7).trimmed(), QByteArray("1"));
+        // The summary shows the test in use, not the prepared one.
+        QVERIFY(!resumo.isEmpty());
+        QVERIFY(dados.isEmpty());
         // At once, with the window still open: readouts, bar and graph captions.
         QCOMPARE(janela.AoVivo().lblEsc[4]->text(), QStringLiteral("kPa"));
         QCOMPARE(janela.AoVivo().lblEsc[3]->text(), QStringLiteral("kPa"));
@@ -1027,6 +1039,11 @@ void TstApp::telasDeConfiguracao()
     QCOMPARE(s.Disco.MaximoGaugeFluxo, 50);
     QCOMPARE(janela.Gauges().GaugeFluxo->Maximo, 50.0);
     QCOMPARE(janela.Gauges().GaugeFluxo->Unidade, QStringLiteral("L/s"));
+    // Whole-number ticks in L/s: 12 in six steps of 2, not five of 2.4.
+    s.Disco.SteperOrificio(1);
+    QCOMPARE(s.Disco.MaximoGaugeFluxo, 12);
+    QCOMPARE(s.Disco.DivisoesGaugeFluxo, 6);
+    s.Disco.SteperOrificio(3);
     visto = false;
     QTimer::singleShot(0, this, [&] {
         frmConfigEscalas* j = cfg->JanelaEscalas();

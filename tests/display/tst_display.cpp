@@ -1564,6 +1564,21 @@ void TstDisplay::tabelaTitulosEUnidades()
     t.DefineAberturaEmGraus(false);
     QCOMPARE(t.Unidade(3), QStringLiteral("Pol"));
     QCOMPARE(t.Unidade(7), QStringLiteral("Cfm/Pol²"));
+    // Flow per area follows the flow unit too.
+    UnidadeFluxo = QStringLiteral("L/s");
+    QCOMPARE(t.Unidade(7), QStringLiteral("L/s/Pol²"));
+    QVERIFY(qAbs(ValorParaExibir(1.0, 35) - 6.4516 * 0.471947) < 1e-9);
+    UnidadeFluxo = QStringLiteral("Cfm");
+    DefineUnidadeComprimento(0);
+    // An input not enabled shows nothing, as on the live panel.
+    r.PontosTeste[0][26][1] = 1;
+    r.PontosTeste[0][23][1] = 2.5;
+    r.UltimoPonto[0] = 1;
+    t.AtualizaTabela();
+    QCOMPARE(t.Texto(2, 11), QStringLiteral("2,50"));
+    t.EntradaHabilitada[3] = false;
+    t.AtualizaTabela();
+    QCOMPARE(t.Texto(2, 11), QString());
 }
 
 void TstDisplay::tabelaVisualizacao()

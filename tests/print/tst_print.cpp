@@ -177,6 +177,9 @@ void TstPrint::textosDoBloco()
     QCOMPARE(t.esquerda[0], QStringLiteral("NOTAS  : Cabeçote 2\nsegunda linha"));
     QCOMPARE(t.esquerda[1], QStringLiteral("ÁREA VÁLVULA:   12,5000 ") + UnidadeArea);
     QCOMPARE(t.esquerda[4], QStringLiteral("ARQUIVO   :   Teste_003.stf"));
+    // The factors as another machine wrote them print with the operator's separator.
+    r.DadosTeste[2][C::FatorCorrecao] = QStringLiteral("1.00 | 0.98");
+    QCOMPARE(TextosBloco(r, 2, false).esquerda[2], QStringLiteral("CORREÇÃO   :   1,00 | 0,98"));
     QVERIFY(t.direita[0].contains(QStringLiteral("101,3")));
     QVERIFY(t.direita[1].contains(QStringLiteral("40,000 mm  /  7,000 mm")));
     QCOMPARE(t.cabecalhoTabela.size(), 5);
