@@ -153,6 +153,7 @@ void cSistema::AgendaGravacaoTestesAbertos()
     m_gravacaoTestesAgendada = true;
     QTimer::singleShot(0, this, [this] {
         m_gravacaoTestesAgendada = false;
+        qDebug() << "flush" << m_testesRestaurados << Corridas.Carregada(2);
         if (m_testesRestaurados && !m_encerrando) GravaTestesAbertos(Corridas);
     });
 }
@@ -167,6 +168,9 @@ void cSistema::TrataReinicioBanco()
 
 void cSistema::PreparaInicio(const QString& pastaPrograma)
 {
+    // Started again in the same run (defaults restored): the slots come back as they are now,
+    // not as last written.
+    if (m_testesRestaurados && !m_encerrando && !ModoNavegacao) GravaTestesAbertos(Corridas);
     Medicao.FirmwareDesatualizado = false;
     DefineSeparadorDecimal(QLocale::system());
     FlagTeste.DefineFlagTeste(QStringLiteral("Aguardando Banco"), CorFundoAguardandoBanco);

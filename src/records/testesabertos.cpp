@@ -161,6 +161,8 @@ QStringList RestauraTestesAbertos(cCorridas& corridas, const QString& caminho)
     }
     if (!algum) {
         r.CorridaAtual = quint8(anterior);
+        // Slots emptied by a restart in the same run lose their names too.
+        corridas.AtualizaNomesTestes(false);
         return ausentes;
     }
     int emUso = corridas.Carregada(atual) ? atual : -1;

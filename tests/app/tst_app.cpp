@@ -18,6 +18,8 @@
 #include "app/sistema.h"
 #include "base/caminhos.h"
 #include "records/testesabertos.h"
+#include "records/ui/painelcorridas.h"
+#include "records/ui/rotuloelidido.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/picturebox.h"
 #include "display/ui/cmontafundogauge.h"
@@ -27,6 +29,7 @@
 #include "flow/medicao.h"
 #include "bancosimulado.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -79,6 +82,7 @@ private slots:
     void avisoComJanelaModalUsaCaixaPadrao();
     void inicioNavegacaoNaoAbrePorta();
     void restaurarRespondidoNaoNadaMuda();
+    void restaurarMantemUmSoEstadoDosSlots();
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
@@ -429,6 +433,40 @@ void TstApp::restaurarRespondidoNaoNadaMuda()
     QVERIFY(avisos.textos.isEmpty());
     QCOMPARE(janela.Sistema().Enlace.PortaNumero, porta);
     janela.FinalizaPrograma = [] {};
+    janela.Encerra();
+}
+
+// After the defaults are restored, the slot panel, the graph and the test in use agree on
+// which tests are open and shown.
+void TstApp::restaurarMantemUmSoEstadoDosSlots()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    avisos.resposta = true;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.Carrega();
+    cCorridas& c = janela.Sistema().Corridas;
+    const QString arquivo = QFINDTESTDATA("../records/dados/referencia.stf");
+    avisos.respostaDialogo = [&](const QString&, ModoDialogo, const QString&) { return arquivo; };
+    QVERIFY(c.MudaTeste(2));
+    QVERIFY(c.Carregada(2));
+    c.ClicaCaixa(2, false);
+    janela.menuRestaurar->trigger();
+    cPainelComparacao& k = janela.Comparacao();
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(k.fraCorridas->chkCorrida[size_t(i)]->isChecked(), c.Visivel(i));
+        QCOMPARE(k.fraCorridas->lblCorridaS[size_t(i)]->text(), c.NomeExibido(i));
+        QCOMPARE(k.picGrafico1->Grafico.Aparencia.CheckCurva[size_t(i)], c.Visivel(i));
+    }
+    // The test kept open is named everywhere, hidden as it was.
+    QVERIFY(c.Carregada(2));
+    QVERIFY(!c.Visivel(2));
+    QCOMPARE(c.NomeExibido(2), QStringLiteral("referencia.stf"));
     janela.Encerra();
 }
 

@@ -25,6 +25,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 
 // The settings file through a whole system, as the program does at start-up and shutdown.
 static cResultadoCarga CarregaConfigDe(cSistema& s)
@@ -107,6 +111,29 @@ struct cAmbiente {
     QString Raiz() const { return QDir::cleanPath(raiz.path()); }
 };
 
+// Root writes anywhere: while this lives, file permissions hold for it as for an operator.
+class cSemPassePermissoes
+{
+public:
+    cSemPassePermissoes()
+    {
+        if (geteuid() != 0) return;
+        if (syscall(SYS_capget, &m_cab, m_dados) != 0) return;
+        __user_cap_data_struct reduzido[2] = {m_dados[0], m_dados[1]};
+        reduzido[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_ativo = syscall(SYS_capset, &m_cab, reduzido) == 0;
+    }
+    ~cSemPassePermissoes()
+    {
+        if (m_ativo) syscall(SYS_capset, &m_cab, m_dados);
+    }
+
+private:
+    __user_cap_header_struct m_cab{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_dados[2]{};
+    bool m_ativo = false;
+};
+
 } // namespace
 
 class TstSettings : public QObject
@@ -122,6 +149,7 @@ private slots:
 
     void raizNovaGeraPadraoExato();
     void pastaForaDoWindows1252();
+    void pastaSomenteLeituraDitaUmaVez();
     void idaEVoltaDeTodasAsLinhas();
     void arquivoDanificado_data();
     void arquivoDanificado();
@@ -971,6 +999,50 @@ void TstSettings::pastaForaDoWindows1252()
     QFile f(raiz + QStringLiteral("/Config/Config.ini"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().contains("Cabe\xE7otes ?ukasz"));
+}
+
+
+// A settings folder that keeps nothing is found at start and named once; changes made meanwhile
+// say nothing more, and are written again once the folder takes them.
+void TstSettings::pastaSomenteLeituraDitaUmaVez()
+{
+    cAmbiente a;
+    a.s.CarregaInicio();
+    const QString pasta = a.Raiz() + QStringLiteral("/Config");
+    QVERIFY(QFileInfo::exists(pasta + QStringLiteral("/Config.ini")));
+    const QFileDevice::Permissions rw = QFile::permissions(pasta);
+    QVERIFY(QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    {
+        cSemPassePermissoes semPasse;
+        QTemporaryFile sonda(pasta + QStringLiteral("/sondaXXXXXX"));
+        if (sonda.open()) {
+            QFile::setPermissions(pasta, rw);
+            QSKIP("this process writes into a read-only folder");
+        }
+        cAvisosRegistrados avisos;
+        cSistema s(&avisos);
+        s.CarregaInicio();
+        QCOMPARE(avisos.mensagens.size(), 1);
+        QVERIFY2(avisos.mensagens.first().contains(QDir::toNativeSeparators(pasta)), qPrintable(avisos.mensagens.first()));
+        // Change after change, nothing more is said.
+        s.Config.DentesSwirl = 12;
+        QVERIFY(!GravaConfigDe(s));
+        QVERIFY(!GravaGardo(s.Config, s.Avisos()));
+        QVERIFY(!GravaConfigDe(s));
+        QCOMPARE(avisos.mensagens.size(), 1);
+        QVERIFY(avisos.avisos.isEmpty());
+        // Writable again: the next change is kept, silently.
+        QVERIFY(QFile::setPermissions(pasta, rw));
+        s.Config.DentesSwirl = 13;
+        QVERIFY(GravaConfigDe(s));
+        QCOMPARE(avisos.mensagens.size(), 1);
+        cSistema depois(&avisos);
+        depois.Variaveis.CarregaDescritores();
+        CarregaConfigDe(depois);
+        QCOMPARE(depois.Config.DentesSwirl, 13);
+    }
+    QFile::setPermissions(pasta, rw);
 }
 
 QTEST_MAIN(TstSettings)

@@ -333,8 +333,7 @@ void frmGauges::RestauraConfiguracaoPadrao()
     m_sistema->GravaConfiguracaoPadrao();
     setWindowState(Qt::WindowNoState);
     Carrega();
-    // One state for the slot panel, the table, the graph and the summary: the slots as reloaded.
-    m_sistema->Corridas.AtualizaNomesTestes(false);
+    // The slot panel, the table, the graph and the summary show the slots as reloaded.
     m_comparacao->Redesenha();
 }
 
