@@ -399,8 +399,8 @@ void TstLayout::abasDoFormularioDeDados()
 
     // And over the test data page (one stop for the lift mode's radio group).
     f.tabPaginas->setCurrentIndex(1);
-    esperado = QStringList{barra->objectName(), "txtDados_1", "cmbModo", "txtDados_3", "cmbTipo", "txtDados_5",
-                           "optTipSta_0", "txtDepressU", "cmdCalcular"};
+    esperado = QStringList{barra->objectName(), "cmbPlano", "cmdGuardarPlano", "txtDados_1", "cmbModo", "txtDados_3",
+                           "cmbTipo", "txtDados_5", "optTipSta_0", "txtDepressU"};
     for (int l = 1; l <= 15; ++l)
         esperado << QStringLiteral("chkLevantes_%1").arg(l) << QStringLiteral("txtLevante_%1").arg(l);
     // The hands-free row sits under the lifts; its time box waits for its check box.

@@ -196,7 +196,6 @@ void TstOrientacao::linhaDeEstadoGuiaUmTesteInteiro()
         for (int r = 1; r < int(f->chkLevantes.size()); ++r)
             if (f->chkLevantes[size_t(r)]) f->chkLevantes[size_t(r)]->setChecked(r == 2 || r == 4);
         f->txtDepressU->setText(QStringLiteral("10"));
-        f->cmdCalcular->click();
         salvo = f->cmdSalvar->isEnabled();
         if (salvo) f->cmdSalvar->click();
         else f->reject();

@@ -21,6 +21,7 @@
 #include "print/ui/frmprint.h"
 #include "print/ui/painellogos.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/planos.h"
 #include "records/ui/frmnotas.h"
 #include "records/ui/navegadortestes.h"
 #include "records/ui/painelcorridas.h"
@@ -114,7 +115,6 @@ void SalvaDadosDoTeste(frmDadosCorrida* f)
 {
     f->txtDados[1]->setText(QStringLiteral("30"));
     f->txtDados[3]->setText(QStringLiteral("6"));
-    f->cmdCalcular->click();
     f->cmdSalvar->click();
 }
 
@@ -179,6 +179,8 @@ private slots:
     void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
     void init()
     {
+        // Each test plans from the form's defaults, not from the plan a test before it kept.
+        QFile::remove(CaminhoPlanos());
         // A window some earlier test waited for in vain must not be caught here.
         qDeleteAll(findChildren<QTimer*>());
         SeparadorDecimal = 1;
@@ -347,7 +349,6 @@ void TstTabela::levantesEmGraus()
         f->txtLevante[1]->setText(QStringLiteral("0,1"));
         f->txtDados[1]->setText(QStringLiteral("1,2"));
         f->txtDados[3]->setText(QStringLiteral("0,25"));
-        f->cmdCalcular->click();
         f->cmdSalvar->click();
         salvo = true;
     });

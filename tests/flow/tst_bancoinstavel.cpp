@@ -10,6 +10,7 @@
 #include "print/pagina.h"
 #include "records/arquivoteste.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/planos.h"
 #include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
 
@@ -87,6 +88,8 @@ private slots:
     void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
     void init()
     {
+        // Each test plans from the form's defaults, not from the plan a test before it kept.
+        QFile::remove(CaminhoPlanos());
         SeparadorDecimal = 1;
         UnidadeFluxo = QStringLiteral("Cfm");
         UnidadePressaoTeste = QStringLiteral("PolH2O");
@@ -338,11 +341,9 @@ private slots:
         f.txtDados[3]->setText(QStringLiteral("6"));
         f.txtDados[5]->setText(QStringLiteral("1"));
         f.txtDepressU->setText(QStringLiteral("12"));
-        QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
         QVERIFY(!f.cmdSalvar->isEnabled());
         QVERIFY(b.ContemAviso(QStringLiteral("acima do máximo da escala (9,96 kPa)")));
         f.txtDepressU->setText(QStringLiteral("2,49"));
-        QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
         QVERIFY(f.cmdSalvar->isEnabled());
         f.close();
 

@@ -18,6 +18,7 @@
 #include "flow/ui/sonsensaio.h"
 #include "records/arquivoteste.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/planos.h"
 #include "settings/opcoesmaoslivres.h"
 #include "settings/unidades.h"
 
@@ -158,6 +159,8 @@ private slots:
     void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
     void init()
     {
+        // Each test plans from the form's defaults, not from the plan a test before it kept.
+        QFile::remove(CaminhoPlanos());
         SeparadorDecimal = 1;
         UnidadeFluxo = QStringLiteral("Cfm");
         UnidadePressaoTeste = QStringLiteral("PolH2O");
@@ -269,7 +272,6 @@ void TstMaosLivres::formularioGuardaAsOpcoes()
         f->chkCapturaAutomatica->setChecked(true);
         QVERIFY(f->txtTempoEstavel->isEnabled());
         f->chkSons->setChecked(false);
-        QTest::mouseClick(f->cmdCalcular, Qt::LeftButton);
         QVERIFY(f->cmdSalvar->isEnabled());
         // Out of range: refused with the field's name and range, the form stays open.
         f->txtTempoEstavel->setText(QStringLiteral("31"));

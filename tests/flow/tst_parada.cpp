@@ -12,6 +12,7 @@
 #include "flow/ui/frmdebug.h"
 #include "flow/ui/painelcontrole.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/planos.h"
 #include "records/ui/painelcorridas.h"
 #include "settings/unidades.h"
 
@@ -149,6 +150,8 @@ private slots:
     void initTestCase() { qputenv("TAVRINO_RAIZ", m_raiz.path().toLocal8Bit()); }
     void init()
     {
+        // Each test plans from the form's defaults, not from the plan a test before it kept.
+        QFile::remove(CaminhoPlanos());
         SeparadorDecimal = 1;
         UnidadeFluxo = QStringLiteral("Cfm");
         UnidadePressaoTeste = QStringLiteral("PolH2O");

@@ -605,7 +605,6 @@ void TstArquivos::configGravadaAoSalvarDadosDoTeste()
     f.txtDados[5]->setText(QStringLiteral("1"));
     for (int r = 1; r <= 15; ++r) f.chkLevantes[size_t(r)]->setChecked(r <= 3);
     f.txtDepressU->setText(QStringLiteral("28"));
-    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
     f.txtNotas->setPlainText(QStringLiteral("válvula nova"));
     QVERIFY(f.cmdSalvar->isEnabled());
     QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "records/pastas.h"
 #include "records/dadoscorrida.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/planos.h"
 #include "records/ui/frmnotas.h"
 #include "flow/sequencia.h"
 #include "settings/config.h"
@@ -41,6 +42,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QRadioButton>
 #include <QtTest>
 
 #include <memory>
@@ -223,6 +225,9 @@ private slots:
     void preencheNovoTeste();
     void formularioSalvaDefinicao();
     void formularioRecusaNomeEPontos();
+    void formularioLembraOUltimoPlano();
+    void formularioPlanosComNome();
+    void formularioNomeExistentePergunta();
     void formularioModeloEArquivos();
     void notasSoDeTesteGuardado();
     void editorDeNotas();
@@ -260,6 +265,8 @@ void TstRecords::init()
     m_r = std::make_unique<C>();
     m_avisos.Limpa();
     m_avisos.resposta = false;
+    // Each test starts with no plan kept.
+    QFile::remove(CaminhoPlanos());
     m_avisos.respostaDialogo = nullptr;
 }
 
@@ -1875,9 +1882,10 @@ void TstRecords::formularioSalvaDefinicao()
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(f.PastaAtual(), Pasta());
     QVERIFY(!f.cmdSalvar->isEnabled());
-    // Opening with a template: the name box offers the last test's name.
+    // Opening with a template: the name box offers the name that will be used, the next free
+    // one after the template's.
     QTest::mouseClick(f.File11->viewport(), Qt::LeftButton, {}, f.File11->visualItemRect(f.File11->item(0)).center());
-    QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Cab_001.stf"));
+    QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Cab_002.stf"));
     QCOMPARE(f.txtNotas->toPlainText(), QStringLiteral("nota antiga"));
 
     QTest::mouseClick(f.tabPaginas->tabBar(), Qt::LeftButton, {}, f.tabPaginas->tabBar()->tabRect(1).center());
@@ -1889,7 +1897,6 @@ void TstRecords::formularioSalvaDefinicao()
     for (int r = 1; r <= 15; ++r) f.chkLevantes[size_t(r)]->setChecked(r == 2 || r == 3 || r == 4 || r == 6);
     f.txtLevante[3]->clear();
     f.txtDepressU->setText(QStringLiteral("25"));
-    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
     QCOMPARE(f.txtArea->text(), QStringLiteral("6,786"));
     QCOMPARE(f.txtNumMedidas->text(), QStringLiteral("3"));
     QCOMPARE(f.txtLevanteMM[2]->text(), QStringLiteral("1,5"));
@@ -1930,7 +1937,6 @@ void TstRecords::formularioSalvaDefinicao()
     f.txtDados[3]->setText(QStringLiteral("0,25"));
     f.txtAberturaU->setText(QStringLiteral("0,5"));
     for (int r = 0; r < 10; ++r) f.chkPressPad[size_t(r)]->setChecked(r < 2);
-    QTest::mouseClick(f.cmcCalcular2, Qt::LeftButton);
     QCOMPARE(f.txtArea->text(), QStringLiteral("1,0819"));
     QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
     DefineUnidadeComprimento(0);
@@ -1953,7 +1959,6 @@ void TstRecords::formularioRecusaNomeEPontos()
     f.txtDados[1]->setText(QStringLiteral("30"));
     f.txtDados[3]->setText(QStringLiteral("6"));
     f.txtDados[5]->setText(QStringLiteral("1"));
-    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
     QVERIFY(f.cmdSalvar->isEnabled());
     const QString invalido = QStringLiteral("O nome do arquivo contém caracteres inválidos.");
     f.txtDados[0]->setText(QStringLiteral("../fora"));
@@ -1974,12 +1979,141 @@ void TstRecords::formularioRecusaNomeEPontos()
     QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
     QCOMPARE(salvos, 0);
     QVERIFY(!f.cmdSalvar->isEnabled());
-    QTest::mouseClick(f.cmdCalcular, Qt::LeftButton);
-    QVERIFY(!f.cmdSalvar->isEnabled());
-    QCOMPARE(f.cmbTipo->itemText(2), QStringLiteral("Escape"));
+    QCOMPARE(f.lblMotivo->text(), QStringLiteral("Nenhum ponto válido foi marcado."));
     QTest::keyClick(&f, Qt::Key_Escape);
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Rejected));
+}
+
+// The next "Novo Teste" opens with the plan of the last test saved, computed and ready: the
+// mode, the lifts and their ticks, the pressure, the valve; a unit change shows the same plan.
+void TstRecords::formularioLembraOUltimoPlano()
+{
+    cConfig config;
+    const QStringList levantes{"1", "2", "3", "4,5", "6", "7,5", "9"};
+    {
+        frmDadosCorrida f(*m_r, config, m_avisos, {});
+        f.DefinePasta(Pasta());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.optTipSta[2]->setChecked(true);
+        for (int r = 1; r <= 15; ++r) {
+            f.chkLevantes[size_t(r)]->setChecked(r <= 7);
+            f.txtLevante[size_t(r)]->setText(r <= 7 ? levantes[r - 1] : QString());
+        }
+        f.txtDados[1]->setText(QStringLiteral("30"));
+        f.txtDados[3]->setText(QStringLiteral("6"));
+        f.txtDepressU->setText(QStringLiteral("25"));
+        // Computed as typed: no button between the plan and "Salvar".
+        QCOMPARE(f.txtNumMedidas->text(), QStringLiteral("7"));
+        QCOMPARE(f.txtArea->text(), QStringLiteral("6,786"));
+        QVERIFY(f.cmdSalvar->isEnabled());
+        QVERIFY(f.lblMotivo->text().isEmpty());
+        f.txtDados[0]->setText(QStringLiteral("V8"));
+        QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+    }
+    const auto volta = qScopeGuard([] { DefineUnidadeComprimento(0); });
+    for (int unidade : {0, 2}) {
+        DefineUnidadeComprimento(unidade);
+        frmDadosCorrida f(*m_r, config, m_avisos, {});
+        f.DefinePasta(Pasta());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.optTipSta[2]->isChecked());
+        QCOMPARE(f.cmbModo->currentIndex(), 0);
+        for (int r = 1; r <= 15; ++r) QCOMPARE(f.chkLevantes[size_t(r)]->isChecked(), r <= 7);
+        QCOMPARE(f.txtNumMedidas->text(), QStringLiteral("7"));
+        QCOMPARE(f.txtDepressU->text(), QStringLiteral("25"));
+        QVERIFY(f.cmdSalvar->isEnabled());
+        if (unidade == 0) {
+            for (int r = 1; r <= 7; ++r) QCOMPARE(f.txtLevante[size_t(r)]->text(), levantes[r - 1]);
+            QCOMPARE(f.txtDados[1]->text(), QStringLiteral("30"));
+            QCOMPARE(f.txtArea->text(), QStringLiteral("6,786"));
+        } else {
+            // The same lifts, in inches.
+            QCOMPARE(f.txtLevante[7]->text(), QStringLiteral("0,354330711"));
+            QCOMPARE(f.txtDados[1]->text(), QStringLiteral("1,18110237"));
+            QCOMPARE(f.lblMotivo->text(), QString());
+        }
+    }
+    DefineUnidadeComprimento(0);
+}
+
+// Named plans are kept beside the settings and picked in the form; "Último teste" is always
+// there; a name kept again asks before replacing.
+void TstRecords::formularioPlanosComNome()
+{
+    cConfig config;
+    frmDadosCorrida f(*m_r, config, m_avisos, {});
+    f.DefinePasta(Pasta());
+    QString nome = QStringLiteral("Cabeçote AP 1.6");
+    f.PedeTexto = [&](const QString&, const QString&) { return nome; };
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.cmbModo->setCurrentIndex(1);
+    f.txtDados[1]->setText(QStringLiteral("32"));
+    f.txtDados[3]->setText(QStringLiteral("7"));
+    f.txtAberturaU->setText(QStringLiteral("8"));
+    for (int r = 0; r < 10; ++r) f.chkPressPad[size_t(r)]->setChecked(r == 1 || r == 3);
+    f.cmdGuardarPlano->click();
+    QCOMPARE(f.cmbPlano->currentText(), nome);
+    QVERIFY(f.cmdExcluirPlano->isEnabled());
+    QVERIFY(QFileInfo::exists(CaminhoPlanos()));
+    // Another plan typed over it, then the kept one picked again.
+    f.cmbModo->setCurrentIndex(0);
+    f.txtDados[1]->setText(QStringLiteral("40"));
+    f.cmbPlano->setCurrentIndex(0);
+    emit f.cmbPlano->activated(0);
+    f.cmbPlano->setCurrentIndex(1);
+    emit f.cmbPlano->activated(1);
+    QCOMPARE(f.cmbModo->currentIndex(), 1);
+    QCOMPARE(f.txtDados[1]->text(), QStringLiteral("32"));
+    QCOMPARE(f.txtAberturaU->text(), QStringLiteral("8"));
+    for (int r = 0; r < 10; ++r) QCOMPARE(f.chkPressPad[size_t(r)]->isChecked(), r == 1 || r == 3);
+    QCOMPARE(f.txtNumMedidas->text(), QStringLiteral("2"));
+    // The same name again: asked, and refused keeps the old plan.
+    f.txtDados[1]->setText(QStringLiteral("33"));
+    m_avisos.resposta = false;
+    f.cmdGuardarPlano->click();
+    QCOMPARE(m_avisos.perguntas.size(), 1);
+    QCOMPARE(LePlano(nome)->DiametroValvula, 32.0);
+    // Deleted after a question whose default is No.
+    m_avisos.resposta = true;
+    f.cmdExcluirPlano->click();
+    QVERIFY(NomesPlanos().isEmpty());
+    QCOMPARE(f.cmbPlano->count(), 1);
+    QCOMPARE(f.cmbPlano->currentText(), QStringLiteral("Último teste"));
+}
+
+// A typed name that exists is asked about before anything is done: "Não" keeps the form open
+// with nothing saved, "Sim" saves under the free name shown.
+void TstRecords::formularioNomeExistentePergunta()
+{
+    cConfig config;
+    GravaTesteModelo(Pasta(), QStringLiteral("Cab_001.stf"), QStringLiteral("antigo"));
+    int salvos = 0;
+    frmDadosCorrida f(*m_r, config, m_avisos, [&](const cDefinicaoTeste&) { ++salvos; });
+    f.DefinePasta(Pasta());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.txtDados[1]->setText(QStringLiteral("30"));
+    f.txtDados[3]->setText(QStringLiteral("6"));
+    f.txtDados[0]->setText(QStringLiteral("Cab_001"));
+    m_avisos.Limpa();
+    m_avisos.resposta = false;
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+    QCOMPARE(m_avisos.perguntas.size(), 1);
+    QVERIFY(m_avisos.perguntas[0].contains(QStringLiteral("\"Cab_001.stf\"")));
+    QVERIFY(m_avisos.perguntas[0].contains(QStringLiteral("\"Cab_002.stf\"")));
+    QCOMPARE(salvos, 0);
+    QVERIFY(f.isVisible());
+    QVERIFY(m_r->DadosTeste[C::SlotNovoTeste][C::Modo].isEmpty());
+    m_avisos.resposta = true;
+    QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+    QCOMPARE(salvos, 1);
+    QCOMPARE(f.txtDados[0]->text(), QStringLiteral("Cab_002.stf"));
+    QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::NomeArquivo], QStringLiteral("Cab_002.stf"));
 }
 
 void TstRecords::formularioModeloEArquivos()

@@ -12,6 +12,7 @@
 #include "flow/sequencia.h"
 #include "records/arquivoteste.h"
 #include "records/pastas.h"
+#include "records/planos.h"
 #include "settings/config.h"
 #include "settings/ui/campovalidado.h"
 #include "settings/unidades.h"
@@ -239,8 +240,6 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
         });
     }
     txtDepressU = Caixa(w0, QStringLiteral("txtDepressU"));
-    cmdCalcular = new QPushButton(QStringLiteral("Calcular"), w0);
-    cmdCalcular->setObjectName(QStringLiteral("cmdCalcular"));
     auto* lateral = new QVBoxLayout;
     lateral->addWidget(modoLevante);
     auto* pressao = new QHBoxLayout;
@@ -248,7 +247,6 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     pressao->addWidget(m_lblPressao);
     pressao->addWidget(txtDepressU);
     lateral->addLayout(pressao);
-    lateral->addWidget(cmdCalcular);
     lateral->addStretch();
 
     auto* linhas = new QGridLayout;
@@ -286,14 +284,12 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
         lp->addWidget(txtPressPad[size_t(r)], r, 1);
     }
     txtAberturaU = Caixa(w1, QStringLiteral("txtAberturaU"));
-    cmcCalcular2 = new QPushButton(QStringLiteral("Calcular"), w1);
-    cmcCalcular2->setObjectName(QStringLiteral("cmcCalcular2"));
     auto* lateral1 = new QVBoxLayout;
     auto* abertura = new QHBoxLayout;
-    abertura->addWidget(new QLabel(QStringLiteral("Abertura da Válvula:"), w1));
+    m_lblAbertura = new QLabel(w1);
+    abertura->addWidget(m_lblAbertura);
     abertura->addWidget(txtAberturaU);
     lateral1->addLayout(abertura);
-    lateral1->addWidget(cmcCalcular2);
     lateral1->addStretch();
     auto* hw1 = new QHBoxLayout(w1);
     hw1->setContentsMargins(0, 0, 0, 0);
@@ -319,7 +315,22 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     maosLivres->addStretch();
     connect(chkCapturaAutomatica, &QCheckBox::toggled, txtTempoEstavel, &QWidget::setEnabled);
 
+    // Plans: the last test's comes back by itself; named ones are kept and picked here.
+    cmbPlano = new QComboBox(f1);
+    cmbPlano->setObjectName(QStringLiteral("cmbPlano"));
+    cmbPlano->setMinimumContentsLength(18);
+    cmdGuardarPlano = new QPushButton(QStringLiteral("Guardar plano..."), f1);
+    cmdGuardarPlano->setObjectName(QStringLiteral("cmdGuardarPlano"));
+    cmdExcluirPlano = new QPushButton(QStringLiteral("Excluir plano"), f1);
+    cmdExcluirPlano->setObjectName(QStringLiteral("cmdExcluirPlano"));
+    auto* planos = new QHBoxLayout;
+    planos->addWidget(new QLabel(QStringLiteral("Plano:"), f1));
+    planos->addWidget(cmbPlano, 1);
+    planos->addWidget(cmdGuardarPlano);
+    planos->addWidget(cmdExcluirPlano);
+
     auto* v1 = new QVBoxLayout(f1);
+    v1->addLayout(planos);
     v1->addLayout(dados);
     v1->addLayout(maosLivres);
     v1->addWidget(m_modos, 1);
@@ -331,9 +342,13 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     cmdFechar->setObjectName(QStringLiteral("cmdFechar"));
     cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
-    for (QPushButton* b : {cmdSalvar, cmdFechar, cmdAjuda, cmdCalcular, cmcCalcular2}) b->setAutoDefault(false);
+    for (QPushButton* b : {cmdSalvar, cmdFechar, cmdAjuda, cmdGuardarPlano, cmdExcluirPlano}) b->setAutoDefault(false);
+    lblMotivo = new QLabel(this);
+    lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
+    lblMotivo->setWordWrap(true);
+    lblMotivo->setStyleSheet(QStringLiteral("color: #b00000;"));
     auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
+    botoes->addWidget(lblMotivo, 1);
     botoes->addWidget(cmdSalvar);
     botoes->addWidget(cmdFechar);
     botoes->addWidget(cmdAjuda);
@@ -350,8 +365,21 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     raiz->addLayout(botoes);
 
     connect(cmbModo, &QComboBox::currentIndexChanged, this, &frmDadosCorrida::MudaModo);
-    connect(cmdCalcular, &QPushButton::clicked, this, &frmDadosCorrida::Calcular);
-    connect(cmcCalcular2, &QPushButton::clicked, this, &frmDadosCorrida::Calcular);
+    // The plan is computed as it is typed.
+    for (QLineEdit* t : {txtDados[1], txtDados[3], txtDados[5], txtDepressU, txtAberturaU})
+        connect(t, &QLineEdit::textChanged, this, &frmDadosCorrida::Recalcula);
+    for (int r = 1; r <= NumLinhasLevante; ++r) {
+        connect(txtLevante[size_t(r)], &QLineEdit::textChanged, this, &frmDadosCorrida::Recalcula);
+        connect(chkLevantes[size_t(r)], &QCheckBox::toggled, this, &frmDadosCorrida::Recalcula);
+    }
+    for (int r = 0; r < NumLinhasPressao; ++r) {
+        connect(txtPressPad[size_t(r)], &QLineEdit::textChanged, this, &frmDadosCorrida::Recalcula);
+        connect(chkPressPad[size_t(r)], &QCheckBox::toggled, this, &frmDadosCorrida::Recalcula);
+    }
+    connect(cmbModo, &QComboBox::currentIndexChanged, this, &frmDadosCorrida::Recalcula);
+    connect(cmbPlano, &QComboBox::activated, this, &frmDadosCorrida::EscolhePlano);
+    connect(cmdGuardarPlano, &QPushButton::clicked, this, &frmDadosCorrida::GuardaPlano);
+    connect(cmdExcluirPlano, &QPushButton::clicked, this, &frmDadosCorrida::ExcluiPlano);
     connect(cmdSalvar, &QPushButton::clicked, this, &frmDadosCorrida::Salvar);
     connect(cmdFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAjuda, &QPushButton::clicked, this, [this] { AbreManual(SecaoManual::DadosTeste, m_avisos); });
@@ -379,11 +407,11 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     for (QLineEdit* t : {txtArea, txtNumMedidas}) t->setFocusPolicy(Qt::ClickFocus);
     for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->setFocusPolicy(Qt::ClickFocus);
     QList<QWidget*> ordem{m_paginas->tabBar(), Drive11, Dir11, cmdBrowse, cmdExplorerCor, File11, txtDados[0], txtNotas,
-                          txtDados[1], cmbModo, txtDados[3], cmbTipo, txtDados[5]};
+                          cmbPlano, cmdGuardarPlano, cmdExcluirPlano, txtDados[1], cmbModo, txtDados[3], cmbTipo, txtDados[5]};
     for (QRadioButton* o : optTipSta) ordem << o;
-    ordem << txtDepressU << cmdCalcular;
+    ordem << txtDepressU;
     for (int r = 1; r <= NumLinhasLevante; ++r) ordem << chkLevantes[size_t(r)] << txtLevante[size_t(r)];
-    ordem << txtAberturaU << cmcCalcular2;
+    ordem << txtAberturaU;
     for (int r = 0; r < NumLinhasPressao; ++r) ordem << chkPressPad[size_t(r)] << txtPressPad[size_t(r)];
     ordem << chkCapturaAutomatica << txtTempoEstavel << chkSons;
     ordem << cmdSalvar << cmdFechar << cmdAjuda;
@@ -396,9 +424,9 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     txtDepressU->setText(TextoPressaoTeste(PressaoDePolH2O(10, UnidadePressaoTeste)));
     txtAberturaU->setText(QStringLiteral("0"));
     optTipSta[0]->setChecked(true);
-    cmdSalvar->setEnabled(false);
     MudaModo(0);
     MostraPagina(0);
+    Recalcula();
 }
 
 QString frmDadosCorrida::PastaAtual() const { return m_pasta; }
@@ -436,13 +464,15 @@ void frmDadosCorrida::MudaModo(int i)
 void frmDadosCorrida::MudaTipoLevante(int i)
 {
     m_tipoLevante = TipoLevante(i);
-    cmdSalvar->setEnabled(false);
-    if (m_tipoLevante == TipoLevante::LevanteDiametro)
-        PreencheLevantesPadrao();
-    else
-        for (int r = 1; r <= NumLinhasLevante; ++r) txtLevante[size_t(r)]->clear();
-    for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->clear();
+    // A plan being applied brings its own lifts.
+    if (!m_aplicandoPlano) {
+        if (m_tipoLevante == TipoLevante::LevanteDiametro)
+            PreencheLevantesPadrao();
+        else
+            for (int r = 1; r <= NumLinhasLevante; ++r) txtLevante[size_t(r)]->clear();
+    }
     AtualizaLegendas();
+    Recalcula();
     if (!m_preparando)
         emit tituloColunaLevante(m_tipoLevante == TipoLevante::Graus ? QStringLiteral("Graus") : UnidadeComprimento);
 }
@@ -454,6 +484,7 @@ void frmDadosCorrida::AtualizaLegendas()
     m_lblArea->setText(QStringLiteral("Área (") + UnidadeArea + QStringLiteral("):"));
     m_lblPressao->setText(QStringLiteral("Pressão de Teste (") + UnidadePressaoTeste + QStringLiteral("):"));
     m_grupoPressoes->setTitle(QStringLiteral("Pressões de Trabalho (") + UnidadePressaoTeste + QStringLiteral(")"));
+    m_lblAbertura->setText(QStringLiteral("Abertura da Válvula (") + UnidadeComprimento + QStringLiteral("):"));
     const char* const entradas[] = {"L/D", "Graus", "Levante"};
     m_titulosLevante[0]->setText(QString::fromUtf8(entradas[int(m_tipoLevante)]));
     m_titulosLevante[1]->setText(m_tipoLevante == TipoLevante::Graus
@@ -514,12 +545,105 @@ void frmDadosCorrida::Prepara()
     }
     cmbModo->setCurrentIndex(s[C::Modo] == QStringLiteral("Dinâmico") ? 1 : 0);
     txtNotas->setPlainText(QString(s[C::Notas]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The plan of the last test saved, as it was typed (in the units in use now).
+    AtualizaListaPlanos(QString());
+    if (const auto ultimo = LeUltimoPlano()) AplicaEntrada(EntradaDoPlano(*ultimo));
 
     QString pasta = m_pastaInicial;
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = s[C::Pasta];
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) pasta = RaizDados();
     AbrePasta(pasta, false);
+    // The name proposed is the one that will be used: free in the folder shown.
+    QString nome;
+    if (NormalizaNomeTeste(txtDados[0]->text(), nome) == ResultadoNome::Valido && !m_pasta.isEmpty())
+        txtDados[0]->setText(NomeLivre(m_pasta, nome));
     m_preparando = false;
+    Recalcula();
+}
+
+void frmDadosCorrida::AplicaEntrada(const cEntradaDadosCorrida& e)
+{
+    m_aplicandoPlano = true;
+    cmbModo->setCurrentIndex(e.Dinamico ? 1 : 0);
+    optTipSta[size_t(int(e.Levante))]->setChecked(true);
+    m_tipoLevante = e.Levante;
+    for (int r = 1; r <= NumLinhasLevante; ++r) {
+        txtLevante[size_t(r)]->setText(e.Levantes[size_t(r - 1)]);
+        chkLevantes[size_t(r)]->setChecked(e.LevantesMarcados[size_t(r - 1)]);
+    }
+    for (int r = 0; r < NumLinhasPressao; ++r) {
+        txtPressPad[size_t(r)]->setText(e.Pressoes[size_t(r)]);
+        chkPressPad[size_t(r)]->setChecked(e.PressoesMarcadas[size_t(r)]);
+    }
+    if (!e.PressaoTeste.isEmpty()) txtDepressU->setText(e.PressaoTeste);
+    if (!e.Abertura.isEmpty()) txtAberturaU->setText(e.Abertura);
+    if (!e.DiametroValvula.isEmpty()) txtDados[1]->setText(e.DiametroValvula);
+    if (!e.DiametroHaste.isEmpty()) txtDados[3]->setText(e.DiametroHaste);
+    if (!e.QuantidadeValvulas.isEmpty()) txtDados[5]->setText(e.QuantidadeValvulas);
+    const QString tipo = e.Tipo.trimmed();
+    if (tipo == QStringLiteral("Admissão"))
+        cmbTipo->setCurrentIndex(0);
+    else if (tipo == QStringLiteral("Exaustão"))
+        cmbTipo->setCurrentIndex(1);
+    else if (!tipo.isEmpty()) {
+        cmbTipo->setItemText(2, QLatin1Char(' ') + tipo);
+        cmbTipo->setCurrentIndex(2);
+    }
+    AtualizaLegendas();
+    m_aplicandoPlano = false;
+    Recalcula();
+}
+
+void frmDadosCorrida::AtualizaListaPlanos(const QString& escolhido)
+{
+    cmbPlano->clear();
+    cmbPlano->addItem(QStringLiteral("Último teste"));
+    cmbPlano->addItems(NomesPlanos());
+    const int i = escolhido.isEmpty() ? 0 : cmbPlano->findText(escolhido);
+    cmbPlano->setCurrentIndex(qMax(0, i));
+    cmdExcluirPlano->setEnabled(cmbPlano->currentIndex() > 0);
+}
+
+void frmDadosCorrida::EscolhePlano(int i)
+{
+    cmdExcluirPlano->setEnabled(i > 0);
+    const auto plano = i > 0 ? LePlano(cmbPlano->itemText(i)) : LeUltimoPlano();
+    if (!plano) {
+        if (i > 0) m_avisos.MostraAviso(QStringLiteral("O plano \"") + cmbPlano->itemText(i) +
+                                            QStringLiteral("\" não pôde ser lido."), 3);
+        return;
+    }
+    AplicaEntrada(EntradaDoPlano(*plano));
+}
+
+void frmDadosCorrida::GuardaPlano()
+{
+    if (!PedeTexto) return;
+    const QString sugestao = cmbPlano->currentIndex() > 0 ? cmbPlano->currentText() : QString();
+    const QString nome = PedeTexto(QStringLiteral("Nome do plano (por exemplo, o tipo de cabeçote):"), sugestao).simplified();
+    if (nome.isEmpty()) return;
+    if (nome.contains(QLatin1Char('[')) || nome.contains(QLatin1Char(']')) || nome == QStringLiteral("*")) {
+        m_avisos.MostraAviso(QStringLiteral("O nome do plano não pode conter \"[\", \"]\" nem ser \"*\"."), 3);
+        return;
+    }
+    if (NomesPlanos().contains(nome) &&
+        !m_avisos.Pergunta(QStringLiteral("Já existe um plano chamado \"") + nome + QStringLiteral("\". Substituí-lo por este?")))
+        return;
+    if (!GravaPlano(nome, PlanoDaEntrada(Entrada()))) {
+        m_avisos.MostraAviso(QStringLiteral("O plano não pôde ser guardado em ") + QDir::toNativeSeparators(CaminhoPlanos()) +
+                                 QLatin1Char('.'), 4);
+        return;
+    }
+    AtualizaListaPlanos(nome);
+}
+
+void frmDadosCorrida::ExcluiPlano()
+{
+    if (cmbPlano->currentIndex() <= 0) return;
+    const QString nome = cmbPlano->currentText();
+    if (!m_avisos.PerguntaPadraoNao(QStringLiteral("Excluir o plano \"") + nome + QStringLiteral("\"?"))) return;
+    ApagaPlano(nome);
+    AtualizaListaPlanos(QString());
 }
 
 cEntradaDadosCorrida frmDadosCorrida::Entrada() const
@@ -545,23 +669,38 @@ cEntradaDadosCorrida frmDadosCorrida::Entrada() const
     return e;
 }
 
-void frmDadosCorrida::Calcular()
+void frmDadosCorrida::Recalcula()
 {
-    const cEntradaDadosCorrida e = Entrada();
-    const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
+    if (m_aplicandoPlano || !cmdSalvar) return;
+    const cCalculoDadosCorrida c = CalculaDadosCorrida(Entrada());
     for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->setText(c.LevantesMM[size_t(r - 1)]);
     txtNumMedidas->setText(QString::number(c.LinhasAceitas.size()));
     txtArea->setText(c.Area);
-    if (c.TipoOutro) {
-        cmbTipo->setItemText(2, c.TextoTipoOutro);
-        cmbTipo->setCurrentIndex(2);
-    }
     cmdSalvar->setEnabled(c.Valido);
-    if (!c.Valido) m_avisos.MostraAviso(c.Motivo, 2);
+    lblMotivo->setText(c.Valido ? QString() : c.Motivo);
 }
 
 void frmDadosCorrida::Salvar()
 {
+    // A name that exists is asked about before anything else: a stored test is never replaced,
+    // and the name used is the one shown.
+    {
+        QString nome;
+        const QString pastaNome = PastaAtual();
+        if (NormalizaNomeTeste(txtDados[0]->text(), nome) == ResultadoNome::Valido && !pastaNome.isEmpty() &&
+            QFileInfo::exists(pastaNome + nome)) {
+            const QString livre = NomeLivre(pastaNome, nome);
+            if (!m_avisos.Pergunta(QStringLiteral("Já existe um teste chamado \"") + nome +
+                                   QStringLiteral("\" nesta pasta, e ele não será substituído.\n\nSalvar o novo teste como \"") +
+                                   livre + QStringLiteral("\"?\n\n(Não: volta ao formulário para escolher outro nome.)"))) {
+                MostraPagina(0);
+                txtDados[0]->setFocus();
+                txtDados[0]->selectAll();
+                return;
+            }
+            txtDados[0]->setText(livre);
+        }
+    }
     QString pasta = PastaAtual();
     m_registros.PastaInicialDialogo = pasta;
     lblDados[1]->setText(pasta);
@@ -584,7 +723,7 @@ void frmDadosCorrida::Salvar()
     const cEntradaDadosCorrida e = Entrada();
     const cCalculoDadosCorrida c = CalculaDadosCorrida(e);
     if (!c.Valido) {
-        cmdSalvar->setEnabled(false);
+        Recalcula();
         m_avisos.MostraAviso(c.Motivo, 2);
         return;
     }
@@ -595,6 +734,8 @@ void frmDadosCorrida::Salvar()
     PreencheNovoTeste(m_registros, e, c, pasta, nome, notas, QDateTime::currentDateTime());
     txtDados[0]->setText(m_registros.DadosTeste[C::SlotNovoTeste][C::NomeArquivo]);
 
+    // The next "Novo Teste" opens with this plan.
+    GravaUltimoPlano(PlanoDaEntrada(e));
     cListasTeste d = MontaListasTeste(e, c);
     d.MaosLivres.CapturaAutomatica = chkCapturaAutomatica->isChecked();
     d.MaosLivres.TempoEstavel = int(tempoEstavel);
@@ -695,7 +836,10 @@ void frmDadosCorrida::ClicaArquivo()
     PreencheCabecalho(std::span<const QString>(linhas.constData(), size_t(linhas.size())), previa);
     previa[C::Pasta] = m_pasta;
     previa[C::NomeArquivo] = item->text();
-    txtDados[0]->setText(item->text());
+    // The file serves as a template; the name proposed for the new test is the next free one.
+    QString nome;
+    txtDados[0]->setText(NormalizaNomeTeste(item->text(), nome) == ResultadoNome::Valido ? NomeLivre(m_pasta, nome)
+                                                                                        : item->text());
     txtNotas->setPlainText(QString(previa[C::Notas]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblDados[3]->setText(previa[C::Serie].trimmed());
     lblDados[2]->setText(DataHoraParaTela(previa[C::DataCriacao]));

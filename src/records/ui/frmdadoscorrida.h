@@ -80,11 +80,15 @@ public:
     std::array<QCheckBox*, NumLinhasLevante + 1> chkLevantes{};
     std::array<QLineEdit*, NumLinhasLevante + 1> txtLevanteMM{};
     QLineEdit* txtDepressU = nullptr;
-    QPushButton* cmdCalcular = nullptr;
     std::array<QLineEdit*, NumLinhasPressao> txtPressPad{};
     std::array<QCheckBox*, NumLinhasPressao> chkPressPad{};
     QLineEdit* txtAberturaU = nullptr;
-    QPushButton* cmcCalcular2 = nullptr;
+    // Plans: the last test's plan ("Último teste") and the named ones the operator keeps.
+    QComboBox* cmbPlano = nullptr;
+    QPushButton* cmdGuardarPlano = nullptr;
+    QPushButton* cmdExcluirPlano = nullptr;
+    // Why "Salvar" is not available, beside it.
+    QLabel* lblMotivo = nullptr;
     // Hands-free test: automatic capture once stable for the set seconds, and the sounds.
     QCheckBox* chkCapturaAutomatica = nullptr;
     QLineEdit* txtTempoEstavel = nullptr;
@@ -110,7 +114,14 @@ private:
     void AtualizaLegendas();
     void PreencheLevantesPadrao();
     cEntradaDadosCorrida Entrada() const;
-    void Calcular();
+    // The computed boxes, "Salvar" and its reason follow what is typed.
+    void Recalcula();
+    // Fills the plan boxes from a plan (texts in the units in use).
+    void AplicaEntrada(const cEntradaDadosCorrida& e);
+    void AtualizaListaPlanos(const QString& escolhido);
+    void EscolhePlano(int i);
+    void GuardaPlano();
+    void ExcluiPlano();
     void Salvar();
     void AbrePasta(const QString& pasta, bool escolhePrevia);
     void AtualizaArquivos(bool escolhePrevia);
@@ -133,9 +144,11 @@ private:
     QLabel* m_lblHaste = nullptr;
     QLabel* m_lblArea = nullptr;
     QLabel* m_lblPressao = nullptr;
+    QLabel* m_lblAbertura = nullptr;
     class QGroupBox* m_grupoPressoes = nullptr;
     QTabWidget* m_paginas = nullptr;
     QStackedWidget* m_modos = nullptr;
     bool m_preparando = false;
+    bool m_aplicandoPlano = false;
     cCampoValidado* m_campoTempoEstavel = nullptr;
 };
