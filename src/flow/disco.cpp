@@ -177,6 +177,27 @@ void cDiscoOrificios::VerificaOverflow()
                          8);
 }
 
+int cDiscoOrificios::OrificioParaFluxo(double fluxoCfm) const
+{
+    const int n = qBound(1, NumOrificios, 6);
+    for (int i = qBound(1, OrificioAtual, n); i <= n; ++i)
+        if (fluxoCfm <= FluxoNominalOrificio[size_t(i)] * FolgaPlanejada) return i;
+    return n;
+}
+
+void cDiscoOrificios::TrocaOrificioParado(int n, bool religar)
+{
+    m_blocosAcima = 0;
+    m_controle.LigaDesligaFluxo(true);
+    RegistraEvento(QStringLiteral("Troca de orificio com o ventilador desligado: ") + QString::number(n));
+    m_comandosNaParada = m_controle.ComandosVentilador;
+    SteperOrificio(n);
+    DesligadoPorOverflow = religar;
+    if (!religar) return;
+    m_esperasDisco = 0;
+    m_reinicio.start(1500);
+}
+
 void cDiscoOrificios::ReiniciaAposOverflow()
 {
     if (!DesligadoPorOverflow) return;
@@ -184,6 +205,7 @@ void cDiscoOrificios::ReiniciaAposOverflow()
     if (m_controle.ComandosVentilador != m_comandosNaParada || m_enlace.BancoDesconectado()) {
         DesligadoPorOverflow = false;
         RegistraEvento(QStringLiteral("Religamento apos overFlow cancelado"));
+        emit reinicioTerminou(false);
         return;
     }
     // The disc still turning: look again shortly (for at most 10 s more).
@@ -191,10 +213,13 @@ void cDiscoOrificios::ReiniciaAposOverflow()
         m_reinicio.start(200);
         return;
     }
-    DesligadoPorOverflow = false;
     m_controle.LigaDesligaFluxo(false, [this](bool ligou) {
-        if (!ligou) return;
-        m_blocoReinicio = m_enlace.BlocosRecebidos;
-        m_julgaAposReinicio = true;
+        // Pending until the bench answered: nothing takes the fan's pause for a stop meanwhile.
+        DesligadoPorOverflow = false;
+        if (ligou) {
+            m_blocoReinicio = m_enlace.BlocosRecebidos;
+            m_julgaAposReinicio = true;
+        }
+        emit reinicioTerminou(ligou);
     });
 }

@@ -50,6 +50,16 @@ public:
     // The disc as at start-up, before a bench is known.
     void Reinicia();
     void VerificaOverflow();
+    // The smallest orifice, from the one in use up, whose nominal flow holds fluxoCfm with a
+    // margin; the largest when none does.
+    int OrificioParaFluxo(double fluxoCfm) const;
+    // The fan off, then the disc to orifice n; with religar the fan comes back on by itself once
+    // the disc has turned, as after an overflow ("O" or "I" meanwhile cancels that).
+    void TrocaOrificioParado(int n, bool religar);
+    // A restart after an overflow or a change of orifice is pending.
+    bool ReinicioPendente() const { return DesligadoPorOverflow; }
+    // Fraction of an orifice's nominal flow a planned flow may use.
+    static constexpr double FolgaPlanejada = 0.95;
 
     // Blocks the pressure gets to settle after an automatic restart (the stability window).
     static constexpr int BlocosAssentamento = 20;
@@ -63,6 +73,8 @@ signals:
     void escalaFluxoMudou();
     // The disc of a bench just identified is homed (or kept where it is).
     void configuracaoConcluida();
+    // A pending restart ended: the fan is back on, or it stays off (cancelled or refused).
+    void reinicioTerminou(bool religou);
 
 private:
     void ReiniciaAposOverflow();

@@ -94,6 +94,7 @@ cSequenciaTeste::cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig
     connect(&m_enlace, &cEnlace::comunicacaoCaiu, this, avalia);
     connect(&m_enlace, &cEnlace::adaptadorRemovido, this, avalia);
     connect(&m_medicao, &cMedicao::validadeMudou, this, avalia);
+    connect(&m_disco, &cDiscoOrificios::reinicioTerminou, this, avalia);
 }
 
 void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
@@ -247,7 +248,8 @@ void cSequenciaTeste::RegistraPonto()
     emit pontoCapturado(r);
     if (r < NumPontos) {
         m_estadoCaptura = EstadoCaptura::Livre;
-        if (m_estadoVarredura == EstadoVarredura::AguardandoCaptura) QTimer::singleShot(0, this, &cSequenciaTeste::PassoVarredura);
+        if (m_estadoVarredura == EstadoVarredura::AguardandoCaptura && !PlanejaOrificio(r))
+            QTimer::singleShot(0, this, &cSequenciaTeste::PassoVarredura);
         return;
     }
     PontoAtual = 0;
@@ -351,10 +353,12 @@ bool cSequenciaTeste::IniciaSequenciaDinamica()
 {
     if (!m_flag.TesteEmAndamento || !m_dinamico || PontoDinamico != 0 || m_estadoVarredura != EstadoVarredura::Parada)
         return false;
-    // While the sweep runs, an overflow stops the fan and turns the disc but does not restart
-    // the fan: the sweep pauses and the operator resumes it with "I".
+    // While the sweep runs, an overflow stops the fan and turns the disc. Hands-free, the fan
+    // comes back by itself and the sweep goes on at the same point; otherwise the sweep pauses
+    // and the operator resumes it with "I".
     m_religavaAposOverflow = m_disco.ReligaAposOverflow;
-    m_disco.ReligaAposOverflow = false;
+    m_disco.ReligaAposOverflow = m_config.MaosLivres.CapturaAutomatica;
+    m_motivoPausa.clear();
     m_pausasAntes = m_disco.PausasPorOverflow;
     // Only the "I" just pressed may switch the fan on; once it ran, a fan that goes off (by "O",
     // the overflow protection or a lost bench) ends the sweep. A fan command given meanwhile
@@ -381,9 +385,11 @@ void cSequenciaTeste::PassoVarredura()
         TerminaVarredura();
         return;
     }
-    // A fan switched off ends the sweep, even right after a capture.
+    // A fan switched off ends the sweep, even right after a capture; one the protection stopped
+    // for a larger orifice is waited for.
     if (PontoDinamico != 0 && !m_controle.FluxoLigado) {
-        TerminaVarredura();
+        if (m_disco.ReinicioPendente()) AguardaReinicio(EstadoVarredura::AguardandoIntervalo);
+        else TerminaVarredura();
         return;
     }
     PontoDinamico = j;
@@ -445,6 +451,53 @@ void cSequenciaTeste::AguardaCapturaVarredura()
     m_estadoVarredura = EstadoVarredura::AguardandoCaptura;
 }
 
+bool cSequenciaTeste::PlanejaOrificio(int r)
+{
+    const double p = m_somaP / 10;
+    const double q = m_somaQ / 10;
+    if (!(p > 0.5) || !(q > 0)) return false;
+    double maior = 0;
+    int pontoMaior = 0;
+    for (int j = r + 1; j <= NumPontos && j < int(ListaPressoes.size()); ++j) {
+        const double pj = PressaoEmPolH2O(ListaPressoes[size_t(j)], UnidadePressaoTeste);
+        if (pj > maior) {
+            maior = pj;
+            pontoMaior = j;
+        }
+    }
+    if (maior <= p) return false;
+    const double previsto = q * std::sqrt(maior / p);
+    const int n = m_disco.OrificioParaFluxo(previsto);
+    if (n <= m_disco.OrificioAtual) return false;
+    const bool religa = m_disco.ReligaAposOverflow;
+    RegistraEvento(QStringLiteral("Varredura: fluxo previsto de %1 Cfm a %2 PolH2O; orificio %3")
+                       .arg(previsto, 0, 'f', 1)
+                       .arg(maior, 0, 'f', 1)
+                       .arg(n));
+    m_disco.TrocaOrificioParado(n, religa);
+    if (religa) {
+        AguardaReinicio(EstadoVarredura::AguardandoIntervalo);
+        return true;
+    }
+    m_motivoPausa = QStringLiteral("O fluxo previsto para o ponto %1 (%2 %3 a %4 %5) passa da capacidade do orifício.\n"
+                                   "O ventilador foi desligado e o disco passou ao orifício de %6 Cfm.\n"
+                                   "Ensaio dinâmico pausado: pressione \"I\" para continuar no ponto %7.")
+                        .arg(pontoMaior)
+                        .arg(FormataNumero(ConverteFluxo(previsto), 1), UnidadeFluxo,
+                             TextoPressaoTeste(ListaPressoes[size_t(pontoMaior)]), UnidadePressaoTeste)
+                        .arg(m_disco.FluxoNominalOrificio[size_t(n)])
+                        .arg(PontoAtual + 1);
+    TerminaVarredura();
+    return true;
+}
+
+void cSequenciaTeste::AguardaReinicio(EstadoVarredura depois)
+{
+    m_timerVarredura.stop();
+    m_estadoAposReinicio = depois;
+    m_estadoVarredura = EstadoVarredura::AguardandoReinicio;
+}
+
 void cSequenciaTeste::TerminaVarredura()
 {
     if (m_estadoVarredura == EstadoVarredura::Parada && PontoDinamico == 0) return;
@@ -453,7 +506,14 @@ void cSequenciaTeste::TerminaVarredura()
     PontoDinamico = 0;
     m_disco.ReligaAposOverflow = m_religavaAposOverflow;
     if (m_controle.FluxoLigado && !m_flag.TesteEmAndamento) m_controle.LigaDesligaFluxo(true);
-    if (m_disco.PausasPorOverflow != m_pausasAntes && m_flag.TesteEmAndamento) {
+    if (!m_motivoPausa.isEmpty()) {
+        if (m_flag.TesteEmAndamento) {
+            RegistraEvento(QStringLiteral("Ensaio dinamico pausado para troca de orificio"));
+            m_avisos.MostraAviso(m_motivoPausa, 10);
+        }
+        m_motivoPausa.clear();
+        m_pausasAntes = m_disco.PausasPorOverflow;
+    } else if (m_disco.PausasPorOverflow != m_pausasAntes && m_flag.TesteEmAndamento) {
         const int n = qBound(1, m_disco.OrificioAtual, 6);
         RegistraEvento(QStringLiteral("Ensaio dinamico pausado por overFlow"));
         m_avisos.MostraAviso(QStringLiteral("O fluxo passou da capacidade do orifício. O disco passou ao orifício de "
@@ -477,7 +537,28 @@ void cSequenciaTeste::AvaliaInterrupcoes()
         break;
     case EstadoVarredura::AguardandoIntervalo:
     case EstadoVarredura::AguardandoCaptura:
+        // The protection stopped the fan for a larger orifice and brings it back: wait for it.
+        if (!m_controle.FluxoLigado && m_disco.ReinicioPendente() && m_flag.TesteEmAndamento &&
+            !m_enlace.BancoDesconectado() && m_flag.ContadorCalibracao == 0) {
+            AguardaReinicio(m_estadoVarredura);
+            break;
+        }
         if (SequenciaParada()) TerminaVarredura();
+        break;
+    case EstadoVarredura::AguardandoReinicio:
+        if (!m_flag.TesteEmAndamento || m_enlace.BancoDesconectado() || m_flag.ContadorCalibracao != 0) {
+            TerminaVarredura();
+        } else if (m_controle.FluxoLigado && !m_disco.ReinicioPendente()) {
+            // Back on: the same point again (its set-point is in force), or the next one.
+            if (m_estadoAposReinicio == EstadoVarredura::AguardandoCaptura) AguardaCapturaVarredura();
+            else {
+                m_estadoVarredura = EstadoVarredura::AguardandoIntervalo;
+                PassoVarredura();
+            }
+        } else if (!m_disco.ReinicioPendente()) {
+            // The restart was cancelled ("O", "I") or refused: the operator decides.
+            TerminaVarredura();
+        }
         break;
     }
 }

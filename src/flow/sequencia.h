@@ -39,8 +39,10 @@ public:
     // asking about its writing (a folder gone, or whether to try again).
     enum class EstadoCaptura { Livre, Amostrando, Gravando, PerguntandoGravacao };
     // Where a dynamic test's pressure sweep is: stopped, waiting the 12 s between set-points,
-    // waiting for the bench to take the fan-on, or waiting for the point to be captured.
-    enum class EstadoVarredura { Parada, AguardandoIntervalo, LigandoVentilador, AguardandoCaptura };
+    // waiting for the bench to take the fan-on, waiting for the point to be captured, or waiting
+    // with the fan off while the disc turns to a larger orifice (hands-free: it comes back on by
+    // itself and the sweep goes on at the same point).
+    enum class EstadoVarredura { Parada, AguardandoIntervalo, LigandoVentilador, AguardandoCaptura, AguardandoReinicio };
 
     cSequenciaTeste(cEnlace& enlace, cVariaveis& variaveis, cConfig& config, cRegistrosTeste& registros,
                     cMedicao& medicao, cControlePressao& controle, cDiscoOrificios& disco, cFlagTeste& flag,
@@ -123,6 +125,11 @@ private:
     // The fan on (when it is not) by the operator's "I", then seguir; else the sweep ends.
     void LigaESegue(const std::function<void()>& seguir);
     void TerminaVarredura();
+    // After point r of a sweep: the flow at the sweep's highest pressure still to come is known
+    // (it grows with the square root of the pressure); a larger orifice is chosen now when the
+    // one in use would not hold it. True when the sweep waits for (or paused for) the change.
+    bool PlanejaOrificio(int r);
+    void AguardaReinicio(EstadoVarredura depois);
     // The fan went off, the test was given up or the bench was lost: the sweep stops.
     bool SequenciaParada() const;
     // Reacts to the fan, the bench and the data at once (a capture or a sweep ends).
@@ -155,6 +162,9 @@ private:
     bool m_pedidoDoOperador = false;
     int m_comandosNoInicio = 0;
     QTimer m_timerVarredura;
+    EstadoVarredura m_estadoAposReinicio = EstadoVarredura::AguardandoCaptura;
+    // Why the sweep paused, said when it stops (empty: the overflow protection's own reason).
+    QString m_motivoPausa;
     // The older tests were pushed down for the test in progress (by its first capture).
     bool m_corridasEmpurradas = false;
     QElapsedTimer m_ultimoPassoDinamico;

@@ -178,6 +178,8 @@ private slots:
     void estaticoTresLevantesSemTecla();
     void levanteParadoNaoDaSegundoPonto();
     void dinamicoTresPressoesSemTecla();
+    void dinamicoEscolheOrificioSemTecla();
+    void dinamicoSemMaosLivresPausaEDiz();
     void semCapturaComDadosVelhos_data();
     void semCapturaComDadosVelhos();
     void avisoAbertoSuspendeCaptura();
@@ -554,6 +556,99 @@ void TstMaosLivres::dinamicoTresPressoesSemTecla()
         QCOMPARE(lido->PontosTeste[0][29][size_t(p)], 8.0);
         QVERIFY2(qAbs(lido->PontosTeste[0][27][size_t(p)] - d.ListaPressoes[size_t(p - 1)]) < 0.5, qPrintable(QString::number(p)));
     }
+}
+
+namespace {
+// A sweep whose flow outgrows the small orifices: 2 mm of lift (about 36 Cfm at 5 PolH2O and
+// 86 Cfm at 28) from the smallest orifice.
+cDefinicaoTeste VarreduraCrescente()
+{
+    cDefinicaoTeste d;
+    d.Dinamico = true;
+    d.NumPontos = 4;
+    d.AreaValvula = 6.786;
+    d.ListaLevantesMM = {2};
+    d.ListaPressoes = {5, 12, 20, 28};
+    return d;
+}
+} // namespace
+
+// Hands-free, one "I" runs the whole sweep: the overflow on the smallest orifice and the orifice
+// chosen ahead for the highest pressure are both made with the fan off, and the fan comes back
+// by itself at the same point.
+void TstMaosLivres::dinamicoEscolheOrificioSemTecla()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Pronto());
+    QVERIFY(sim.Comando(QStringLiteral("levante 2")));
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    cSistema& s = b.s;
+    QTemporaryDir pasta;
+    PreparaProximo(s, pasta.path(), QStringLiteral("Dinâmico"));
+    s.CapturaAutomatica.DefineOpcoes(Automatica(1), b.avisos);
+    s.Sequencia.ArmaTeste(VarreduraCrescente());
+    QVERIFY(b.DiscoParado());
+    QCOMPARE(s.Disco.OrificioAtual, 1);
+    s.Timer_StatusCondicoes.start();
+    // The disc only ever turns with the fan off.
+    int movesSobAr = 0;
+    connect(&s.Disco, &cDiscoOrificios::orificioSelecionado, &s, [&] { movesSobAr += s.Controle.FluxoLigado ? 1 : 0; });
+    QVERIFY(Varredura(s, 300000));
+    QVERIFY2(!s.FlagTeste.TesteEmAndamento, qPrintable(b.avisos.avisos.join(u'|')));
+    QCOMPARE(movesSobAr, 0);
+    for (const QString& a : b.avisos.avisos) QVERIFY2(!a.contains(QStringLiteral("pressione \"I\"")), qPrintable(a));
+    const auto lido = LeTeste(pasta.filePath(QStringLiteral("Cabecote_001.stf")));
+    QVERIFY(lido);
+    QCOMPARE(lido->UltimoPonto[0], 4.0);
+    // Every point on an orifice that holds it; the last ones on the orifice chosen ahead.
+    for (int p = 1; p <= 4; ++p) {
+        const double q = lido->PontosTeste[0][28][size_t(p)];
+        const double nominal = lido->PontosTeste[0][30][size_t(p)];
+        QVERIFY2(q > 20 && q <= nominal, qPrintable(QStringLiteral("%1: %2 em %3").arg(p).arg(q).arg(nominal)));
+    }
+    QCOMPARE(lido->PontosTeste[0][30][4], 100.0);
+    QCOMPARE(lido->PontosTeste[0][30][2], 100.0);
+}
+
+// Without hands-free capture the change chosen ahead stops the fan, turns the disc and pauses
+// the sweep, saying which key goes on and at which point.
+void TstMaosLivres::dinamicoSemMaosLivresPausaEDiz()
+{
+    cBancoSimulado sim;
+    QVERIFY(sim.Pronto());
+    QVERIFY(sim.Comando(QStringLiteral("levante 2")));
+    cBancoConectado b;
+    QVERIFY(b.ok);
+    cSistema& s = b.s;
+    QTemporaryDir pasta;
+    PreparaProximo(s, pasta.path(), QStringLiteral("Dinâmico"));
+    cOpcoesMaosLivres manual;
+    manual.CapturaAutomatica = false;
+    s.CapturaAutomatica.DefineOpcoes(manual, b.avisos);
+    s.Sequencia.ArmaTeste(VarreduraCrescente());
+    QVERIFY(b.DiscoParado());
+    s.Disco.SteperOrificio(2);
+    QVERIFY(AguardaCondicao([&] { return s.Medicao.Medicoes.PassosPendentes > 0; }, 2000));
+    QVERIFY(b.DiscoParado());
+    s.Timer_StatusCondicoes.start();
+    QVERIFY(s.Sequencia.IniciaSequenciaDinamica());
+    QVERIFY(AguardaCondicao([&] {
+        return s.Sequencia.EstadoDaVarredura() == cSequenciaTeste::EstadoVarredura::AguardandoCaptura &&
+               s.Controle.Estabilizacao > 0 && s.Medicao.Medicoes.Calibrado[0] > 4.5;
+    }, 30000));
+    QVERIFY(AguardaCondicao([&] {
+        s.Sequencia.SolicitaCaptura();
+        return s.Sequencia.PontoAtual == 1;
+    }, 30000));
+    QVERIFY(AguardaCondicao([&] { return s.Sequencia.EstadoDaVarredura() == cSequenciaTeste::EstadoVarredura::Parada; }, 5000));
+    QVERIFY(AguardaCondicao([&] { return !s.Controle.FluxoLigado; }, 3000));
+    QCOMPARE(s.Disco.OrificioAtual, 3);
+    QVERIFY(s.FlagTeste.TesteEmAndamento);
+    QVERIFY(!b.avisos.avisos.isEmpty());
+    QVERIFY2(b.avisos.avisos.last().contains(QStringLiteral("pressione \"I\" para continuar no ponto 2")),
+             qPrintable(b.avisos.avisos.last()));
+    s.Sequencia.AbandonaTeste();
 }
 
 void TstMaosLivres::semCapturaComDadosVelhos_data()
