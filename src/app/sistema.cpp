@@ -88,6 +88,7 @@ void cSistema::LigaComponentes()
     connect(&Calibracao, &cCalibracao::configuracaoMudou, this, &cSistema::GravaConfiguracao);
     // A calibration pauses the test in progress: the plate's flow is never a test point.
     connect(&Calibracao, &cCalibracao::calibracaoIniciada, &Sequencia, &cSequenciaTeste::PausaParaCalibracao);
+    GuiaEstado.ProgressoCalibracao = [this] { return Calibracao.TextoProgresso(); };
     // The status timer arms the next capture; a capture restarts it.
     connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));

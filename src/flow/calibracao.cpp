@@ -32,14 +32,29 @@ bool cCalibracao::Calibrando() const { return m_flag.ContadorCalibracao != 0; }
 
 QString cCalibracao::TextoFator(double fator) { return FormataNumero(fator, 3); }
 
+QString cCalibracao::TextoProgresso() const
+{
+    if (!Calibrando()) return {};
+    const int orificio = qBound(1, m_disco.OrificioAtual, 6);
+    const int nominal = m_disco.FluxoNominalOrificio[size_t(orificio)];
+    const QString alvo = QStringLiteral("placa de %1 Cfm a ").arg(nominal) + FormataNumero(ConvertePressao(PressaoPlaca), 1) +
+                         QLatin1Char(' ') + UnidadePressaoTeste;
+    if (m_estado == Estado::LigandoVentilador) return alvo + QStringLiteral(": ligando o ventilador");
+    const int pct = qBound(0, int(100.0 * (m_flag.ContadorCalibracao - 1) / (PassosCalibracao - 1)), 100);
+    const QString fluxo = FormataNumero(ConverteFluxo(m_medicao.Medicoes.FluxoOrificio), 1) + QLatin1Char(' ') + UnidadeFluxo;
+    const QString espera = m_controle.Estabilizacao > 10 ? QString() : QStringLiteral(" (aguardando fluxo estável)");
+    return alvo + QStringLiteral(": fluxo medido ") + fluxo + QStringLiteral(" — %1 %").arg(pct) + espera;
+}
+
 bool cCalibracao::IniciaCalibracao()
 {
-    if (m_estado != Estado::Parada || Calibrando()) return false;
+    if (m_estado != Estado::Parada || Calibrando() || m_decidindo) return false;
     const int orificio = qBound(1, m_disco.OrificioAtual, 6);
     const int nominal = m_disco.FluxoNominalOrificio[size_t(orificio)];
     m_estado = Estado::PerguntandoPlaca;
     m_avisos.PerguntaSemEsperar(QStringLiteral("Posicione a placa de ") + QString::number(nominal) +
-                                    QStringLiteral(" Cfm / 10PolH2o no Banco. Após clique em OK."),
+                                    QStringLiteral(" Cfm / 10 PolH2O no banco.\n\n\"Sim\" começa a calibração "
+                                                   "com a placa posicionada; \"Não\" cancela."),
                                 false, this, [this](bool sim) {
                                     if (m_estado != Estado::PerguntandoPlaca) return;
                                     if (!sim) {
@@ -95,13 +110,34 @@ void cCalibracao::TerminaCalibracao()
     m_estado = Estado::Parada;
     m_controle.LigaDesligaFluxo(true);
     if (medido > 0 && fator > 0 && fator <= FatorMaximo) {
-        m_config.FatorOrificio[size_t(orificio)] = fator;
-        RegistraEvento(QStringLiteral("Calibracao: orificio %1 fator %2").arg(orificio).arg(fator, 0, 'f', 4));
-        emit fatorMudou(fator);
-        emit configuracaoMudou();
-        m_avisos.MostraAviso(QStringLiteral("Calibração do orifício ") + QString::number(nominal) +
-                                 QStringLiteral("Cfm efetuada com sucesso!!"),
-                             5);
+        // The operator sees the new factor beside the old one and chooses.
+        const double anterior = m_config.FatorOrificio[size_t(orificio)];
+        RegistraEvento(QStringLiteral("Calibracao: orificio %1 fator medido %2").arg(orificio).arg(fator, 0, 'f', 4));
+        m_decidindo = true;
+        m_flag.DefineFlagTeste(QStringLiteral("Aguardando Novo Teste"), CorFundoAguardandoTeste);
+        m_avisos.PerguntaSemEsperar(
+            QStringLiteral("Calibração do orifício de %1 Cfm concluída: fator ").arg(nominal) + TextoFator(fator) +
+                QStringLiteral(" (anterior ") + TextoFator(anterior) + QStringLiteral(").\n\nFluxo medido na placa: ") +
+                FormataNumero(ConverteFluxo(medido), 1) + QLatin1Char(' ') + UnidadeFluxo +
+                QStringLiteral(".\n\n\"Sim\" usa o novo fator; \"Não\" mantém o anterior."),
+            false, this, [this, orificio, fator, anterior, nominal](bool usar) {
+                m_decidindo = false;
+                if (!usar) {
+                    RegistraEvento(QStringLiteral("Calibracao: fator anterior mantido"));
+                    m_avisos.MostraAviso(QStringLiteral("Fator do orifício de %1 Cfm mantido: ").arg(nominal) +
+                                             TextoFator(anterior) + QLatin1Char('.'),
+                                         4);
+                    return;
+                }
+                m_config.FatorOrificio[size_t(orificio)] = fator;
+                RegistraEvento(QStringLiteral("Calibracao: orificio %1 fator %2").arg(orificio).arg(fator, 0, 'f', 4));
+                if (qBound(1, m_disco.OrificioAtual, 6) == orificio) emit fatorMudou(fator);
+                emit configuracaoMudou();
+                m_avisos.MostraAviso(QStringLiteral("Calibração do orifício de %1 Cfm gravada: fator ").arg(nominal) +
+                                         TextoFator(fator) + QLatin1Char('.'),
+                                     4);
+            });
+        return;
     } else {
         RegistraEvento(QStringLiteral("Calibracao recusada: orificio %1 fluxo %2").arg(orificio).arg(medido));
         m_avisos.MostraAviso(QStringLiteral("Falha na calibração do orifício ") + QString::number(nominal) +
@@ -150,19 +186,31 @@ void cCalibracao::PerguntaFatoresSalvos()
 
 bool cCalibracao::ZeraSensores()
 {
-    if (m_controle.FluxoLigado) {
-        m_avisos.MostraAviso(QStringLiteral("Desligue o ventilador antes de zerar os sensores."), 3);
-        return false;
-    }
     if (!m_medicao.DadosValidos()) {
         m_avisos.MostraAviso(QStringLiteral("Sem leituras do banco: os sensores não foram zerados."), 3);
         return false;
     }
     const cMedicoes& m = m_medicao.Medicoes;
+    // Refused only when air really flows (the fan turning), said with the figure; a fan state
+    // shown on but not running does not stop a zero.
+    if (m.PotenciaMotor > PotenciaComAr) {
+        m_avisos.MostraAviso(QStringLiteral("Há ar passando pelo banco (potência do ventilador ") +
+                                 FormataNumero(m.PotenciaMotor, 1) +
+                                 QStringLiteral(" %).\nDesligue o ventilador (O) e espere ele parar antes de zerar os sensores."),
+                             5);
+        return false;
+    }
     const double bruto[3] = {m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta};
     // Minus gain times raw: the calibrated reading is 0 now whatever the gain.
     for (size_t k = 0; k < 3; ++k) m_config.OffsetEntrada[k] = -m_config.GanhoEntrada[k] * bruto[k];
     RegistraEvento(QStringLiteral("Sensores zerados"));
     emit configuracaoMudou();
+    auto leitura = [&](double polH2O) { return FormataNumero(ConvertePressao(polH2O), 2); };
+    m_avisos.MostraAviso(QStringLiteral("Sensores zerados: pressão de teste, pressão de fluxo e pressão auxiliar.\n"
+                                        "As leituras de agora (") +
+                             leitura(m.Calibrado[0]) + QStringLiteral(", ") + leitura(m.Calibrado[1]) + QStringLiteral(" e ") +
+                             leitura(m.Calibrado[2]) + QLatin1Char(' ') + UnidadePressaoTeste +
+                             QStringLiteral(") passam a ser o zero."),
+                         4);
     return true;
 }

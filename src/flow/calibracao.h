@@ -24,6 +24,8 @@ public:
     int PassosCalibracao = FimCalibracao;
     // Plate pressure, PolH2O.
     static constexpr double PressaoPlaca = 10;
+    // Fan power (percent) above which air is taken to flow: no zero then.
+    static constexpr double PotenciaComAr = 2;
     // A factor outside (0, FatorMaximo] means the plate, the orifice or the reading is wrong.
     static constexpr double FatorMaximo = 2;
 
@@ -50,6 +52,10 @@ public:
 
     // Factor display text (3 decimals).
     static QString TextoFator(double fator);
+    // While calibrating: the plate's target, the live flow and how far the calibration is.
+    QString TextoProgresso() const;
+    // The factor measured and waiting for the operator's choice (keep it or the old one).
+    bool DecidindoFator() const { return m_decidindo; }
 
 signals:
     // The selected orifice's factor to show (lblNum(8)).
@@ -72,4 +78,5 @@ private:
     cAvisos& m_avisos;
     bool m_perguntando = false;
     bool m_fatoresDecididos = false;
+    bool m_decidindo = false;
 };

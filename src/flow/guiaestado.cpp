@@ -70,9 +70,13 @@ QString cGuiaEstado::Calcula()
                    TextoPonto(m_sequencia.PontoAtual + 1);
         return QStringLiteral("o ventilador parou: pressione \"I\" para ligá-lo de novo");
     }
-    if (Eh(palavra, "Calibrando"))
-        return m_flag.TesteEmAndamento ? QStringLiteral("Aguarde o fim da calibração; o teste continua depois com \"I\"")
-                                       : QStringLiteral("Aguarde o fim da calibração");
+    if (Eh(palavra, "Calibrando")) {
+        const QString progresso = ProgressoCalibracao ? ProgressoCalibracao() : QString();
+        const QString fim = m_flag.TesteEmAndamento ? QStringLiteral("o teste continua depois com \"I\"")
+                                                    : QStringLiteral("aguarde o fim da calibração");
+        return progresso.isEmpty() ? QStringLiteral("Aguarde o fim da calibração") + (m_flag.TesteEmAndamento ? QStringLiteral("; ") + fim : QString())
+                                   : progresso + QStringLiteral("; ") + fim;
+    }
     if (Eh(palavra, "Adquirindo!!!")) {
         const int ponto = m_sequencia.PontoAtual + 1;
         if (m_controle.Estabilizacao < 10)

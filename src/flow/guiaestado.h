@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QString>
 
 class cConexao;
@@ -38,6 +39,8 @@ public:
     void TesteTerminado(bool salvo);
     // A stored test given on the command line is browsed: the port stays closed on purpose.
     bool ModoNavegacao = false;
+    // The calibration's target, live flow and progress (set by the owner).
+    std::function<QString()> ProgressoCalibracao;
 
 signals:
     void guiaMudou();

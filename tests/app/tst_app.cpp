@@ -83,6 +83,7 @@ private slots:
     void inicioNavegacaoNaoAbrePorta();
     void restaurarRespondidoNaoNadaMuda();
     void restaurarMantemUmSoEstadoDosSlots();
+    void calibracaoTrazAsLeiturasAoVivo();
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
@@ -467,6 +468,25 @@ void TstApp::restaurarMantemUmSoEstadoDosSlots()
     QVERIFY(c.Carregada(2));
     QVERIFY(!c.Visivel(2));
     QCOMPARE(c.NomeExibido(2), QStringLiteral("referencia.stf"));
+    janela.Encerra();
+}
+
+// A calibration started from the graphs screen is watched on the live values.
+void TstApp::calibracaoTrazAsLeiturasAoVivo()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    frmGauges janela(opcoes);
+    cAvisosRegistrados avisos;
+    janela.DefineAvisos(&avisos);
+    janela.FinalizaPrograma = [] {};
+    janela.Carrega();
+    janela.Comparacao().MostraVisualizacao(true);
+    QVERIFY(janela.Comparacao().TelaVisualizacao);
+    emit janela.Sistema().Calibracao.calibracaoIniciada();
+    QVERIFY(!janela.Comparacao().TelaVisualizacao);
     janela.Encerra();
 }
 

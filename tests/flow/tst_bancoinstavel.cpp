@@ -221,10 +221,10 @@ private slots:
         s.Sequencia.CapturaLiberada = true;
         s.Sequencia.SolicitaCaptura();
         QVERIFY(!s.Sequencia.Capturando());
-        QVERIFY(Espera([&] { return !s.Calibracao.Calibrando(); }, 60000));
+        QVERIFY(Espera([&] { return !s.Calibracao.Calibrando() && !s.Calibracao.DecidindoFator(); }, 60000));
         AguardaProcessando(2500);
         QCOMPARE(s.Registros.UltimoPonto[0], 0.0);
-        QVERIFY2(b.ContemAviso(QStringLiteral("efetuada com sucesso")), qPrintable(b.avisos.avisos.join(u'|')));
+        QVERIFY2(b.ContemAviso(QStringLiteral("gravada: fator")), qPrintable(b.avisos.avisos.join(u'|')));
         QVERIFY(!b.ContemAviso(QStringLiteral("cancelada")));
         QVERIFY(s.FlagTeste.TesteEmAndamento);
         QVERIFY(!s.Controle.FluxoLigado);

@@ -626,10 +626,12 @@ void TstFlow::fimDaCalibracao_data()
     QTest::addColumn<double>("medido");
     QTest::addColumn<double>("fator");
     QTest::addColumn<bool>("aceito");
-    QTest::newRow("95 de 100 Cfm: 1,053") << 95.0 << 100.0 / 95 << true;
-    QTest::newRow("no limite 2") << 50.0 << 2.0 << true;
-    QTest::newRow("acima de 2") << 40.0 << 1.2 << false;
-    QTest::newRow("sem fluxo") << 0.0 << 1.2 << false;
+    QTest::addColumn<bool>("usar");
+    QTest::newRow("95 de 100 Cfm: 1,053") << 95.0 << 100.0 / 95 << true << true;
+    QTest::newRow("1,053 recusado: fica 1,200") << 95.0 << 1.2 << true << false;
+    QTest::newRow("no limite 2") << 50.0 << 2.0 << true << true;
+    QTest::newRow("acima de 2") << 40.0 << 1.2 << false << false;
+    QTest::newRow("sem fluxo") << 0.0 << 1.2 << false << false;
 }
 
 void TstFlow::fimDaCalibracao()
@@ -637,7 +639,9 @@ void TstFlow::fimDaCalibracao()
     QFETCH(double, medido);
     QFETCH(double, fator);
     QFETCH(bool, aceito);
+    QFETCH(bool, usar);
     cAvisosRegistrados avisos;
+    avisos.resposta = usar;
     cSistema s(&avisos);
     cCalibracaoNoSistema cal(s, avisos);
     s.Disco.OrificioAtual = 3; // 100 Cfm
@@ -655,18 +659,28 @@ void TstFlow::fimDaCalibracao()
     cal.c.PassoCalibracao();
     QCOMPARE(s.FlagTeste.ContadorCalibracao, 2);
     s.Controle.Estabilizacao = 11;
+    // While it runs the state line shows the plate, the live flow and how far it is.
+    QVERIFY2(s.GuiaEstado.TextoEstado().contains(QStringLiteral("placa de 100 Cfm a 10,0 PolH2O: fluxo medido")),
+             qPrintable(s.GuiaEstado.TextoEstado()));
     cal.c.PassoCalibracao();
     QCOMPARE(s.FlagTeste.ContadorCalibracao, 0);
-    QVERIFY(qAbs(s.Config.FatorOrificio[3] - fator) < 1e-12);
     QCOMPARE(s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
-    QCOMPARE(avisos.avisos.size(), 1);
-    QCOMPARE(avisos.avisos.first().contains(QStringLiteral("efetuada com sucesso")), aceito);
     if (aceito) {
-        QCOMPARE(avisos.avisos.first(), QStringLiteral("Calibração do orifício 100Cfm efetuada com sucesso!!"));
-        QCOMPARE(fatores.size(), 1);
-        QCOMPARE(cCalibracao::TextoFator(fatores.first().first().toDouble()), FormataNumero(fator, 3));
-        QCOMPARE(gravar.size(), 1);
+        // The result is shown beside the old factor; the operator keeps one of them.
+        QCOMPARE(avisos.perguntas.size(), 1);
+        QVERIFY2(avisos.perguntas.first().startsWith(QStringLiteral("Calibração do orifício de 100 Cfm concluída: fator ") +
+                                                     FormataNumero(100.0 / medido, 3) + QStringLiteral(" (anterior 1,200).")),
+                 qPrintable(avisos.perguntas.first()));
+        QVERIFY(avisos.perguntas.first().contains(QStringLiteral("\"Sim\" usa o novo fator; \"Não\" mantém o anterior.")));
+        QVERIFY(Espera([&] { return !cal.c.DecidindoFator(); }, 2000));
+        QVERIFY(qAbs(s.Config.FatorOrificio[3] - fator) < 1e-12);
+        QCOMPARE(avisos.avisos.size(), 1);
+        QCOMPARE(fatores.size(), usar ? 1 : 0);
+        QCOMPARE(gravar.size(), usar ? 1 : 0);
+        QVERIFY(avisos.avisos.first().contains(usar ? QStringLiteral("gravada: fator ") : QStringLiteral("mantido: 1,200")));
     } else {
+        QVERIFY(qAbs(s.Config.FatorOrificio[3] - fator) < 1e-12);
+        QCOMPARE(avisos.avisos.size(), 1);
         QVERIFY(avisos.avisos.first().startsWith(QStringLiteral("Falha na calibração do orifício 100Cfm")));
         QCOMPARE(fatores.size(), 0);
         QCOMPARE(gravar.size(), 0);
@@ -725,14 +739,21 @@ void TstFlow::zeraSensores()
     s.Medicao.Medicoes.PressaoFluxoBruta = -0.2;
     s.Medicao.Medicoes.PressaoAuxBruta = 0.05;
     s.Medicao.DefineDadosValidos(true);
-    // Refused while the fan runs (the button goes the same way as the key).
+    // Refused while air flows, said with the figure (the button goes the same way as the key).
     s.Controle.FluxoLigado = true;
+    s.Medicao.Medicoes.PotenciaMotor = 35;
     QVERIFY(!cal.c.ZeraSensores());
     QCOMPARE(s.Config.OffsetEntrada[0], 0.1);
-    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Desligue o ventilador antes de zerar os sensores.")});
-    s.Controle.FluxoLigado = false;
+    QCOMPARE(avisos.avisos.size(), 1);
+    QVERIFY2(avisos.avisos.first().startsWith(QStringLiteral("Há ar passando pelo banco (potência do ventilador 35,0 %).")),
+             qPrintable(avisos.avisos.first()));
+    // A fan shown on that does not run (0 % power) does not stop it; the zero is confirmed.
+    s.Medicao.Medicoes.PotenciaMotor = 0;
     QSignalSpy gravar(&cal.c, &cCalibracao::configuracaoMudou);
     QVERIFY(cal.c.ZeraSensores());
+    QCOMPARE(avisos.avisos.size(), 2);
+    QVERIFY2(avisos.avisos.last().startsWith(QStringLiteral("Sensores zerados: pressão de teste, pressão de fluxo e pressão auxiliar.")),
+             qPrintable(avisos.avisos.last()));
     const auto& m = s.Medicao.Medicoes;
     const double bruto[3] = {m.PressaoTesteBruta, m.PressaoFluxoBruta, m.PressaoAuxBruta};
     for (size_t k = 0; k < 3; ++k) QCOMPARE(s.Config.GanhoEntrada[k] * bruto[k] + s.Config.OffsetEntrada[k], 0.0);
@@ -771,14 +792,16 @@ void TstFlow::calibracaoNoBanco()
     QCOMPARE(b.s.FlagTeste.ContadorCalibracao, 0);
     b.avisos.resposta = true;
     QVERIFY2(cal.c.IniciaCalibracao(), qPrintable(b.avisos.avisos.join(QLatin1Char('|'))));
-    QCOMPARE(b.avisos.perguntas.last(), QStringLiteral("Posicione a placa de 100 Cfm / 10PolH2o no Banco. Após clique em OK."));
+    QCOMPARE(b.avisos.perguntas.last(), QStringLiteral("Posicione a placa de 100 Cfm / 10 PolH2O no banco.\n\n\"Sim\" começa a "
+                                                       "calibração com a placa posicionada; \"Não\" cancela."));
     QVERIFY(Espera([&] { return b.s.Controle.FluxoLigado; }, 2000));
     QCOMPARE(cal.c.EstadoCalibracao(), cCalibracao::Estado::Calibrando);
     QCOMPARE(b.s.Controle.TextoSetPoint, QStringLiteral("10"));
     QVERIFY(Espera([&] { return b.s.FlagTeste.TextoFlagTeste == QLatin1String("Calibrando"); }, 2000));
-    QVERIFY(Espera([&] { return !cal.c.Calibrando(); }, 30000));
+    QVERIFY(Espera([&] { return !cal.c.Calibrando() && !cal.c.DecidindoFator(); }, 30000));
     QVERIFY(!b.s.Controle.FluxoLigado);
-    QCOMPARE(b.avisos.avisos.last(), QStringLiteral("Calibração do orifício 100Cfm efetuada com sucesso!!"));
+    QVERIFY2(b.avisos.avisos.last().startsWith(QStringLiteral("Calibração do orifício de 100 Cfm gravada: fator ")),
+             qPrintable(b.avisos.avisos.last()));
     const double fator = b.s.Config.FatorOrificio[3];
     QVERIFY2(fator > 0.8 && fator < 1.2, qPrintable(QString::number(fator)));
     QCOMPARE(b.s.FlagTeste.TextoFlagTeste, QStringLiteral("Aguardando Novo Teste"));
@@ -810,6 +833,7 @@ void TstFlow::desligarCancelaACalibracao()
     QVERIFY(!b.avisos.avisos.filter(QStringLiteral("efetuada com sucesso")).size());
     // Zeroing is refused while the fan runs, done once it is off: the reading goes to 0.
     QVERIFY(Ventilador(b.s, false));
+    QVERIFY(Espera([&] { return b.s.Medicao.Medicoes.PotenciaMotor > 5; }, 5000));
     QVERIFY(!cal.c.ZeraSensores());
     QVERIFY(Ventilador(b.s, true));
     // Once the pressure has settled at rest.
@@ -845,10 +869,13 @@ void TstFlow::botoesDeCalibracao()
     QCOMPARE(avisos.perguntas.size(), 1);
     QVERIFY(Espera([&] { return cal.c.EstadoCalibracao() == cCalibracao::Estado::Parada; }, 2000));
     QVERIFY(!cal.c.Calibrando());
-    // The button refuses zeroing with the fan running, as the key does.
+    // The button refuses zeroing with air flowing, as the key does.
     s.Controle.FluxoLigado = true;
+    s.Medicao.DefineDadosValidos(true);
+    s.Medicao.Medicoes.PotenciaMotor = 40;
     QTest::mouseClick(botoes.cmdZerar, Qt::LeftButton);
-    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Desligue o ventilador antes de zerar os sensores.")});
+    QCOMPARE(avisos.avisos.size(), 1);
+    QVERIFY(avisos.avisos.first().startsWith(QStringLiteral("Há ar passando pelo banco (potência do ventilador 40,0 %).")));
     // The display follows the selected orifice and a new factor.
     s.Config.FatorOrificio[2] = 1.0526;
     emit s.Disco.orificioSelecionado(2);

@@ -21,6 +21,10 @@
 cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObject(centro), m_sistema(sistema)
 {
     cSistema& s = m_sistema;
+    // A calibration is watched on the live values: the live screen comes forward.
+    connect(&s.Calibracao, &cCalibracao::calibracaoIniciada, this, [this] {
+        if (TelaVisualizacao) MostraVisualizacao(false);
+    });
     picGrafico1 = new cPictureGrafico(s.Registros, centro);
     picGrafico1->setObjectName(QStringLiteral("picGrafico1"));
     Tabela = new cTabelaResultados(s.Registros, this);
