@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the two short sounds of hands-free tests: a beep when a point is captured and a
-rising two-tone chime when the test is saved (16-bit mono PCM, 22050 Hz)."""
+"""Writes the short sounds of a test: a beep when a point is captured, a rising chime when the
+test is saved and a falling two-tone when Space cannot capture (16-bit mono PCM, 22050 Hz)."""
 import math
 import struct
 import wave
@@ -32,3 +32,4 @@ def grava(nome, amostras):
 
 grava("captura.wav", tom(1200, 140))
 grava("salvo.wav", tom(660, 160) + silencio(40) + tom(880, 160) + silencio(40) + tom(1320, 260))
+grava("recusa.wav", tom(330, 120) + silencio(50) + tom(247, 180))

@@ -22,6 +22,8 @@ public:
     virtual void MostraAviso(const QString& texto, double tempo) = 0;
     // A timed notice is on screen or waiting for its turn.
     virtual bool AvisoNaTela() const { return false; }
+    // A short notice that covers nothing and needs no answer (a test saved); it goes by itself.
+    virtual void Notifica(const QString& texto) { MostraAviso(texto, 4); }
     // Notice without a button; returns at once and stays until FechaAviso.
     virtual void MostraTexto(const QString& texto) = 0;
     // Replaces the text of the notice on screen (the port scan's spinner).
@@ -77,6 +79,7 @@ public:
     {
         if (m_destino) m_destino->MostraAviso(texto, tempo);
     }
+    void Notifica(const QString& texto) override { if (m_destino) m_destino->Notifica(texto); }
     void MostraTexto(const QString& texto) override { if (m_destino) m_destino->MostraTexto(texto); }
     void AtualizaTexto(const QString& texto) override { if (m_destino) m_destino->AtualizaTexto(texto); }
     void FechaAviso() override { if (m_destino) m_destino->FechaAviso(); }
@@ -140,6 +143,7 @@ class cAvisosRegistrados : public cAvisos
 {
 public:
     void MostraAviso(const QString& texto, double) override { avisos << texto; }
+    void Notifica(const QString& texto) override { notificacoes << texto; }
     void MostraTexto(const QString& texto) override { textos << texto; }
     void AtualizaTexto(const QString& texto) override { ultimoTexto = texto; }
     void FechaAviso() override { ++fechamentos; }
@@ -181,6 +185,7 @@ public:
     {
         escolhas.clear();
         avisos.clear();
+        notificacoes.clear();
         textos.clear();
         mensagens.clear();
         perguntas.clear();
@@ -191,6 +196,7 @@ public:
     }
 
     QStringList avisos, textos, mensagens, perguntas;
+    QStringList notificacoes;
     QStringList permanentes;
     bool permanenteAberto = false;
     // Extensions the file dialog was opened for.

@@ -148,6 +148,34 @@ void cSequenciaTeste::SolicitaCaptura()
     PegarVariaveisAgora();
 }
 
+QString cSequenciaTeste::MotivoSemCaptura() const
+{
+    if (Capturando())
+        return m_estadoCaptura == EstadoCaptura::Amostrando ? QStringLiteral("Captura já em andamento.")
+                                                            : QStringLiteral("O teste está sendo gravado.");
+    if (!m_flag.TesteEmAndamento) return QStringLiteral("Nenhum teste definido: Novo Teste (Ctrl+N) define os pontos.");
+    if (m_flag.ContadorCalibracao != 0) return QStringLiteral("Calibração em andamento: a captura volta depois dela.");
+    if (m_enlace.BancoDesconectado() || !m_medicao.DadosValidos())
+        return QStringLiteral("Sem leituras do banco: nenhum ponto é capturado sem dados ao vivo.");
+    if (!m_controle.FluxoLigado) return QStringLiteral("Ventilador desligado: pressione \"I\" para ligá-lo.");
+    if (m_controle.Estabilizacao < 10)
+        return QStringLiteral("Fluxo ainda instável (%1 de 10): aguarde estabilizar.").arg(qBound(0, m_controle.Estabilizacao, 10));
+    if (!CapturaLiberada) return QStringLiteral("Captura liberada em instantes: pressione Espaço de novo.");
+    return {};
+}
+
+bool cSequenciaTeste::CapturaDoOperador()
+{
+    const QString motivo = MotivoSemCaptura();
+    if (!motivo.isEmpty()) {
+        emit capturaRecusada(motivo);
+        m_avisos.MostraAviso(motivo, 2.5);
+        return false;
+    }
+    SolicitaCaptura();
+    return Capturando();
+}
+
 void cSequenciaTeste::PegarVariaveisAgora()
 {
     m_estadoCaptura = EstadoCaptura::Amostrando;
@@ -337,7 +365,9 @@ void cSequenciaTeste::ConcluiTeste(bool salvo)
     if (salvo) {
         ApagaRecuperacao();
         emit testeSalvo();
-        m_avisos.MostraAviso(QStringLiteral("  Teste Salvo  !!!!!  "), 5);
+        // Announced without covering the work, naming the file.
+        const auto& s0 = m_registros.DadosTeste[0];
+        m_avisos.Notifica(QStringLiteral("Teste salvo: ") + s0[C::NomeArquivo]);
     }
     emit fimTeste(salvo);
     if (m_estadoVarredura != EstadoVarredura::Parada) QTimer::singleShot(0, this, &cSequenciaTeste::PassoVarredura);

@@ -69,6 +69,10 @@ public:
     void ArmaTeste(const cDefinicaoTeste& definicao);
     // Space or a click on the state text.
     void SolicitaCaptura();
+    // Why a capture asked for now would not start (empty when it would).
+    QString MotivoSemCaptura() const;
+    // The operator's Space: captures, or says briefly why it cannot (capturaRecusada).
+    bool CapturaDoOperador();
     // "I" with a dynamic test armed starts the pressure steps; true when it did.
     bool IniciaSequenciaDinamica();
     // The test is given up (screen cleared, visualisation screen).
@@ -101,6 +105,8 @@ signals:
     void fimTeste(bool salvo);
     // The finished test is on disk, announced right now (before its notice waits).
     void testeSalvo();
+    // The operator's Space was refused, for this reason.
+    void capturaRecusada(const QString& motivo);
     // The status timer restarts with every capture.
     void reiniciaTimerStatus();
 

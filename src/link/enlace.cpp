@@ -587,7 +587,7 @@ void cEnlace::IniciaRecuperacaoUSB()
     AgendaProximo();
     // The notice stays while the adapter is gone and never blocks: the recovery and the screen
     // go on behind it.
-    m_avisos.MostraAvisoPermanente(QStringLiteral("Erro de USB"));
+    m_avisos.MostraAvisoPermanente(TextoErroUSB);
     RegistraEvento(QStringLiteral("USB desconectado"));
     emit adaptadorRemovido();
     // The adapter is polled without a time limit; the user interface keeps running meanwhile.

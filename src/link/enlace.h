@@ -41,6 +41,12 @@ struct cComandoEnlace {
     std::function<void(ResultadoComando)> aoConcluir;
 };
 
+// The adapter-gone notice: what happened and what to do, as the state line says it.
+inline const QString TextoErroUSB = QStringLiteral(
+    "Erro de USB: o adaptador do banco foi desconectado.\n\n"
+    "Ligue o cabo USB novamente: a conexão volta sozinha. Um teste em andamento fica na tela e "
+    "continua com \"I\" quando o banco voltar.");
+
 class cEnlace : public QObject
 {
     Q_OBJECT

@@ -27,6 +27,7 @@
 #include "display/geometriagauge.h"
 #include "flow/ui/painelaovivo.h"
 #include "flow/medicao.h"
+#include "flow/ui/sonsensaio.h"
 #include "bancosimulado.h"
 
 #include <QCheckBox>
@@ -982,9 +983,17 @@ void TstApp::espacoEExportacaoSemEnsaio()
     ligar->setFocus();
     int cliques = 0;
     QObject::connect(ligar, &QPushButton::clicked, [&] { ++cliques; });
+    janela.Sistema().Config.MaosLivres.Sons = true;
+    auto* sons = janela.findChild<cSonsEnsaio*>();
+    QVERIFY(sons);
+    avisos.Limpa();
     QTest::keyClick(ligar, Qt::Key_Space);
     QCOMPARE(cliques, 0);
     QVERIFY(janela.Controles().optLigaDesliga[1]->isChecked());
+    // Space that cannot capture says why, with the refusal sound.
+    QCOMPARE(avisos.avisos, QStringList{QStringLiteral("Nenhum teste definido: Novo Teste (Ctrl+N) define os pontos.")});
+    QCOMPARE(sons->Pedidos, 1);
+    QCOMPARE(sons->Ultimo, cSonsEnsaio::Som::Recusa);
     // Nothing loaded: the export says so instead of writing an empty test.
     avisos.Limpa();
     avisos.respostaDialogo = [](const QString&, ModoDialogo, const QString&) { return QStringLiteral("/tmp/nao.csv"); };

@@ -788,7 +788,7 @@ void TstFirmware::caboPuxadoNoMeioDaGravacao()
     QVERIFY(m.contains(SemFirmware));
     // The link's own recovery runs behind, as it does for polling.
     QVERIFY(AguardaCondicao([&] { return !b.avisos.permanentes.isEmpty(); }, 2000));
-    QCOMPARE(b.avisos.permanentes, QStringList{QStringLiteral("Erro de USB")});
+    QCOMPARE(b.avisos.permanentes, QStringList{TextoErroUSB});
     QVERIFY(!j.Ocupada());
     QVERIFY(j.cmdAtualizar->isEnabled());
     // The window shows the link as it is, and nothing read before.

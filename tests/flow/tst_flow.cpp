@@ -953,7 +953,8 @@ void TstFlow::testeEstaticoCompleto()
     QCOMPARE(inicios, 1);
     QVERIFY(!s.Controle.FluxoLigado);
     QVERIFY(!s.FlagTeste.TesteEmAndamento);
-    QVERIFY(b.avisos.avisos.contains(QStringLiteral("  Teste Salvo  !!!!!  ")));
+    // Announced without covering the work, with the file's name.
+    QCOMPARE(b.avisos.notificacoes, QStringList{QStringLiteral("Teste salvo: Cabecote_001.stf")});
     QVERIFY(!QFile::exists(cSequenciaTeste::CaminhoRecuperacao()));
     QCOMPARE(s.Disco.OrificioAtual, 1);
     // The bench has the fan off and the disc going home.

@@ -469,7 +469,8 @@ void TstMaosLivres::estaticoTresLevantesSemTecla()
     QCOMPARE(sons.Pedidos, 3);
     QCOMPARE(sons.Ultimo, cSonsEnsaio::Som::Salvo);
     QVERIFY(!s.Controle.FluxoLigado);
-    QVERIFY(b.avisos.avisos.contains(QStringLiteral("  Teste Salvo  !!!!!  ")));
+    // Announced without covering the work, with the file's name.
+    QCOMPARE(b.avisos.notificacoes, QStringList{QStringLiteral("Teste salvo: Cabecote_001.stf")});
     // The fan is off at the bench too, once the queued write went out.
     QVERIFY(Espera([&] { return int(sim.BlocoConfiguracao().at(1)) == 0; }, 2000));
     const auto lido = LeTeste(pasta.filePath(QStringLiteral("Cabecote_001.stf")));

@@ -318,7 +318,7 @@ void TstLink::adaptadorDesplugadoReabreSozinho()
     QVERIFY(Espera([&] { return e.s.Enlace.RecuperandoUSB(); }, 2000));
     QVERIFY(!e.s.Enlace.Serial.PortOpen());
     // The notice stays up, without blocking, for as long as the adapter is gone.
-    QCOMPARE(e.avisos.permanentes, QStringList{QStringLiteral("Erro de USB")});
+    QCOMPARE(e.avisos.permanentes, QStringList{TextoErroUSB});
     QCOMPARE(cores.first().first().toUInt(), CorVermelha);
     AguardaProcessando(300);
     QVERIFY(e.s.Enlace.RecuperandoUSB());

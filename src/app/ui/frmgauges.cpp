@@ -410,7 +410,7 @@ void frmGauges::AbreNotas()
 void frmGauges::AbreTeste() { AbreTesteEmSlotLivre(m_sistema->Corridas, Avisos()); }
 
 // Space asks for a capture (the sequence ignores it unless a stable point can be taken).
-void frmGauges::TeclaEspaco() { m_sistema->Sequencia.SolicitaCaptura(); }
+void frmGauges::TeclaEspaco() { m_sistema->Sequencia.CapturaDoOperador(); }
 
 void frmGauges::closeEvent(QCloseEvent* e)
 {

@@ -106,6 +106,33 @@ void cAvisosJanela::MostraAviso(const QString& texto, double tempo)
     MostraProximo();
 }
 
+void cAvisosJanela::Notifica(const QString& texto)
+{
+    RegistraEvento(QStringLiteral("Notificacao: ") + texto);
+    if (!m_dono) {
+        MostraAviso(texto, 4);
+        return;
+    }
+    if (!m_notificacao) {
+        m_notificacao = new QLabel(m_dono);
+        m_notificacao->setObjectName(QStringLiteral("lblNotificacao"));
+        m_notificacao->setStyleSheet(QStringLiteral("QLabel { background: #1f5f2a; color: white; border-radius: 6px;"
+                                                    " padding: 6px 12px; font-weight: bold; }"));
+        m_notificacao->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_fimNotificacao.setSingleShot(true);
+        QObject::connect(&m_fimNotificacao, &QTimer::timeout, m_notificacao, &QWidget::hide);
+    }
+    m_notificacao->setText(texto);
+    m_notificacao->adjustSize();
+    // Bottom right, above the state line: over no value, no curve and no button for long.
+    const QRect area = m_dono->rect();
+    m_notificacao->move(qMax(0, area.right() - m_notificacao->width() - 16),
+                        qMax(0, area.bottom() - m_notificacao->height() - 48));
+    m_notificacao->show();
+    m_notificacao->raise();
+    m_fimNotificacao.start(6000);
+}
+
 bool cAvisosJanela::AvisoNaTela() const { return m_contando || !m_fila.empty(); }
 
 void cAvisosJanela::MostraProximo()

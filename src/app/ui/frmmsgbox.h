@@ -34,6 +34,7 @@ public:
     explicit cAvisosJanela(QWidget* dono) : m_dono(dono) {}
     ~cAvisosJanela() override;
     void MostraAviso(const QString& texto, double tempo) override;
+    void Notifica(const QString& texto) override;
     bool AvisoNaTela() const override;
     void PerguntaSemEsperar(const QString& texto, bool padraoNao, QObject* contexto,
                             std::function<void(bool)> resposta) override;
@@ -62,6 +63,9 @@ private:
 
     QWidget* m_dono;
     frmMsgbox* m_janela = nullptr;
+    // The short notice at the foot of the main window, and its time.
+    class QLabel* m_notificacao = nullptr;
+    QTimer m_fimNotificacao;
     // Timed notices waiting for the window, with their times in seconds.
     std::deque<std::pair<QString, double>> m_fila;
     // The timed notice on screen: its countdown and when it ends.

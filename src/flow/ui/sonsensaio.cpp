@@ -17,6 +17,7 @@ cSonsEnsaio::cSonsEnsaio(const cSequenciaTeste& sequencia, const cConfig& config
         if (linha < m_sequencia.NumPontos) Toca(Som::Captura);
     });
     connect(&sequencia, &cSequenciaTeste::testeSalvo, this, [this] { Toca(Som::Salvo); });
+    connect(&sequencia, &cSequenciaTeste::capturaRecusada, this, [this] { Toca(Som::Recusa); });
 }
 
 namespace {
@@ -39,7 +40,7 @@ bool ServidorDeSom()
 
 QSoundEffect* cSonsEnsaio::Efeito(Som som)
 {
-    QSoundEffect*& e = som == Som::Captura ? m_captura : m_salvo;
+    QSoundEffect*& e = som == Som::Captura ? m_captura : som == Som::Salvo ? m_salvo : m_recusa;
     if (e || m_semDispositivo) return e;
     // No output device: stay silent rather than have the sound system complain on every point.
     if (!ServidorDeSom()) {
@@ -53,7 +54,8 @@ QSoundEffect* cSonsEnsaio::Efeito(Som som)
     }
     e = new QSoundEffect(saida, this);
     e->setSource(QUrl(som == Som::Captura ? QStringLiteral("qrc:/tavrino/sons/captura.wav")
-                                          : QStringLiteral("qrc:/tavrino/sons/salvo.wav")));
+                      : som == Som::Salvo ? QStringLiteral("qrc:/tavrino/sons/salvo.wav")
+                                          : QStringLiteral("qrc:/tavrino/sons/recusa.wav")));
     e->setVolume(0.8);
     return e;
 }
