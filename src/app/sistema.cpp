@@ -89,6 +89,7 @@ void cSistema::LigaComponentes()
     // A calibration pauses the test in progress: the plate's flow is never a test point.
     connect(&Calibracao, &cCalibracao::calibracaoIniciada, &Sequencia, &cSequenciaTeste::PausaParaCalibracao);
     GuiaEstado.ProgressoCalibracao = [this] { return Calibracao.TextoProgresso(); };
+    GuiaEstado.OrientacaoMaosLivres = [this] { return CapturaAutomatica.Orientacao(false); };
     // The status timer arms the next capture; a capture restarts it.
     connect(&Timer_StatusCondicoes, &QTimer::timeout, &Sequencia, &cSequenciaTeste::ArmaCaptura);
     connect(&Sequencia, &cSequenciaTeste::reiniciaTimerStatus, &Timer_StatusCondicoes, qOverload<>(&QTimer::start));

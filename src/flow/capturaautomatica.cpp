@@ -122,6 +122,46 @@ cCapturaAutomatica::Estado cCapturaAutomatica::Calcula()
     return Estado::Contando;
 }
 
+QString cCapturaAutomatica::Orientacao(bool curta) const
+{
+    switch (m_estado) {
+    case Estado::Desligada:
+    case Estado::SemTeste:
+        return {};
+    case Estado::SemVentilador:
+        return curta ? QStringLiteral("Ligue o ventilador") : QStringLiteral("ventilador desligado: \"I\" liga e a captura automática continua");
+    case Estado::SemDados:
+        return curta ? QStringLiteral("Sem dados do banco")
+                     : QStringLiteral("sem dados do banco: a captura automática volta com as leituras");
+    case Estado::Pausada:
+        if (m_disco.DesligadoPorOverflow)
+            return curta ? QStringLiteral("Pausa: troca de orifício")
+                         : QStringLiteral("em pausa: trocando de orifício; o ventilador volta a ligar sozinho");
+        if (m_medicao.Medicoes.PassosPendentes > 0)
+            return curta ? QStringLiteral("Pausa: disco girando")
+                         : QStringLiteral("em pausa: o disco está girando; a captura continua quando ele parar");
+        if (m_flag.ContadorCalibracao != 0)
+            return curta ? QStringLiteral("Pausa: calibração")
+                         : QStringLiteral("em pausa: calibração em andamento; o teste continua depois com \"I\"");
+        return curta ? QStringLiteral("Pausa: feche a mensagem")
+                     : QStringLiteral("em pausa: uma mensagem ou janela está aberta; feche-a (OK) e a captura continua");
+    case Estado::AguardaVarredura:
+        return curta ? QStringLiteral("Ajustando a pressão") : QStringLiteral("ajustando a pressão do ponto");
+    case Estado::MudeOLevante:
+        return curta ? QStringLiteral("Mude o levante")
+                     : QStringLiteral("mude o levante: a captura é automática quando o fluxo estabilizar");
+    case Estado::AguardaEstabilidade:
+        return curta ? QStringLiteral("Aguardando estabilização") : QStringLiteral("aguardando o fluxo estabilizar");
+    case Estado::Contando: {
+        const int s = SegundosRestantes();
+        return s > 0 ? QStringLiteral("Captura em %1 s").arg(s) : QStringLiteral("Capturando...");
+    }
+    case Estado::Capturando:
+        return QStringLiteral("Capturando...");
+    }
+    return {};
+}
+
 double cCapturaAutomatica::MediaRecente() const
 {
     if (m_numAmostras == 0) return m_medicao.Medicoes.FluxoCorrigidoAtual;

@@ -69,6 +69,10 @@ public:
     // Set by the windows: true while a modal window is open.
     std::function<bool()> JanelaAberta;
 
+    // What hands-free is doing or waiting for, said once for the banner and the state line.
+    // curta: the banner's few words; otherwise the state line's, with the key or act that
+    // continues. Empty when the option is off or no test is armed.
+    QString Orientacao(bool curta) const;
     // The state again from the live values; captures when the stable time has run out.
     void Avalia();
     // The state again, never a capture (for reactions inside other handlers).

@@ -32,7 +32,15 @@ QString cGuiaEstado::Compoe(const QString& palavra, const QString& guia)
     return guia.isEmpty() ? palavra : palavra + QStringLiteral(" — ") + guia;
 }
 
-QString cGuiaEstado::TextoEstado() const { return Compoe(m_flag.TextoFlagTeste, m_guia); }
+QString cGuiaEstado::TextoEstado() const { return Compoe(Palavra(), m_guia); }
+
+QString cGuiaEstado::Palavra() const
+{
+    const QString& palavra = m_flag.TextoFlagTeste;
+    if (m_flag.TesteEmAndamento && Eh(palavra, "Aguardando Novo Teste"))
+        return m_sequencia.PontoAtual > 0 ? QStringLiteral("Teste em andamento") : QStringLiteral("Teste definido");
+    return palavra;
+}
 
 void cGuiaEstado::TesteTerminado(bool salvo)
 {
@@ -85,6 +93,14 @@ QString cGuiaEstado::Calcula()
         return QStringLiteral("Amostra %1 de 10 do ").arg(amostra) + TextoPonto(ponto) +
                QStringLiteral(": mantenha o fluxo estável");
     }
+    // Hands-free says what it waits for, as the banner does.
+    if (m_flag.TesteEmAndamento && !m_sequencia.Capturando() && OrientacaoMaosLivres) {
+        QString o = OrientacaoMaosLivres();
+        if (!o.isEmpty()) {
+            o[0] = o[0].toUpper();
+            return o + QStringLiteral(" (") + TextoPonto(m_sequencia.PontoAtual + 1) + QLatin1Char(')');
+        }
+    }
     // A running fan with nothing to capture says so, whatever the stability.
     if (m_controle.FluxoLigado && !m_flag.TesteEmAndamento)
         return QStringLiteral("Ventilador ligado sem teste definido: Novo Teste (Ctrl+N) define os pontos");
@@ -114,10 +130,10 @@ QString cGuiaEstado::GuiaSemTeste() const
         // The last capture is being written to its file.
         if (m_sequencia.Capturando()) return QStringLiteral("Gravando o teste");
         if (m_sequencia.PontoAtual > 0)
-            return QStringLiteral("Teste parado após o ponto %1 de %2: ligue o ventilador (I) para continuar")
+            return QStringLiteral("parado após o ponto %1 de %2: ligue o ventilador (I) para continuar")
                 .arg(m_sequencia.PontoAtual)
                 .arg(m_sequencia.NumPontos);
-        return QStringLiteral("Teste definido com %1 pontos: ligue o ventilador (I) para começar").arg(m_sequencia.NumPontos);
+        return QStringLiteral("%1 pontos: ligue o ventilador (I) para começar").arg(m_sequencia.NumPontos);
     }
     if (!m_fimTeste.isEmpty()) return m_fimTeste;
     return QStringLiteral("Novo Teste (Ctrl+N) define o próximo teste");

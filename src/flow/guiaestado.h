@@ -39,6 +39,11 @@ public:
     void TesteTerminado(bool salvo);
     // A stored test given on the command line is browsed: the port stays closed on purpose.
     bool ModoNavegacao = false;
+    // What hands-free waits for, at length (set by the owner): the state line and the banner
+    // say the same thing.
+    std::function<QString()> OrientacaoMaosLivres;
+    // The state word as shown: a test armed or under way is never "Aguardando Novo Teste".
+    QString Palavra() const;
     // The calibration's target, live flow and progress (set by the owner).
     std::function<QString()> ProgressoCalibracao;
 

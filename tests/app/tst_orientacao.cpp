@@ -204,8 +204,9 @@ void TstOrientacao::linhaDeEstadoGuiaUmTesteInteiro()
     QVERIFY(salvo);
     QVERIFY(j.s().FlagTeste.TesteEmAndamento);
     QCOMPARE(j.s().Sequencia.NumPontos, 2);
-    QVERIFY(AguardaCondicao([&] { return j.Estado()->text().contains(QStringLiteral("Teste definido com 2 pontos")); }, 3000));
-    QVERIFY2(j.Estado()->text().startsWith(QStringLiteral("Aguardando Novo Teste — ")), qPrintable(j.Estado()->text()));
+    QVERIFY(AguardaCondicao([&] { return j.Estado()->text().contains(QStringLiteral("2 pontos: ligue o ventilador (I)")); }, 3000));
+    // A test armed is never "Aguardando Novo Teste".
+    QVERIFY2(j.Estado()->text().startsWith(QStringLiteral("Teste definido — 2 pontos")), qPrintable(j.Estado()->text()));
 
     // Fan on: it waits, and says why.
     QTest::mouseClick(j.janela->Controles().optLigaDesliga[0], Qt::LeftButton);

@@ -704,11 +704,23 @@ void TstMaosLivres::avisoAbertoSuspendeCaptura()
     // A notice that stays 6 s, three times the stable time; the call itself returns at once.
     s.Avisos().MostraAviso(QStringLiteral("Aviso qualquer"), 6);
     b.avisos.demorar = false;
+    // The pause says why and what continues it, in the banner's words and on the state line.
+    QVERIFY(Espera([&] { return s.CapturaAutomatica.EstadoAtual() == E::Pausada; }, 3000));
+    QCOMPARE(s.CapturaAutomatica.Orientacao(true), QStringLiteral("Pausa: feche a mensagem"));
+    AguardaProcessando(300);
+    QVERIFY2(s.GuiaEstado.TextoEstado().contains(QStringLiteral("feche-a (OK) e a captura continua (ponto 1 de 3)")),
+             qPrintable(s.GuiaEstado.TextoEstado()));
     QVERIFY(Espera([&] { return !s.Avisos().AvisoNaTela(); }, 8000));
     QCOMPARE(s.Sequencia.PontoAtual, 0);
     QVERIFY(estados.contains(E::Pausada));
     QVERIFY(!estados.contains(E::Capturando));
+    // Resumed by itself once the notice is gone.
     QVERIFY(Espera([&] { return s.Sequencia.PontoAtual == 1; }, 30000));
+    // Next: the lift; the state line says the same as the banner, never "Espaço captura".
+    QVERIFY(Espera([&] { return s.CapturaAutomatica.EstadoAtual() == E::MudeOLevante; }, 10000));
+    AguardaProcessando(300);
+    QVERIFY2(s.GuiaEstado.TextoEstado().contains(QStringLiteral("Mude o levante: a captura é automática")),
+             qPrintable(s.GuiaEstado.TextoEstado()));
     Ventilador(s, true);
     s.Sequencia.AbandonaTeste();
 }

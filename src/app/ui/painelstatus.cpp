@@ -152,7 +152,7 @@ void cPainelStatus::AtualizaFlagTeste()
     const cFlagTeste& f = m_sistema.FlagTeste;
     // The state word first, as operators know it, then a passing remark or what to do about it.
     const QString guia = f.Observacao.isEmpty() ? m_sistema.GuiaEstado.Guia() : f.Observacao;
-    const QString texto = cGuiaEstado::Compoe(f.TextoFlagTeste, guia);
+    const QString texto = cGuiaEstado::Compoe(m_sistema.GuiaEstado.Palavra(), guia);
     if (lblFlagTeste->text() != texto) {
         lblFlagTeste->setText(texto);
         lblFlagTeste->setToolTip(texto);

@@ -37,7 +37,7 @@ void DefineFonte(QLabel* l, int px)
 }
 
 // The state line keeps one size whatever it says, so the countdown does not jump.
-const QString EstadoMaisLargo = QStringLiteral("Captura automática em pausa");
+const QString EstadoMaisLargo = QStringLiteral("Aguardando estabilização");
 
 } // namespace
 
@@ -101,33 +101,12 @@ QString cPromptPonto::TextoPressao(double pressao)
 
 QString cPromptPonto::TextoEstado() const
 {
-    using E = cCapturaAutomatica::Estado;
     // As the state line says it: the fan on screen means nothing while the bench is lost.
     if (m_captura.AdaptadorRemovido()) return QStringLiteral("Adaptador USB desconectado");
     if (m_captura.BancoPerdido()) return QStringLiteral("Banco sem resposta");
-    switch (m_captura.EstadoAtual()) {
-    case E::Desligada:
-    case E::SemTeste:
-        break;
-    case E::SemVentilador:
-        return QStringLiteral("Ligue o ventilador");
-    case E::SemDados:
-        return QStringLiteral("Sem dados do banco");
-    case E::Pausada:
-        return QStringLiteral("Captura automática em pausa");
-    case E::AguardaVarredura:
-        return QStringLiteral("Ajustando a pressão");
-    case E::MudeOLevante:
-        return QStringLiteral("Mude o levante");
-    case E::AguardaEstabilidade:
-        return QStringLiteral("Aguardando estabilização");
-    case E::Contando: {
-        const int s = m_captura.SegundosRestantes();
-        return s > 0 ? QStringLiteral("Captura em %1 s").arg(s) : QStringLiteral("Capturando...");
-    }
-    case E::Capturando:
-        return QStringLiteral("Capturando...");
-    }
+    // Hands-free says what it waits for (the state line says the same, at length).
+    const QString orientacao = m_captura.Orientacao(true);
+    if (!orientacao.isEmpty()) return orientacao;
     // Without automatic capture: what Space would do now.
     if (m_sequencia.Capturando()) return QStringLiteral("Capturando...");
     if (!m_controle.FluxoLigado) return QStringLiteral("Ligue o ventilador");
