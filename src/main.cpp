@@ -1,4 +1,5 @@
 #include "app/ui/frmgauges.h"
+#include "app/ui/geometriajanela.h"
 #include "base/ui/traducoes.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     InstalaTraducoes();
 
     cOpcoesInicio opcoes;
+    opcoes.lembraGeometria = true;
     opcoes.linhaComando = QApplication::arguments().mid(1).join(QLatin1Char(' '));
     // The program ends through its shutdown (fan off, files written), not when its window hides.
     app.setQuitOnLastWindowClosed(false);
@@ -24,5 +26,7 @@ int main(int argc, char** argv)
     janela.show();
     janela.Carrega();
     if (janela.Encerrando()) return 0;
+    // Where the operator left it; a first start uses a large screen whole.
+    if (!RestauraGeometriaJanela(&janela)) GeometriaPrimeiroInicio(&janela);
     return app.exec();
 }

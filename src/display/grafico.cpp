@@ -467,7 +467,11 @@ QString TituloEixo(const cRegistrosTeste& r, int codigo, bool aberturaEmGraus)
     if (codigo == VarVariacao) return NomeDerivada(codigo);
     if (EhDerivada(codigo)) return NomeDerivada(codigo) + QStringLiteral(" (") + UnidadeDerivada(codigo) + QStringLiteral(")");
     const QString nome = codigo >= 0 && codigo < cRegistrosTeste::NumVariaveis ? r.NomesVariaveis[size_t(codigo)] : QString();
-    return nome + QStringLiteral(" (") + UnidadeDaVariavel(codigo) + QStringLiteral(")");
+    // The lift ratio's title names what it is once: "Levante (L/D)".
+    if (codigo == 31) return QStringLiteral("Levante (L/D)");
+    const QString unidade = UnidadeDaVariavel(codigo);
+    if (codigo == 26) return nome;
+    return nome + QStringLiteral(" (") + unidade + QStringLiteral(")");
 }
 
 // ---- cGrafico ---------------------------------------------------------------------------------

@@ -255,7 +255,7 @@ QString cControlePressao::NomeModoControle() const
     case 0: return QStringLiteral("Potência (%)");
     case 1: return QStringLiteral("Velocidade");
     case 2: return QStringLiteral("Rotação");
-    default: return QStringLiteral("Pressão de teste");
+    default: return QStringLiteral("Pressão de teste (") + UnidadePressaoTeste + QLatin1Char(')');
     }
 }
 

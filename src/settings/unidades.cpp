@@ -246,7 +246,10 @@ QString UnidadeDaVariavel(int codigo)
     switch (codigo) {
     case 20: case 21: case 22: case 27: return UnidadePressaoTeste;
     case 23: case 24: case 25: return UnidadeEntrada[size_t(codigo - 20)];
-    case 26: case 30: case 31: return QStringLiteral("Uni");
+    // The point number has no unit; an orifice is named by its nominal flow; a lift ratio is L/D.
+    case 26: return {};
+    case 30: return QStringLiteral("Cfm");
+    case 31: return QStringLiteral("L/D");
     case 28: case 33: return UnidadeFluxo;
     case 29: return UnidadeComprimento;
     case 32: return UnidadeVelocidade;

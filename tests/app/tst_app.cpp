@@ -2,6 +2,7 @@
 #include "aguarda.h"
 #include "flow/ui/frmdebug.h"
 #include "app/ui/frmgauges.h"
+#include "app/ui/geometriajanela.h"
 #include "app/ui/configuracoes.h"
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
@@ -85,6 +86,7 @@ private slots:
     void restaurarRespondidoNaoNadaMuda();
     void restaurarMantemUmSoEstadoDosSlots();
     void calibracaoTrazAsLeiturasAoVivo();
+    void janelaVoltaOndeFicou();
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
@@ -489,6 +491,38 @@ void TstApp::calibracaoTrazAsLeiturasAoVivo()
     emit janela.Sistema().Calibracao.calibracaoIniciada();
     QVERIFY(!janela.Comparacao().TelaVisualizacao);
     janela.Encerra();
+}
+
+// The window opens where the operator left it.
+void TstApp::janelaVoltaOndeFicou()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.lembraGeometria = true;
+    {
+        frmGauges janela(opcoes);
+        cAvisosRegistrados avisos;
+        janela.DefineAvisos(&avisos);
+        janela.FinalizaPrograma = [] {};
+        janela.show();
+        janela.Carrega();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.resize(1180, 720);
+        QTRY_COMPARE(janela.size(), QSize(1180, 720));
+        janela.Encerra();
+    }
+    frmGauges outra(opcoes);
+    cAvisosRegistrados avisos;
+    outra.DefineAvisos(&avisos);
+    outra.FinalizaPrograma = [] {};
+    outra.show();
+    outra.Carrega();
+    QVERIFY(RestauraGeometriaJanela(&outra));
+    QTRY_COMPARE(outra.size(), QSize(1180, 720));
+    outra.Encerra();
+    QFile::remove(m_raiz.filePath(QStringLiteral("Config/Janela.ini")));
 }
 
 void TstApp::encerrarDuasVezesEncerraUmaVez()

@@ -1270,7 +1270,9 @@ void TstDisplay::tituloEixo()
 {
     cRegistrosTeste r;
     QCOMPARE(TituloEixo(r, 28), QStringLiteral("Fluxo (Cfm)"));
-    QCOMPARE(TituloEixo(r, 31), QStringLiteral("Levante (Lift) (Uni)"));
+    QCOMPARE(TituloEixo(r, 31), QStringLiteral("Levante (L/D)"));
+    QCOMPARE(TituloEixo(r, 30), QStringLiteral("Orifício (Cfm)"));
+    QCOMPARE(TituloEixo(r, 26), QStringLiteral("Número"));
     QCOMPARE(TituloEixo(r, VariavelNenhum), QStringLiteral("Nenhum"));
     DefineUnidadePressaoTeste(1);
     QCOMPARE(TituloEixo(r, 27), QStringLiteral("Pressão de Teste (kPa)"));
@@ -1496,7 +1498,7 @@ void TstDisplay::menusDosEixos()
     QCOMPARE(w.mnuvX[31]->text(), QStringLiteral("Levante (Lift)"));
     QCOMPARE(w.rlblYE->Texto(), QStringLiteral("Fluxo (Cfm)"));
     QCOMPARE(w.rlblYD->Texto(), QStringLiteral("Pressão de Teste (PolH2O)"));
-    QCOMPARE(w.lblX->Texto(), QStringLiteral("Levante (Lift) (Uni)"));
+    QCOMPARE(w.lblX->Texto(), QStringLiteral("Levante (L/D)"));
     QVERIFY(w.EixosIdentificados());
 
     // Right caption, then "Nenhum".

@@ -19,6 +19,10 @@
 #include "records/arquivoteste.h"
 #include "records/ui/frmdadoscorrida.h"
 #include "records/planos.h"
+#include "display/ui/picturegrafico.h"
+#include "display/ui/graderesultados.h"
+#include "records/ui/paineldadosensaio.h"
+#include "records/ui/painelcorridas.h"
 #include "settings/opcoesmaoslivres.h"
 #include "settings/unidades.h"
 
@@ -399,6 +403,10 @@ void TstMaosLivres::promptNaoEscondeValoresAoVivo()
           << janela.Gauges().picVertical << janela.Status().lblFlagTeste << janela.Status().lblFlag[0]
           << janela.Status().lblFlag[1] << janela.Controles().fraPotMotor << janela.Controles().fraOrificios
           << janela.Controles().txtSetPoint;
+    // Nor the slots, Cal/Zero and the test data: the prompt has its own band.
+    vivos << janela.Comparacao().fraCorridas << janela.Comparacao().fraDadosEnsaio
+          << janela.findChild<QPushButton*>(QStringLiteral("cmdCal")) << janela.Comparacao().Grid1
+          << janela.Comparacao().picGrafico1;
     for (QWidget* w : vivos) QVERIFY2(!r.intersects(NaJanela(w, centro)), qPrintable(w->objectName()));
     // Readable from the bench, every line whole.
     for (QLabel* l : {prompt->lblPonto, prompt->lblAlvo, prompt->lblContagem}) {

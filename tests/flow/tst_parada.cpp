@@ -377,7 +377,7 @@ void TstParada::teclasDaTelaDeAquisicao()
     QTest::keyClick(caixa, Qt::Key_Down);
     QTest::keyClick(caixa, Qt::Key_Down);
     QCOMPARE(k.txtSetPoint->text(), QStringLiteral("9"));
-    QCOMPARE(k.lblModoControle->text(), QStringLiteral("Pressão de teste"));
+    QCOMPARE(k.lblModoControle->text(), QStringLiteral("Pressão de teste (PolH2O)"));
     QTest::keyClick(caixa, Qt::Key_Right);
     QCOMPARE(s.Controle.ModoControle, 3);
     s.Variaveis.EscreveVariavel(QStringLiteral("SetPointVelocidade"), 600, 0, 0);

@@ -246,7 +246,8 @@ void TstSettings::variaveisDoPonto()
     UnidadeEntrada[4] = QStringLiteral("bar");
     QCOMPARE(UnidadeDaVariavel(28), QStringLiteral("L/s"));
     QCOMPARE(UnidadeDaVariavel(24), QStringLiteral("bar"));
-    QCOMPARE(UnidadeDaVariavel(30), QStringLiteral("Uni"));
+    QCOMPARE(UnidadeDaVariavel(30), QStringLiteral("Cfm"));
+    QCOMPARE(UnidadeDaVariavel(31), QStringLiteral("L/D"));
     QCOMPARE(UnidadeDaVariavel(19), QString());
     QCOMPARE(ValorParaExibir(10, 33), 4.719);
     QCOMPARE(ValorParaExibir(10, 30), 10.0);

@@ -1,4 +1,5 @@
 #include "app/ui/frmgauges.h"
+#include "app/ui/geometriajanela.h"
 
 #include "app/ui/configuracoes.h"
 #include "extras/lancamentos.h"
@@ -118,6 +119,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     // prompt looks again at each live tick, and once a second without a bench; texts are set
     // only on change. No timer of its own, so the program is not woken for it.
     connect(&s, &cSistema::tickAtualizacao, m_prompt, &cPromptPonto::Atualiza);
+    connect(m_prompt, &cPromptPonto::espacoMudou, this, [this] { QTimer::singleShot(0, this, [this] { Dispoe(); }); });
     connect(&s, &cSistema::leiturasPorSegundo, m_prompt, [this] { m_prompt->Atualiza(); });
     new cSonsEnsaio(s.Sequencia, s.Config, this);
     s.CapturaAutomatica.JanelaAberta = [] { return QApplication::activeModalWidget() != nullptr; };
@@ -341,6 +343,7 @@ void frmGauges::Encerra()
 {
     if (m_encerrando) return;
     m_encerrando = true;
+    if (m_opcoes.lembraGeometria && isVisible()) GuardaGeometriaJanela(this);
     m_debug->setWindowTitle(QStringLiteral("Encerrando..."));
     m_debug->showMinimized();
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -475,7 +478,11 @@ void frmGauges::Dispoe()
 
     cPainelComparacao& cp = *m_comparacao;
     const bool vis = cp.TelaVisualizacao;
-    const int topoFaixa = 140;
+    // A running test's prompt has a band of its own under the top band: the slots, Cal/Zero, the
+    // test data and the live values stay in view (the table, the graph and the dials move down).
+    const bool faixaPrompt = !vis && m_prompt && m_prompt->QuerEspaco();
+    const int alturaPrompt = faixaPrompt ? qBound(84, sh / 7, 150) : 0;
+    const int topoFaixa = 140 + alturaPrompt;
     // The graph never reaches into the control row.
     const int fundoUtil = topoControles - 6;
     const int xGrafico = int(sw * 0.17 + 20);
@@ -500,13 +507,17 @@ void frmGauges::Dispoe()
         const int largura2 = int(areaDials.width() * 0.75);
         g.picGauge2->setGeometry(areaDials.x() + (areaDials.width() - largura2) / 2, areaDials.y() + alturaGauge1 + 1,
                                  largura2, areaDials.height() - alturaGauge1 - 1);
-        g.picVertical->setGeometry(xBarraLarga, 192 - 40, sw - 8 - xBarraLarga, int(sh * 0.64 - 90));
+        g.picVertical->setGeometry(xBarraLarga, 192 - 40 + alturaPrompt, sw - 8 - xBarraLarga,
+                                   qMax(120, int(sh * 0.64 - 90) - alturaPrompt));
     } else {
-        g.picGauget->setGeometry(int(sw * 0.62), 178 - 40, int(sw * 0.235), int(sh * 0.36 - 18));
+        // Under a prompt band the first dial and the bar start lower and are shorter.
+        g.picGauget->setGeometry(int(sw * 0.62), 178 - 40 + alturaPrompt, int(sw * 0.235),
+                                 qMax(90, int(sh * 0.36 - 18) - alturaPrompt));
         // On the shortest windows the second dial would start a pixel inside the first.
         const int topoGauge2 = qMax(int(sh * 0.58 + 18) - 40, g.picGauget->geometry().bottom() + 1);
         g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
-        g.picVertical->setGeometry(int(sw * 0.87), 192 - 40, int(sw * 0.11), int(sh * 0.64 - 90));
+        g.picVertical->setGeometry(int(sw * 0.87), 192 - 40 + alturaPrompt, int(sw * 0.11),
+                                   qMax(120, int(sh * 0.64 - 90) - alturaPrompt));
     }
     g.RedesenhaFundos();
 
@@ -522,7 +533,7 @@ void frmGauges::Dispoe()
     const int xMenos = xTexto - 2 - k.cmdSetPointMaisMenos[1]->width();
     k.cmdSetPointMaisMenos[1]->move(xMenos, topoControles);
     // What the set-point controls, named just above it.
-    k.lblModoControle->setGeometry(xMenos - 20, topoControles - 18, xMais + k.cmdSetPointMaisMenos[0]->width() - xMenos + 20, 16);
+    k.lblModoControle->setGeometry(xMenos - 70, topoControles - 18, xMais + k.cmdSetPointMaisMenos[0]->width() - xMenos + 70, 16);
     const int xPotencia = qMin(xFlag, xMenos) - 4 - k.fraPotMotor->width();
     k.fraPotMotor->move(xPotencia, topoControles);
     const int xOrificios = xPotencia - 4 - k.fraOrificios->width();
@@ -593,7 +604,9 @@ void frmGauges::Dispoe()
     }
     // Next-point prompt of a running test: over the top band (slots, calibration, logos, test
     // data), clear of every live value.
-    if (m_prompt) m_prompt->Posiciona(QRect(xCorridas, 4, sw - 4 - xCorridas, 132), !vis);
+    if (m_prompt) {
+        m_prompt->Posiciona(QRect(xGrafico, 140, sw - 4 - xGrafico, qMax(0, alturaPrompt - 4)), !vis && faixaPrompt);
+    }
 }
 
 frmConfigPC* frmGauges::JanelaPorta()

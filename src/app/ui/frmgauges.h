@@ -28,6 +28,8 @@ struct cOpcoesInicio {
     QString linhaComando;
     // The splash window; tests switch it off.
     bool mostrarAbertura = true;
+    // The window's place is kept at exit (the program itself; tests leave it alone).
+    bool lembraGeometria = false;
 };
 
 class frmGauges : public QMainWindow

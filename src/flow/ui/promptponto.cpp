@@ -118,8 +118,11 @@ void cPromptPonto::Atualiza()
     using C = cRegistrosTeste;
     if (m_ocultoNoPonto >= 0 && (m_ocultoNoPonto != m_sequencia.PontoAtual || !m_flag.TesteEmAndamento))
         m_ocultoNoPonto = -1;
-    const bool mostrar =
-        m_flag.TesteEmAndamento && m_telaAquisicao && m_sequencia.NumPontos > 0 && m_ocultoNoPonto < 0;
+    if (QuerEspaco() != m_queriaEspaco) {
+        m_queriaEspaco = QuerEspaco();
+        emit espacoMudou();
+    }
+    const bool mostrar = QuerEspaco() && m_telaAquisicao;
     if (!mostrar) {
         hide();
         return;
@@ -146,6 +149,11 @@ void cPromptPonto::Atualiza()
     }
 }
 
+bool cPromptPonto::QuerEspaco() const
+{
+    return m_flag.TesteEmAndamento && m_sequencia.NumPontos > 0 && m_ocultoNoPonto < 0;
+}
+
 void cPromptPonto::Posiciona(const QRect& area, bool telaAquisicao)
 {
     m_telaAquisicao = telaAquisicao;
@@ -158,6 +166,7 @@ void cPromptPonto::mousePressEvent(QMouseEvent* e)
     QFrame::mousePressEvent(e);
     m_ocultoNoPonto = m_sequencia.PontoAtual;
     hide();
+    Atualiza();
 }
 
 void cPromptPonto::resizeEvent(QResizeEvent* e)

@@ -29,6 +29,14 @@ public:
     void Posiciona(const QRect& area, bool telaAquisicao);
     // Texts again from the test state.
     void Atualiza();
+    // A test is running and the prompt is not put aside: the layout gives it a band of its own.
+    bool QuerEspaco() const;
+
+signals:
+    // QuerEspaco changed: the layout is done again.
+    void espacoMudou();
+
+public:
 
     static QString TextoPonto(int proximo, int total);
     // "Levante 4,50 mm   L/D 0,150", or without the L/D when the diameter is unknown.
@@ -52,4 +60,5 @@ private:
     bool m_telaAquisicao = true;
     // Put aside by a click for this point (-1: shown).
     int m_ocultoNoPonto = -1;
+    bool m_queriaEspaco = false;
 };
