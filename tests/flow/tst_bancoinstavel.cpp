@@ -11,6 +11,7 @@
 #include "records/arquivoteste.h"
 #include "records/ui/frmdadoscorrida.h"
 #include "records/planos.h"
+#include <QLabel>
 #include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
 
@@ -342,7 +343,8 @@ private slots:
         f.txtDados[5]->setText(QStringLiteral("1"));
         f.txtDepressU->setText(QStringLiteral("12"));
         QVERIFY(!f.cmdSalvar->isEnabled());
-        QVERIFY(b.ContemAviso(QStringLiteral("acima do máximo da escala (9,96 kPa)")));
+        QVERIFY2(f.lblMotivo->text().contains(QStringLiteral("acima do máximo da escala (9,96 kPa)")),
+                 qPrintable(f.lblMotivo->text()));
         f.txtDepressU->setText(QStringLiteral("2,49"));
         QVERIFY(f.cmdSalvar->isEnabled());
         f.close();

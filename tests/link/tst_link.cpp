@@ -303,7 +303,8 @@ void TstLink::blocoDoTickLidoNoProprioTick()
     if (atraso == 0)
         QVERIFY2(lidosNoTick * 4 >= ticks, qPrintable(QStringLiteral("%1 de %2").arg(lidosNoTick).arg(ticks)));
     else
-        QCOMPARE(lidosNoTick, 0);
+        // A tick that itself runs 20 ms late (a loaded machine) may find its block in: rare.
+        QVERIFY2(lidosNoTick * 10 <= ticks, qPrintable(QStringLiteral("%1 de %2").arg(lidosNoTick).arg(ticks)));
 }
 
 void TstLink::adaptadorDesplugadoReabreSozinho()

@@ -32,6 +32,7 @@ void cRotuloEixo::DefineTexto(const QString& texto)
 {
     if (texto == m_texto) return;
     m_texto = texto;
+    setToolTip(texto);
     resize(sizeHint());
     update();
 }
@@ -47,7 +48,6 @@ void cRotuloEixo::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(Qt::black);
-    p.setFont(font());
     const QSize s = m_angulo == 0 ? size() : size().transposed();
     if (m_angulo == 90) {
         p.translate(0, height());
@@ -56,7 +56,19 @@ void cRotuloEixo::paintEvent(QPaintEvent*)
         p.translate(width(), 0);
         p.rotate(90);
     }
-    p.drawText(QRect(QPoint(0, 0), s), Qt::AlignCenter, m_texto);
+    // A title is never cut: smaller letters first, then an ellipsis (the whole title is in the
+    // tool tip).
+    QFont f = font();
+    const bool porPixel = f.pixelSize() > 0;
+    qreal tamanho = porPixel ? f.pixelSize() : (f.pointSizeF() > 0 ? f.pointSizeF() : 9);
+    const qreal minimo = porPixel ? 8 : 6;
+    while (tamanho > minimo && QFontMetrics(f).horizontalAdvance(m_texto) > s.width()) {
+        tamanho -= porPixel ? 1 : 0.5;
+        if (porPixel) f.setPixelSize(int(tamanho));
+        else f.setPointSizeF(tamanho);
+    }
+    p.setFont(f);
+    p.drawText(QRect(QPoint(0, 0), s), Qt::AlignCenter, QFontMetrics(f).elidedText(m_texto, Qt::ElideRight, s.width()));
 }
 
 void cRotuloEixo::mousePressEvent(QMouseEvent* e)
@@ -128,8 +140,17 @@ void cPictureGrafico::PosicionaTitulos()
 {
     const int w = width();
     const int h = height();
-    rlblYE->move(0, int(h * 0.24));
-    rlblYD->move(w - rlblYD->width(), int(h * 0.24));
+    // A title longer than its side gets the whole side (and smaller letters); otherwise it
+    // keeps its place.
+    const int lado = qMax(20, h - 24);
+    for (cRotuloEixo* r : {rlblYE, rlblYD}) {
+        const QSize natural = r->sizeHint();
+        r->resize(natural.width(), qMin(natural.height(), lado));
+    }
+    auto topo = [&](const cRotuloEixo* r) { return qMax(0, qMin(int(h * 0.24), lado - r->height())); };
+    rlblYE->move(0, topo(rlblYE));
+    rlblYD->move(w - rlblYD->width(), topo(rlblYD));
+    lblX->resize(qMin(lblX->sizeHint().width(), w), lblX->sizeHint().height());
     lblX->move(w / 2 - lblX->width() / 2, h - 20);
 }
 
