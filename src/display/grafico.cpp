@@ -179,7 +179,9 @@ bool EixoAberturaEmGraus(const cRegistrosTeste& r, const std::array<bool, NumCur
     if (variavelX != 29 || ComprimentoNoEixo(r, visiveis, variavelX)) return false;
     for (int s = 0; s < NumCurvas; ++s)
         if (visiveis[size_t(s)] && r.Pontos(s) > 0 && TipoDoSlot(r, s) == TipoEnsaio::Graus) return true;
-    return false;
+    // A degrees test armed and not yet measured goes into slot 0: its axis is in degrees already.
+    return visiveis[0] && r.Pontos(0) <= 0 &&
+           r.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::AberturaGraus] == QStringLiteral("1");
 }
 
 cMotivoOculto MotivoNaoTracado(const cRegistrosTeste& r, int slot, int variavelX, const std::array<bool, NumCurvas>* visiveis)

@@ -165,7 +165,10 @@ QString cGuiaEstado::GuiaCaptura() const
     const size_t k = size_t(qBound(1, ponto, int(m_sequencia.ListaLevantesMM.size()) - 1));
     const bool estatico = m_registros.DadosTeste[C::SlotNovoTeste][C::Modo] == QStringLiteral("Estático");
     QString detalhe;
-    if (estatico)
+    const bool graus = m_registros.DadosTeste[C::SlotNovoTeste][C::AberturaGraus] == QStringLiteral("1");
+    if (estatico && graus)
+        detalhe = QStringLiteral(" (abertura ") + FormataNumero(m_sequencia.ListaLevantesMM[k], 1) + QStringLiteral(" graus)");
+    else if (estatico)
         detalhe = QStringLiteral(" (levante ") + FormataNumero(ConverteComprimento(m_sequencia.ListaLevantesMM[k]), 3) +
                   QLatin1Char(' ') + UnidadeComprimento + QLatin1Char(')');
     else

@@ -1274,6 +1274,13 @@ void TstDisplay::tituloEixo()
     QCOMPARE(TituloEixo(r, 30), QStringLiteral("Orifício (Cfm)"));
     QCOMPARE(TituloEixo(r, 26), QStringLiteral("Número"));
     QCOMPARE(TituloEixo(r, VariavelNenhum), QStringLiteral("Nenhum"));
+    // A degrees test armed and not yet measured already titles the opening axis in degrees.
+    const std::array<bool, NumCurvas> soZero{true, false, false, false, false};
+    QVERIFY(!EixoAberturaEmGraus(r, soZero, 29));
+    r.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::AberturaGraus] = QStringLiteral("1");
+    QVERIFY(EixoAberturaEmGraus(r, soZero, 29));
+    QVERIFY(!EixoAberturaEmGraus(r, soZero, 31));
+    r.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::AberturaGraus].clear();
     DefineUnidadePressaoTeste(1);
     QCOMPARE(TituloEixo(r, 27), QStringLiteral("Pressão de Teste (kPa)"));
     // A saved selection that is no variable.

@@ -433,6 +433,19 @@ void TstMaosLivres::promptNaoEscondeValoresAoVivo()
     s.Sequencia.ArmaTeste(d);
     QTRY_COMPARE(prompt->lblAlvo->text(), QStringLiteral("Pressão 12,5 PolH2O"));
     QCOMPARE(prompt->lblPonto->text(), QStringLiteral("Ponto 1 de 2"));
+    // A degrees test names an angle, never a length or an L/D.
+    {
+        PreparaProximo(s, pasta.path(), QStringLiteral("Estático"));
+        cDefinicaoTeste g = Estatico3();
+        g.LevanteEmGraus = true;
+        g.ListaLevantesMM = {30, 60, 90};
+        s.Sequencia.ArmaTeste(g);
+        QTRY_COMPARE(prompt->lblAlvo->text(), QStringLiteral("Abertura 30,0 graus"));
+        s.Sequencia.AbandonaTeste();
+        PreparaProximo(s, pasta.path(), QStringLiteral("Dinâmico"));
+        s.Sequencia.ArmaTeste(d);
+        QTRY_COMPARE(prompt->lblAlvo->text(), QStringLiteral("Pressão 12,5 PolH2O"));
+    }
     // Gone once the test is given up, and never on the visualisation screen.
     s.Sequencia.AbandonaTeste();
     QTRY_VERIFY(!prompt->isVisible());

@@ -132,7 +132,11 @@ void cPromptPonto::Atualiza()
     const size_t k = size_t(qBound(1, proximo, int(m_sequencia.ListaLevantesMM.size()) - 1));
     const bool dinamico = m_registros.DadosTeste[C::SlotNovoTeste][C::Modo] == QStringLiteral("Dinâmico");
     const QString ponto = TextoPonto(proximo, total);
+    // A degrees test's openings are angles: never converted as a length, never an L/D.
+    const bool graus = m_registros.DadosTeste[C::SlotNovoTeste][C::AberturaGraus] == QStringLiteral("1");
     const QString alvo = dinamico ? TextoPressao(m_sequencia.ListaPressoes[k])
+                         : graus  ? QStringLiteral("Abertura ") + FormataNumero(m_sequencia.ListaLevantesMM[k], 1) +
+                                       QStringLiteral(" graus")
                                   : TextoLevante(m_sequencia.ListaLevantesMM[k],
                                                  LeNumero(m_registros.DadosTeste[C::SlotNovoTeste][C::DiametroValvula]));
     const QString estado = TextoEstado();
