@@ -3,6 +3,8 @@
 #include "flow/ui/frmdebug.h"
 #include "app/ui/frmgauges.h"
 #include "app/ui/geometriajanela.h"
+#include "app/ui/divisores.h"
+#include "display/ui/graderesultados.h"
 #include "app/ui/configuracoes.h"
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
@@ -87,6 +89,7 @@ private slots:
     void restaurarMantemUmSoEstadoDosSlots();
     void calibracaoTrazAsLeiturasAoVivo();
     void janelaVoltaOndeFicou();
+    void divisoresArrastadosFicam();
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
@@ -521,6 +524,74 @@ void TstApp::janelaVoltaOndeFicou()
     outra.Carrega();
     QVERIFY(RestauraGeometriaJanela(&outra));
     QTRY_COMPARE(outra.size(), QSize(1180, 720));
+    outra.Encerra();
+    QFile::remove(m_raiz.filePath(QStringLiteral("Config/Janela.ini")));
+}
+
+// The handles between the table, the graph and the dials move them, stay where they were left
+// after a restart, and a double click gives the layout its own proportions back.
+void TstApp::divisoresArrastadosFicam()
+{
+    QTemporaryDir portas;
+    qputenv("TAVRINO_PORTAS", portas.path().toLocal8Bit());
+    QFile::remove(m_raiz.filePath(QStringLiteral("Config/Janela.ini")));
+    cOpcoesInicio opcoes;
+    opcoes.mostrarAbertura = false;
+    opcoes.lembraGeometria = true;
+    auto arrasta = [](QWidget* linha, QPoint passo) {
+        const QPoint meio = linha->rect().center();
+        QTest::mousePress(linha, Qt::LeftButton, {}, meio);
+        QMouseEvent mover(QEvent::MouseMove, QPointF(meio + passo), linha->mapToGlobal(QPointF(meio + passo)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(linha, &mover);
+        QTest::mouseRelease(linha, Qt::LeftButton, {}, meio + passo);
+    };
+    int alturaTabela = 0, larguraGrafico = 0;
+    {
+        frmGauges janela(opcoes);
+        cAvisosRegistrados avisos;
+        janela.DefineAvisos(&avisos);
+        janela.FinalizaPrograma = [] {};
+        janela.show();
+        janela.Carrega();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.resize(1000, 688);
+        QTRY_COMPARE(janela.size(), QSize(1000, 688));
+        cPainelComparacao& cp = janela.Comparacao();
+        const QRect tabela = cp.Grid1->geometry(), grafico = cp.picGrafico1->geometry();
+        const QRect dial = janela.Gauges().picGauget->geometry();
+        arrasta(janela.Divisores().linhaTabela, QPoint(0, 60));
+        QCOMPARE(cp.Grid1->height(), tabela.height() + 60);
+        QVERIFY(cp.picGrafico1->y() > grafico.y());
+        QCOMPARE(cp.picGrafico1->geometry().bottom() < janela.Controles().fraOrificios->y(), true);
+        arrasta(janela.Divisores().linhaColuna, QPoint(-50, 0));
+        QCOMPARE(cp.picGrafico1->width(), grafico.width() - 50);
+        QCOMPARE(cp.Grid1->width(), grafico.width() - 50);
+        QCOMPARE(janela.Gauges().picGauget->x(), dial.x() - 50);
+        QVERIFY(!janela.Gauges().picGauget->geometry().intersects(cp.picGrafico1->geometry()));
+        alturaTabela = cp.Grid1->height();
+        larguraGrafico = cp.picGrafico1->width();
+        janela.Encerra();
+    }
+    frmGauges outra(opcoes);
+    cAvisosRegistrados avisos;
+    outra.DefineAvisos(&avisos);
+    outra.FinalizaPrograma = [] {};
+    outra.show();
+    outra.Carrega();
+    QVERIFY(QTest::qWaitForWindowExposed(&outra));
+    outra.resize(1000, 688);
+    QTRY_COMPARE(outra.size(), QSize(1000, 688));
+    cPainelComparacao& cp = outra.Comparacao();
+    QTRY_COMPARE(cp.Grid1->height(), alturaTabela);
+    QCOMPARE(cp.picGrafico1->width(), larguraGrafico);
+    // Dragged past its end the table still leaves the graph room.
+    arrasta(outra.Divisores().linhaTabela, QPoint(0, 900));
+    QVERIFY(cp.picGrafico1->height() >= 100);
+    QTest::mouseDClick(outra.Divisores().linhaTabela, Qt::LeftButton);
+    QTest::mouseDClick(outra.Divisores().linhaColuna, Qt::LeftButton);
+    QVERIFY(cp.Grid1->height() < alturaTabela);
+    QCOMPARE(cp.picGrafico1->width(), int(outra.centralWidget()->width() * 0.42));
     outra.Encerra();
     QFile::remove(m_raiz.filePath(QStringLiteral("Config/Janela.ini")));
 }

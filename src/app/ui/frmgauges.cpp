@@ -1,4 +1,5 @@
 #include "app/ui/frmgauges.h"
+#include "app/ui/divisores.h"
 #include "app/ui/geometriajanela.h"
 
 #include "app/ui/configuracoes.h"
@@ -101,6 +102,10 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     m_comparacao = new cPainelComparacao(s, centro);
     m_comparacao->Dispoe = [this] { Dispoe(); };
+    m_divisores = new cDivisoresAquisicao(centro);
+    m_divisores->lembra = opcoes.lembraGeometria;
+    if (opcoes.lembraGeometria) m_divisores->Carrega();
+    m_divisores->Dispoe = [this] { Dispoe(); };
     m_gauges->AberturaAtual = [this] { return m_comparacao->AberturaAtual(); };
     m_calibracao = new cBotoesCalibracao(s.Calibracao, s.Config, s.Disco, centro);
     m_logos = new cPainelLogos(s.Corridas, s.Config, m_comparacao->picGrafico1->Grafico, Avisos(), centro);
@@ -486,19 +491,36 @@ void frmGauges::Dispoe()
     // The graph never reaches into the control row.
     const int fundoUtil = topoControles - 6;
     const int xGrafico = int(sw * 0.17 + 20);
-    const int larguraGrafico = int(sw * 0.42);
+    // The table/graph column is as wide as the operator dragged it, the dials keep 180 px.
+    cDivisoresAquisicao& dv = *m_divisores;
+    const int larguraPadrao = int(sw * 0.42);
+    const int fimColuna = int(sw * 0.87);
+    // The handle sits 3 px right of the column's edge.
+    dv.DefineFaixaColuna(xGrafico + 3, fimColuna + 3);
+    const int larguraGrafico =
+        dv.RazaoColuna() > 0 ? qBound(int(sw * 0.3), qRound(dv.RazaoColuna() * (fimColuna - xGrafico)),
+                                      qMax(int(sw * 0.3), fimColuna - xGrafico - 12 - 180))
+                             : larguraPadrao;
+    const int deltaColuna = larguraGrafico - larguraPadrao;
     // Acquisition screen on a wide window: the results table takes the width all its columns
     // need (eight whole rows high); the two dials move below it, beside the graph, and the bar
     // keeps the right edge, as long as each keeps a useful size. Otherwise the table shares the
     // graph's width and scrolls sideways.
     const int larguraTabelaToda = cp.Grid1->LarguraNecessaria();
-    const int alturaTabelaLarga = cp.Grid1->AlturaParaLinhas(8, larguraTabelaToda);
+    const int alturaOitoLinhas = cp.Grid1->AlturaParaLinhas(8, larguraTabelaToda);
     const int xBarraLarga = qMax(int(sw * 0.87), xGrafico + larguraTabelaToda + 8);
     const int xDials = xGrafico + larguraGrafico + 12;
+    const bool tabelaLarga = !vis && larguraTabelaToda > larguraGrafico && sw - 8 - xBarraLarga >= 140 &&
+                             fundoUtil - (topoFaixa + alturaOitoLinhas + 8) >= 360 && xBarraLarga - 8 - xDials >= 300;
+    // The table's height: eight rows, or where the operator dragged it (the graph keeps 100 px).
+    dv.DefineFaixaTabela(topoFaixa, fundoUtil);
+    const int alturaDuasLinhas = cp.Grid1->AlturaParaLinhas(2, tabelaLarga ? larguraTabelaToda : larguraGrafico) + 4;
+    const int alturaTabelaLarga =
+        dv.RazaoTabela() > 0 ? qBound(alturaDuasLinhas, qRound(dv.RazaoTabela() * (fundoUtil - topoFaixa)),
+                                      qMax(alturaDuasLinhas, fundoUtil - topoFaixa - 106))
+                             : alturaOitoLinhas;
     const QRect areaDials(xDials, topoFaixa + alturaTabelaLarga + 8, xBarraLarga - 8 - xDials,
                           fundoUtil - (topoFaixa + alturaTabelaLarga + 8));
-    const bool tabelaLarga = !vis && larguraTabelaToda > larguraGrafico && sw - 8 - xBarraLarga >= 140 &&
-                             areaDials.height() >= 360 && areaDials.width() >= 300;
 
     // Dials and bar, faces redrawn for the new sizes.
     if (tabelaLarga) {
@@ -511,11 +533,18 @@ void frmGauges::Dispoe()
                                    qMax(120, int(sh * 0.64 - 90) - alturaPrompt));
     } else {
         // Under a prompt band the first dial and the bar start lower and are shorter.
-        g.picGauget->setGeometry(int(sw * 0.62), 178 - 40 + alturaPrompt, int(sw * 0.235),
+        // A dragged column moves the dials' left edge; they keep their proportions.
+        const int xGauge1 = int(sw * 0.62) + deltaColuna, larguraGauge1 = int(sw * 0.235) - deltaColuna;
+        g.picGauget->setGeometry(xGauge1, 178 - 40 + alturaPrompt, larguraGauge1,
                                  qMax(90, int(sh * 0.36 - 18) - alturaPrompt));
         // On the shortest windows the second dial would start a pixel inside the first.
         const int topoGauge2 = qMax(int(sh * 0.58 + 18) - 40, g.picGauget->geometry().bottom() + 1);
-        g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
+        const double escalaDials = double(larguraGauge1) / (sw * 0.235);
+        if (deltaColuna == 0)
+            g.picGauge2->setGeometry(int(sw * 0.654), topoGauge2, int(sw * 0.17), int(sh * 0.35 - 66));
+        else
+            g.picGauge2->setGeometry(xGauge1 + int(sw * 0.034 * escalaDials), topoGauge2, int(sw * 0.17 * escalaDials),
+                                     int(sh * 0.35 - 66));
         g.picVertical->setGeometry(int(sw * 0.87), 192 - 40 + alturaPrompt, int(sw * 0.11),
                                    qMax(120, int(sh * 0.64 - 90) - alturaPrompt));
     }
@@ -541,7 +570,13 @@ void frmGauges::Dispoe()
     const int larguraFan = k.optLigaDesliga[0]->width();
     k.optLigaDesliga[1]->move(xOrificios - 8 - larguraFan, topoControles);
     k.optLigaDesliga[0]->move(xOrificios - 12 - 2 * larguraFan, topoControles);
-    m_teclas->cmdLocal->setGeometry(k.optLigaDesliga[0]->x() - 8 - 96, topoControles, 96, 34);
+    // "Novo Teste" grows with the fan buttons beside it (one type scale along the row).
+    QFont fonteLocal = m_teclas->cmdLocal->font();
+    fonteLocal.setPointSizeF(QFont().pointSizeF() * qMin(escala, 1.6));
+    m_teclas->cmdLocal->setFont(fonteLocal);
+    const int larguraLocal = qMax(int(96 * qMin(escala, 1.6)), m_teclas->cmdLocal->sizeHint().width());
+    m_teclas->cmdLocal->setGeometry(k.optLigaDesliga[0]->x() - 8 - larguraLocal, topoControles, larguraLocal,
+                                    k.optLigaDesliga[0]->height());
     const int larguraFlag = qMax(100, m_teclas->cmdLocal->x() - 13);
     st.lblFlagTeste->setGeometry(8, topoLinha + 10, larguraFlag, 36);
     st.lblFlag[0]->move(sw - 118, sh - 48);
@@ -592,15 +627,30 @@ void frmGauges::Dispoe()
         cp.Grid1->setGeometry(xGrafico, topoFaixa, larguraTabelaToda, alturaTabelaLarga);
         const int topo = topoFaixa + alturaTabelaLarga + 6;
         cp.picGrafico1->setGeometry(xGrafico, topo, larguraGrafico, qMax(100, fundoUtil - topo));
+        dv.linhaTabela->setGeometry(xGrafico, topoFaixa + alturaTabelaLarga, larguraTabelaToda, 6);
+        dv.linhaColuna->setGeometry(xGrafico + larguraGrafico + 3, topo, 6, qMax(100, fundoUtil - topo));
     } else {
         const int SH = sh + 40;
         // The table shows at least six whole rows, as long as the graph below keeps 200 px
-        // (large font settings make rows taller); the graph takes what is left.
+        // (large font settings make rows taller); the graph takes what is left. A dragged
+        // handle gives the graph all the height below it.
         const int seisLinhas = topoFaixa + cp.Grid1->AlturaParaLinhas(6, larguraGrafico) + 4;
-        const int topo = qMax(int(SH * 0.47) - 40, qMin(seisLinhas, fundoUtil - 200));
-        const int altura = qMax(100, qMin(int(SH * 0.57 - 95), fundoUtil - topo));
+        int topo = qMax(int(SH * 0.47) - 40, qMin(seisLinhas, fundoUtil - 200));
+        int altura = qMax(100, qMin(int(SH * 0.57 - 95), fundoUtil - topo));
+        if (dv.RazaoTabela() > 0) {
+            topo = topoFaixa + alturaTabelaLarga + 4;
+            altura = qMax(100, fundoUtil - topo);
+        }
         cp.picGrafico1->setGeometry(xGrafico, topo, larguraGrafico, altura);
         cp.Grid1->setGeometry(xGrafico, topoFaixa, larguraGrafico, qMax(60, topo - topoFaixa - 4));
+        dv.linhaTabela->setGeometry(xGrafico, topoFaixa + cp.Grid1->height(), larguraGrafico, 5);
+        dv.linhaColuna->setGeometry(xGrafico + larguraGrafico + 3, topoFaixa, 6, qMax(100, fundoUtil - topoFaixa));
+    }
+    dv.linhaTabela->setVisible(!vis);
+    dv.linhaColuna->setVisible(!vis);
+    if (!vis) {
+        dv.linhaTabela->raise();
+        dv.linhaColuna->raise();
     }
     // Next-point prompt of a running test: over the top band (slots, calibration, logos, test
     // data), clear of every live value.

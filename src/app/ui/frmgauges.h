@@ -22,6 +22,7 @@ class cBotoesCalibracao;
 class cPainelLogos;
 class cTeclasAquisicao;
 class cPromptPonto;
+class cDivisoresAquisicao;
 
 struct cOpcoesInicio {
     // Command-line text (arguments joined by spaces).
@@ -65,6 +66,7 @@ public:
     cPainelComparacao& Comparacao() { return *m_comparacao; }
     cPainelLogos& Logos() { return *m_logos; }
     cTeclasAquisicao& Teclas() { return *m_teclas; }
+    cDivisoresAquisicao& Divisores() { return *m_divisores; }
 
     QAction* menuRestaurar = nullptr;
     QAction* menuSair = nullptr;
@@ -125,6 +127,7 @@ private:
     cPainelLogos* m_logos = nullptr;
     cTeclasAquisicao* m_teclas = nullptr;
     cPromptPonto* m_prompt = nullptr;
+    cDivisoresAquisicao* m_divisores = nullptr;
     frmDEBUG* m_debug = nullptr;
     frmConfigPC* m_porta = nullptr;
     frmInf* m_inf = nullptr;

@@ -8,13 +8,14 @@
 #include <QWidget>
 
 namespace {
-QString CaminhoJanela() { return RaizDados() + QStringLiteral("Config/Janela.ini"); }
 const QString Chave = QStringLiteral("Principal/Geometria");
 } // namespace
 
+QString CaminhoGeometriaJanela() { return RaizDados() + QStringLiteral("Config/Janela.ini"); }
+
 bool RestauraGeometriaJanela(QWidget* janela)
 {
-    QSettings s(CaminhoJanela(), QSettings::IniFormat);
+    QSettings s(CaminhoGeometriaJanela(), QSettings::IniFormat);
     const QByteArray g = s.value(Chave).toByteArray();
     // A file that is not ours, or a geometry for a screen that is gone, is ignored.
     if (g.isEmpty() || g.size() > 4096 || !janela->restoreGeometry(g)) return false;
@@ -31,7 +32,7 @@ void GeometriaPrimeiroInicio(QWidget* janela)
 
 void GuardaGeometriaJanela(const QWidget* janela)
 {
-    QSettings s(CaminhoJanela(), QSettings::IniFormat);
+    QSettings s(CaminhoGeometriaJanela(), QSettings::IniFormat);
     s.setValue(Chave, janela->saveGeometry());
     s.sync();
 }

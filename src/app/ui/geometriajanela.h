@@ -2,7 +2,11 @@
 // a large screen), kept in its own file beside the settings.
 #pragma once
 
+class QString;
 class QWidget;
+
+// The file that holds the window's place (and its layout handles).
+QString CaminhoGeometriaJanela();
 
 // Applies the stored geometry; false when there is none (a first start) or it no longer fits a
 // screen.
