@@ -1,5 +1,7 @@
 #include "records/corridas.h"
 
+#include <algorithm>
+
 #include "base/caminhos.h"
 #include "base/funcoes.h"
 #include "records/dadoscorrida.h"
@@ -60,18 +62,35 @@ cCorridas::cCorridas(cRegistrosTeste& registros, cAvisos& avisos, QObject* pai)
     m_nomes.fill(SemNome);
 }
 
-QColor cCorridas::CorEsquerda(int slot)
+QColor cCorridas::CorDaPaleta(int indice, bool direita)
 {
-    static const QColor cores[NumCorridas] = {QColor(255, 0, 0), QColor(17, 170, 68), QColor(0, 0, 255),
-                                              QColor(255, 68, 255), QColor(255, 128, 0)};
-    return SlotValido(slot) ? cores[slot] : QColor(Qt::black);
+    static const QColor esquerda[NumCorridas] = {QColor(255, 0, 0), QColor(17, 170, 68), QColor(0, 0, 255),
+                                                 QColor(255, 68, 255), QColor(255, 128, 0)};
+    static const QColor direitaCores[NumCorridas] = {QColor(255, 128, 128), QColor(9, 236, 66), QColor(128, 128, 255),
+                                                     QColor(255, 128, 255), QColor(255, 192, 128)};
+    if (!SlotValido(indice)) return QColor(Qt::black);
+    return direita ? direitaCores[indice] : esquerda[indice];
 }
 
-QColor cCorridas::CorDireita(int slot)
+QColor cCorridas::CorEsquerda(int slot) const { return SlotValido(slot) ? CorDaPaleta(m_cor[slot]) : QColor(Qt::black); }
+
+QColor cCorridas::CorDireita(int slot) const
 {
-    static const QColor cores[NumCorridas] = {QColor(255, 128, 128), QColor(9, 236, 66), QColor(128, 128, 255),
-                                              QColor(255, 128, 255), QColor(255, 192, 128)};
-    return SlotValido(slot) ? cores[slot] : QColor(Qt::black);
+    return SlotValido(slot) ? CorDaPaleta(m_cor[slot], true) : QColor(Qt::black);
+}
+
+void cCorridas::DefineIndicesCor(const std::array<int, 5>& indices)
+{
+    std::array<bool, NumCorridas> usado{};
+    for (int i : indices) {
+        if (!SlotValido(i) || usado[i]) return;
+        usado[i] = true;
+    }
+    if (m_cor == indices) return;
+    m_cor = indices;
+    emit nomesMudaram();
+    emit graficoPedido();
+    emit tabelaPedida();
 }
 
 bool cCorridas::Visivel(int slot) const { return SlotValido(slot) && m_visivel[slot]; }
@@ -99,6 +118,7 @@ bool cCorridas::Carregada(int slot) const { return SlotValido(slot) && m_registr
 
 void cCorridas::Reinicia()
 {
+    m_cor = {0, 1, 2, 3, 4};
     for (int i = 0; i < NumCorridas; ++i) {
         m_visivel[i] = i == 0;
         m_nomes[i] = SemNome;
@@ -206,7 +226,8 @@ bool cCorridas::MudaTeste(int slot)
 
 void cCorridas::ApagaTeste(int slot)
 {
-    if (!SlotValido(slot)) return;
+    // The points of a test being captured are never thrown away from here.
+    if (!SlotValido(slot) || RecusaSlotZero(slot)) return;
     m_registros.UltimoPonto[slot] = 0;
     DefineVisivel(slot, false);
     AtualizaNomesTestes(false);
@@ -226,10 +247,20 @@ void cCorridas::ApagaTodos()
     }
     DefineVisivel(0, true);
     m_registros.CorridaAtual = 0;
+    m_cor = {0, 1, 2, 3, 4};
     emit testesApagados();
     emit nomesMudaram();
     AtualizaResumo();
     emit graficoPedido();
+}
+
+bool cCorridas::ConfirmaApagaTodos()
+{
+    int abertos = 0;
+    for (int i = 0; i < NumCorridas; ++i) abertos += Carregada(i) ? 1 : 0;
+    if (abertos == 0) return true;
+    return m_avisos.PerguntaPadraoNao(abertos == 1 ? QStringLiteral("Fechar o teste aberto na tela?")
+                                                   : QStringLiteral("Fechar os %1 testes abertos na tela?").arg(abertos));
 }
 
 ResultadoArquivo cCorridas::Abre()
@@ -296,6 +327,8 @@ void cCorridas::EmpurraCorridas()
     for (auto& variavel : m_registros.PontosTeste[0]) variavel.fill(0.0);
     m_registros.UltimoPonto[0] = 0;
     DefineVisivel(0, true);
+    // The colours move with their tests; the new test takes the colour of the one dropped.
+    std::rotate(m_cor.rbegin(), m_cor.rbegin() + 1, m_cor.rend());
     // The reference moves with its test; when that test is dropped, the previous test (now
     // slot 1) is what the new one is compared with.
     int& referencia = m_registros.Derivadas.SlotReferencia;

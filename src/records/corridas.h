@@ -36,9 +36,16 @@ public:
     // Setting: the push carries each slot's visibility with it.
     bool NovosEnsaiosVisiveis = true;
 
-    // Curve colours of slot i: left axis (shpCorrida) and right axis (shpCorridaD).
-    static QColor CorEsquerda(int slot);
-    static QColor CorDireita(int slot);
+    // Curve colours of slot i: left axis (shpCorrida) and right axis (shpCorridaD). A test keeps
+    // its colour while it is open: the colours move with the tests when the slots are pushed.
+    QColor CorEsquerda(int slot) const;
+    QColor CorDireita(int slot) const;
+    // The palette's colours by index (0..4).
+    static QColor CorDaPaleta(int indice, bool direita = false);
+    // Which palette colour each slot shows; a list that is not an order of the five colours
+    // (a damaged file) is ignored.
+    const std::array<int, 5>& IndicesCor() const { return m_cor; }
+    void DefineIndicesCor(const std::array<int, 5>& indices);
 
     // ---- State --------------------------------------------------------------------------------
     // The slot's curves are shown (its box ticked; the graph's CheckCurva follows).
@@ -81,6 +88,9 @@ public:
     void ApagaTeste(int slot);
     // "Apagar Todos os Testes" / cmdX.
     void ApagaTodos();
+    // Asks before every open test is closed; true when there is nothing to lose or the
+    // operator agrees.
+    bool ConfirmaApagaTodos();
     // cmdOpen: the file dialog for slot CorridaAtual (never a file left pending by a preview).
     ResultadoArquivo Abre();
     // File list click: the file replaces the test of slot CorridaAtual.
@@ -130,6 +140,7 @@ private:
     cAvisos& m_avisos;
     std::array<bool, NumCorridas> m_visivel{};
     std::array<QString, NumCorridas> m_nomes;
+    std::array<int, NumCorridas> m_cor{0, 1, 2, 3, 4};
 };
 
 // Texts of the summary panel "Dados do Ensaio": captions (lblDadosNome) with the current units,

@@ -17,6 +17,7 @@ const QString Cabecalho = QStringLiteral("[TestesAbertos]");
 const QString ChaveAtual = QStringLiteral("Atual");
 const QString ChaveOcultos = QStringLiteral("Ocultos");
 const QString ChaveSlot = QStringLiteral("Slot");
+const QString ChaveCores = QStringLiteral("Cores");
 
 QString CaminhoDoSlot(const cCorridas& corridas, int slot)
 {
@@ -99,6 +100,9 @@ bool GravaTestesAbertos(const cCorridas& corridas, const QString& caminho)
     }
     linhas << ChaveAtual + QLatin1Char('=') + QString::number(corridas.CorridaAtual() + 1);
     linhas << ChaveOcultos + QLatin1Char('=') + ocultos.join(QLatin1Char(','));
+    QStringList cores;
+    for (int c : corridas.IndicesCor()) cores << QString::number(c + 1);
+    linhas << ChaveCores + QLatin1Char('=') + cores.join(QLatin1Char(','));
     QDir().mkpath(QFileInfo(caminho).absolutePath());
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -122,6 +126,7 @@ QStringList RestauraTestesAbertos(cCorridas& corridas, const QString& caminho)
     std::array<QString, cCorridas::NumCorridas> arquivos;
     int atual = -1;
     QList<int> ocultos;
+    std::array<int, cCorridas::NumCorridas> cores{-1, -1, -1, -1, -1};
     for (QString linha : linhas) {
         linha = linha.trimmed();
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
@@ -140,6 +145,9 @@ QStringList RestauraTestesAbertos(cCorridas& corridas, const QString& caminho)
                 const int s = n.trimmed().toInt(&ok) - 1;
                 if (ok) ocultos << s;
             }
+        } else if (chave == ChaveCores) {
+            const QStringList n = valor.split(QLatin1Char(','));
+            for (int s = 0; s < cCorridas::NumCorridas && s < n.size(); ++s) cores[size_t(s)] = n[s].trimmed().toInt() - 1;
         }
     }
 
@@ -169,6 +177,8 @@ QStringList RestauraTestesAbertos(cCorridas& corridas, const QString& caminho)
     for (int s = 0; emUso < 0 && s < cCorridas::NumCorridas; ++s)
         if (corridas.Carregada(s)) emUso = s;
     r.CorridaAtual = quint8(emUso);
+    // Each test comes back in the colour it had (an order that is not the five colours is ignored).
+    corridas.DefineIndicesCor(cores);
     // Naming the slots shows every loaded one; those hidden at shutdown are hidden after.
     corridas.AtualizaNomesTestes(false);
     for (int s : ocultos)

@@ -27,6 +27,7 @@
 #include "records/ui/frmdadoscorrida.h"
 #include "records/ui/navegadortestes.h"
 #include "records/ui/painelcorridas.h"
+#include "records/ui/rotuloelidido.h"
 #include "flow/ui/frmdebug.h"
 #include "records/ui/paineldadosensaio.h"
 #include "settings/config.h"
@@ -333,6 +334,8 @@ void TstLayout::testesVoltamNoProximoInicio()
         QVERIFY(k.SelecionaCorrida(2));
         k.ClicaCaixa(1, false);
         QVERIFY(!k.Visivel(1));
+        // Colours as a few pushes leave them: each test comes back in its own.
+        k.DefineIndicesCor({3, 4, 0, 1, 2});
         j->menuSair->trigger();
         QVERIFY(QFile::exists(CaminhoTestesAbertos()));
         // The settings file keeps its own layout: nothing of the slots goes into it.
@@ -352,6 +355,8 @@ void TstLayout::testesVoltamNoProximoInicio()
         QCOMPARE(k.CorridaAtual(), 0);
         QVERIFY(!k.Visivel(1));
         QCOMPARE(j->Sistema().Registros.UltimoPonto[1], 3.0);
+        QCOMPARE(k.CorEsquerda(0), cCorridas::CorDaPaleta(3));
+        QCOMPARE(j->Comparacao().fraCorridas->shpCorrida[1]->Cor(), cCorridas::CorDaPaleta(4));
         // The missing file: one line on the state text, no box.
         const QString estado = j->Status().lblFlagTeste->text();
         QVERIFY2(estado.contains(QStringLiteral("C ausente.stf")), qPrintable(estado));

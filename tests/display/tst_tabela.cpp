@@ -257,7 +257,8 @@ void TstTabela::testeComTestesGuardados()
     QCOMPARE(Celula(t, 2 + n, 0), QString());
     // Below the plan, the stored tests as before, slot 2 first.
     QCOMPARE(Celula(t, 3 + n, 4), t.TextosDoPonto(2, 1)[4]);
-    QCOMPARE(CorDaLinha(t, 3 + n), cCorridas::CorEsquerda(2));
+    QCOMPARE(CorDaLinha(t, 3 + n), s.Corridas.CorEsquerda(2));
+    const QColor corGuardado = s.Corridas.CorEsquerda(2);
 
     // Orifice 4, fan on, first capture: the plan's first row is measured; nothing else.
     LigaNoOrificio4(j);
@@ -268,7 +269,9 @@ void TstTabela::testeComTestesGuardados()
     QCOMPARE(t.LinhasGrade(), 2 + n + 1);
     QVERIFY(!Celula(t, 2, 4).isEmpty());
     QCOMPARE(Celula(t, 2, 4), t.TextosDoPonto(0, 1)[4]);
-    QCOMPARE(CorDaLinha(t, 2), cCorridas::CorEsquerda(0));
+    // The new test takes the colour no open test has; the stored ones keep theirs.
+    QCOMPARE(CorDaLinha(t, 2), s.Corridas.CorEsquerda(0));
+    QCOMPARE(s.Corridas.CorEsquerda(3), corGuardado);
     for (int i = 2; i <= n; ++i) {
         QCOMPARE(Celula(t, 1 + i, 4), QString());
         QCOMPARE(CorDaLinha(t, 1 + i), QColor(Qt::black));
@@ -276,12 +279,12 @@ void TstTabela::testeComTestesGuardados()
 
     QVERIFY(Captura(j, 2));
     QCOMPARE(Celula(t, 3, 4), t.TextosDoPonto(0, 2)[4]);
-    QCOMPARE(CorDaLinha(t, 3), cCorridas::CorEsquerda(0));
+    QCOMPARE(CorDaLinha(t, 3), s.Corridas.CorEsquerda(0));
     QCOMPARE(Celula(t, 4, 4), QString());
     QCOMPARE(t.LinhasGrade(), 2 + n + 1);
 
     // "O": the table lists again at once: the test's rows, then the pushed stored tests, each
-    // in the colour of its new slot as the slot panel, the graph and the print show it.
+    // in its own colour as the slot panel, the graph and the print show it.
     QTest::mouseClick(j.janela->Controles().optLigaDesliga[1], Qt::LeftButton);
     QVERIFY(AguardaCondicao([&] { return !s.Controle.FluxoLigado; }, 5000));
     QCOMPARE(Celula(t, 2, 4), t.TextosDoPonto(0, 1)[4]);

@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -192,6 +193,7 @@ private slots:
     void empurraCorridas_data();
     void empurraCorridas();
     void apagaTesteEApagaTodos();
+    void corSegueOTesteEFechaUm();
     void capturaProtegeSlotZero_data();
     void capturaProtegeSlotZero();
     void notasSoEmTesteGravado_data();
@@ -847,8 +849,8 @@ void TstRecords::corridasNoInicio()
     const QColor esquerda[] = {{255, 0, 0}, {17, 170, 68}, {0, 0, 255}, {255, 68, 255}, {255, 128, 0}};
     const QColor direita[] = {{255, 128, 128}, {9, 236, 66}, {128, 128, 255}, {255, 128, 255}, {255, 192, 128}};
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(cCorridas::CorEsquerda(i), esquerda[i]);
-        QCOMPARE(cCorridas::CorDireita(i), direita[i]);
+        QCOMPARE(c.CorEsquerda(i), esquerda[i]);
+        QCOMPARE(c.CorDireita(i), direita[i]);
     }
     QVERIFY(!c.PodeEditarNotas());
 }
@@ -1569,6 +1571,50 @@ void TstRecords::navegadorPastas()
     QVERIFY(!QFileInfo::exists(raiz + QStringLiteral("Ensaios/Cabeçote")));
 }
 
+// A test keeps its colour while it is open, on the slot panel as in the slots; one test closes
+// from its own row, and clearing them all asks first.
+void TstRecords::corSegueOTesteEFechaUm()
+{
+    cCorridas c(*m_r, m_avisos);
+    c.Entradas = Entradas;
+    QWidget janela;
+    auto* painel = new cPainelCorridas(c, &janela);
+    painel->setGeometry(0, 0, 260, painel->minimumSizeHint().height());
+    janela.resize(300, 140);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    PreencheCorridas(c, QStringLiteral("11000"));
+    const QColor corA = c.CorEsquerda(0), corB = c.CorEsquerda(1);
+    c.EmpurraCorridas();
+    c.EmpurraCorridas();
+    QCOMPARE(c.CorEsquerda(2), corA);
+    QCOMPARE(c.CorEsquerda(3), corB);
+    QCOMPARE(painel->shpCorrida[2]->Cor(), corA);
+    QCOMPARE(painel->shpCorridaD[3]->Cor(), c.CorDireita(3));
+    QCOMPARE(c.CorDireita(3), cCorridas::CorDaPaleta(1, true));
+    // Every slot still shows a colour of its own.
+    QSet<QRgb> cores;
+    for (int i = 0; i < 5; ++i) cores.insert(c.CorEsquerda(i).rgb());
+    QCOMPARE(cores.size(), 5);
+
+    QVERIFY(painel->cmdFechar[2]->isVisible());
+    QVERIFY(!painel->cmdFechar[0]->isVisible());
+    painel->cmdFechar[2]->click();
+    QVERIFY(!c.Carregada(2));
+    QVERIFY(c.Carregada(3));
+    QVERIFY(!painel->cmdFechar[2]->isVisible());
+    QCOMPARE(c.CorEsquerda(3), corB);
+
+    m_avisos.resposta = false;
+    painel->cmdX->click();
+    QVERIFY(c.Carregada(3));
+    QCOMPARE(m_avisos.perguntas.size(), 1);
+    m_avisos.resposta = true;
+    painel->cmdX->click();
+    QVERIFY(!c.Carregada(3));
+    QCOMPARE(c.CorEsquerda(0), cCorridas::CorDaPaleta(0));
+}
+
 void TstRecords::painelAposCarregar()
 {
     cCorridas c(*m_r, m_avisos);
@@ -1588,8 +1634,8 @@ void TstRecords::painelAposCarregar()
         QCOMPARE(painel->lblCorridaS[i]->text(), i == 2 ? QStringLiteral("Ensaio.stf") : SemNome);
         QCOMPARE(painel->lblCorridaS[i]->font().bold(), i == 2);
         QCOMPARE(painel->chkCorrida[i]->isChecked(), i == 0 || i == 2);
-        QCOMPARE(painel->shpCorrida[i]->Cor(), cCorridas::CorEsquerda(i));
-        QCOMPARE(painel->shpCorridaD[i]->Cor(), cCorridas::CorDireita(i));
+        QCOMPARE(painel->shpCorrida[i]->Cor(), cCorridas::CorDaPaleta(i));
+        QCOMPARE(painel->shpCorridaD[i]->Cor(), cCorridas::CorDaPaleta(i, true));
     }
     QCOMPARE(painel->lblCorridaS[2]->TextoVisivel(), QStringLiteral("Ensaio.stf"));
     const QStringList legendas{QStringLiteral("Arquivo:"), QStringLiteral("Modo: "), QStringLiteral("Data:"),
@@ -2373,8 +2419,8 @@ void TstRecords::referenciaAcompanhaOTeste()
     painel.popMNU4->close();
     QCOMPARE(corridas.Referencia(), 1);
     QCOMPARE(grafico.count(), 1);
-    QVERIFY(painel.lblCorridaS[1]->text().startsWith(QStringLiteral("(Ref.) ")));
-    QVERIFY(!painel.lblCorridaS[0]->text().startsWith(QStringLiteral("(Ref.)")));
+    QVERIFY(painel.lblCorridaS[1]->text().endsWith(QStringLiteral(" (Ref.)")));
+    QVERIFY(!painel.lblCorridaS[0]->text().contains(QStringLiteral("(Ref.)")));
     // A new test pushes the slots down; the reference stays with its test.
     corridas.EmpurraCorridas();
     QCOMPARE(corridas.Referencia(), 2);

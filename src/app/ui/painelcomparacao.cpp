@@ -110,10 +110,10 @@ void cPainelComparacao::Redesenha()
     for (int i = 0; i < cCorridas::NumCorridas; ++i) {
         const bool visivel = s.Corridas.Visivel(i);
         g.Aparencia.CheckCurva[size_t(i)] = visivel;
-        g.Aparencia.CorCurva[size_t(i)] = cCorridas::CorEsquerda(i);
-        g.Aparencia.CorCurvaD[size_t(i)] = cCorridas::CorDireita(i);
+        g.Aparencia.CorCurva[size_t(i)] = s.Corridas.CorEsquerda(i);
+        g.Aparencia.CorCurvaD[size_t(i)] = s.Corridas.CorDireita(i);
         Tabela->CheckCorrida[size_t(i)] = visivel;
-        Tabela->CorCorrida[size_t(i)] = cCorridas::CorEsquerda(i);
+        Tabela->CorCorrida[size_t(i)] = s.Corridas.CorEsquerda(i);
     }
     g.Aparencia.EspessuraTraco = qMax(1, cfg.EspessuraTraco);
     g.Aparencia.Grade = cfg.GradeGrafico;

@@ -152,8 +152,8 @@ frmPrint* cPainelLogos::JanelaImpressao()
             cEntradaPagina e;
             for (int i = 0; i < NumCurvas; ++i) {
                 e.Visivel[size_t(i)] = m_corridas.Visivel(i);
-                e.Cor[size_t(i)] = cCorridas::CorEsquerda(i);
-                e.CorD[size_t(i)] = cCorridas::CorDireita(i);
+                e.Cor[size_t(i)] = m_corridas.CorEsquerda(i);
+                e.CorD[size_t(i)] = m_corridas.CorDireita(i);
             }
             e.VariavelX = m_grafico.VariavelX;
             e.VariavelYE = m_grafico.VariavelYE;

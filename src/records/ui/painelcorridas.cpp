@@ -28,9 +28,9 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
         chkCorrida[i]->setToolTip(QStringLiteral("Mostrar as curvas deste teste"));
         connect(chkCorrida[i], &QCheckBox::clicked, this, [this, i](bool marcada) { m_corridas.ClicaCaixa(i, marcada); });
 
-        shpCorrida[i] = new cMarcaCor(cCorridas::CorEsquerda(i), this);
+        shpCorrida[i] = new cMarcaCor(m_corridas.CorEsquerda(i), this);
         shpCorrida[i]->setObjectName(QStringLiteral("shpCorrida_%1").arg(i));
-        shpCorridaD[i] = new cMarcaCor(cCorridas::CorDireita(i), this);
+        shpCorridaD[i] = new cMarcaCor(m_corridas.CorDireita(i), this);
         shpCorridaD[i]->setObjectName(QStringLiteral("shpCorridaD_%1").arg(i));
 
         lblCorridaS[i] = new cRotuloElidido(this);
@@ -38,10 +38,19 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
         lblCorridaS[i]->setCursor(Qt::PointingHandCursor);
         lblCorridaS[i]->installEventFilter(this);
 
+        cmdFechar[i] = new QToolButton(this);
+        cmdFechar[i]->setObjectName(QStringLiteral("cmdFechar_%1").arg(i));
+        cmdFechar[i]->setText(QStringLiteral("×"));
+        cmdFechar[i]->setToolTip(QStringLiteral("Fechar este teste (o arquivo continua gravado)"));
+        cmdFechar[i]->setAutoRaise(true);
+        cmdFechar[i]->setFixedSize(14, 14);
+        connect(cmdFechar[i], &QToolButton::clicked, this, [this, i] { m_corridas.ApagaTeste(i); });
+
         grade->addWidget(chkCorrida[i], i, 0);
         grade->addWidget(shpCorrida[i], i, 1);
         grade->addWidget(shpCorridaD[i], i, 2);
         grade->addWidget(lblCorridaS[i], i, 3);
+        grade->addWidget(cmdFechar[i], i, 4);
     }
     grade->setColumnStretch(3, 1);
 
@@ -53,8 +62,12 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
     QFont f = cmdX->font();
     f.setBold(true);
     cmdX->setFont(f);
-    grade->addWidget(cmdX, 0, 4, 2, 1, Qt::AlignTop | Qt::AlignRight);
-    connect(cmdX, &QToolButton::clicked, &m_corridas, &cCorridas::ApagaTodos);
+    grade->addWidget(cmdX, 0, 5, 2, 1, Qt::AlignTop | Qt::AlignRight);
+    // Clearing every test asks first; one test closes from its own row.
+    auto apagaTodos = [this] {
+        if (m_corridas.ConfirmaApagaTodos()) m_corridas.ApagaTodos();
+    };
+    connect(cmdX, &QToolButton::clicked, this, apagaTodos);
 
     popMNU4 = new QMenu(this);
     popMNU4->setObjectName(QStringLiteral("popMNU4"));
@@ -71,7 +84,7 @@ cPainelCorridas::cPainelCorridas(cCorridas& corridas, QWidget* pai) : QFrame(pai
     connect(menuReferenciaS, &QAction::triggered, this, [this] { m_corridas.DefineReferencia(m_menuCorrida); });
     connect(menuNovaCurvaCorridasS, &QAction::triggered, this, [this] { m_corridas.MudaTeste(m_menuCorrida); });
     connect(menuApagarCurvaCorridasS, &QAction::triggered, this, [this] { m_corridas.ApagaTeste(m_menuCorrida); });
-    connect(menuApagarTdCurvasCorridasS, &QAction::triggered, &m_corridas, &cCorridas::ApagaTodos);
+    connect(menuApagarTdCurvasCorridasS, &QAction::triggered, this, apagaTodos);
 
     connect(&m_corridas, &cCorridas::nomesMudaram, this, &cPainelCorridas::Atualiza);
     Atualiza();
@@ -83,8 +96,8 @@ void cPainelCorridas::Atualiza()
         const QSignalBlocker bloqueio(chkCorrida[i]);
         chkCorrida[i]->setChecked(m_corridas.Visivel(i));
         const bool referencia = m_corridas.MostraReferencia(i);
-        lblCorridaS[i]->setText((referencia ? QStringLiteral("(Ref.) ") : QString()) + m_avisoCurto[size_t(i)] +
-                                m_corridas.NomeExibido(i));
+        lblCorridaS[i]->setText(m_corridas.NomeExibido(i) + (referencia ? QStringLiteral(" (Ref.)") : QString()) +
+                                (m_avisoCurto[size_t(i)].isEmpty() ? QString() : QStringLiteral(" ") + m_avisoCurto[size_t(i)].trimmed()));
         lblCorridaS[i]->setToolTip(m_avisoExplicacao[size_t(i)].isEmpty()
                                        ? QString()
                                        : m_avisoExplicacao[size_t(i)] + QStringLiteral("\n") + m_corridas.NomeExibido(i));
@@ -92,6 +105,13 @@ void cPainelCorridas::Atualiza()
         f.setBold(i == m_corridas.CorridaAtual());
         lblCorridaS[i]->setFont(f);
         lblCorridaS[i]->setEnabled(m_corridas.NomeHabilitado(i));
+        shpCorrida[i]->DefineCor(m_corridas.CorEsquerda(i));
+        shpCorridaD[i]->DefineCor(m_corridas.CorDireita(i));
+        // Kept in the layout when hidden, so the names do not shift as tests come and go.
+        QSizePolicy politica = cmdFechar[i]->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        cmdFechar[i]->setSizePolicy(politica);
+        cmdFechar[i]->setVisible(m_corridas.Carregada(i));
     }
 }
 

@@ -24,6 +24,8 @@ public:
     std::array<cMarcaCor*, 5> shpCorrida{};
     std::array<cMarcaCor*, 5> shpCorridaD{};
     std::array<cRotuloElidido*, 5> lblCorridaS{};
+    // Closes that slot's test (shown only on a slot holding one).
+    std::array<QToolButton*, 5> cmdFechar{};
     // The name's menu and its entries; they act on MenuCorrida().
     QMenu* popMNU4 = nullptr;
     QAction* menuNovaCurvaCorridasS = nullptr;
@@ -38,8 +40,8 @@ public:
     void AbreMenu(int slot);
     // Names, boldness, greying and boxes from the slots.
     void Atualiza();
-    // A slot whose curves the graph leaves out says so: a short caption before its name and the
-    // explanation as the name's tool tip; empty texts clear it.
+    // A slot whose curves the graph leaves out says so: a short caption after its name (the name
+    // is never the part cut) and the explanation as the name's tool tip; empty texts clear it.
     void DefineAvisoCurva(int slot, const QString& curto, const QString& explicacao);
     QString AvisoCurva(int slot) const { return slot >= 0 && slot < 5 ? m_avisoCurto[size_t(slot)] : QString(); }
 
