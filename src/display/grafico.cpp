@@ -100,7 +100,9 @@ cFaixaRedonda FaixaRedonda(double menor, double maior, bool folga)
     const double passo = PassoRedondo(faixa / 8);
     f.minimo = std::floor(menor / passo + 1e-9) * passo;
     f.maximo = std::ceil(maior / passo - 1e-9) * passo;
-    if (folga && f.maximo <= maior + passo * 1e-9) f.maximo += passo;
+    // Room above the top: a value within 0.15 of a step of the maximum (its point marker) would
+    // sit on the frame.
+    if (folga && f.maximo - maior < passo * 0.15) f.maximo += passo;
     if (f.maximo <= f.minimo) f.maximo = f.minimo + passo;
     f.divisoes = LimitaDivisoesGrafico(int(std::lround((f.maximo - f.minimo) / passo)));
     return f;
@@ -172,6 +174,38 @@ std::array<bool, NumCurvas> SlotsTracados(const cRegistrosTeste& r, const std::a
                        !(comprimento && tipo == TipoEnsaio::Graus);
     }
     return t;
+}
+
+int EixoXQueTraca(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int atual)
+{
+    auto conta = [&](int x) {
+        int n = 0;
+        for (bool t : SlotsTracados(r, visiveis, x)) n += t ? 1 : 0;
+        return n;
+    };
+    if (conta(atual) > 0) return atual;
+    int melhor = atual, maximo = 0;
+    for (int x : {29, 31, 27}) {
+        const int n = conta(x);
+        if (n > maximo) {
+            melhor = x;
+            maximo = n;
+        }
+    }
+    return melhor;
+}
+
+QStringList TestesTracados(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX)
+{
+    QStringList nomes;
+    const std::array<bool, NumCurvas> t = SlotsTracados(r, visiveis, variavelX);
+    for (int s = 0; s < NumCurvas; ++s) {
+        if (!t[size_t(s)]) continue;
+        QString nome = r.DadosTeste[s][cRegistrosTeste::NomeArquivo];
+        if (nome.endsWith(QStringLiteral(".stf"), Qt::CaseInsensitive)) nome.chop(4);
+        nomes << (nome.isEmpty() ? QStringLiteral("teste em andamento") : nome);
+    }
+    return nomes;
 }
 
 bool EixoAberturaEmGraus(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX)
@@ -571,11 +605,11 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
             p.setPen(caneta);
             // A value that cannot be derived leaves a gap rather than a drop to zero.
             auto desenha = [&] {
-                if (curva.size() == 1) p.drawPoint(curva.front());
-                else if (curva.size() > 1) p.drawPolyline(curva.constData(), int(curva.size()));
+                if (curva.size() > 1) p.drawPolyline(curva.constData(), int(curva.size()));
                 curva.clear();
             };
             curva.clear();
+            QVector<QPointF> medidos;
             // Row 0 is drawn only where it is a real point (no lift, no flow).
             for (int l = OrigemReal(tipo, VariavelX, codigo) ? 0 : 1; l <= ultimo; ++l) {
                 const double yv = ValorExibido(m_registros, l, codigo, i);
@@ -584,8 +618,22 @@ void cGrafico::PlotaMatriz(QPainter& p, const QRect& area, int tipo)
                     continue;
                 }
                 curva.push_back(PontoCurva(ValorExibido(m_registros, l, VariavelX, i), yv, eixo, r, e));
+                if (l >= 1) medidos.push_back(curva.back());
             }
             desenha();
+            // Every measured point is marked (a dot on the left axis, a square on the right one,
+            // apart on a black-and-white print too), so a point reads apart from the line
+            // between points, and a single point is seen at all.
+            const double raio = 2.0 + largura;
+            p.setPen(QPen(cor, 1));
+            p.setBrush(QBrush(cor));
+            for (const QPointF& m : medidos) {
+                if (eixo == Eixo::Direito)
+                    p.drawRect(QRectF(m.x() - raio, m.y() - raio, 2 * raio, 2 * raio));
+                else
+                    p.drawEllipse(m, raio, raio);
+            }
+            p.setBrush(Qt::NoBrush);
         }
     }
     DesenhaLegenda(p, pagina ? r.y0 - 47 : 3);

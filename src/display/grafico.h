@@ -15,6 +15,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -82,6 +83,12 @@ bool OrigemReal(TipoEnsaio tipo, int variavelX, int codigoY);
 // Slots whose curves are drawn: visible, holding points and matching the horizontal variable.
 std::array<bool, NumCurvas> SlotsTracados(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
                                           int variavelX);
+// The horizontal quantity that draws the visible tests: atual while it draws at least one of
+// them (or none has points); otherwise the one that draws the most of them, in the order lift
+// opening, L/D, test pressure (static and degrees tests on the first, dynamic ones on the last).
+int EixoXQueTraca(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int atual);
+// Which visible tests (their file names, without the extension) a horizontal quantity draws.
+QStringList TestesTracados(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis, int variavelX);
 // Why a loaded slot's curves are not drawn against variavelX, for the slot panel: a short
 // caption and the explanation; both empty when it is drawn (or has no points).
 struct cMotivoOculto {

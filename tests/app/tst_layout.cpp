@@ -197,6 +197,7 @@ private slots:
     void menusNumaOrdemComMnemonicos();
     void abrirTesteVaiParaOPrimeiroLivre();
     void abrirTestePerguntaQualSubstituir();
+    void graficoSegueOsTestesAbertos();
     void testesVoltamNoProximoInicio();
     void abasDoFormularioDeDados();
     void calEZeroPeloTeclado();
@@ -319,6 +320,41 @@ void TstLayout::abrirTestePerguntaQualSubstituir()
     QVERIFY(j.avisos.escolhas.isEmpty());
     QCOMPARE(j.avisos.avisos.size(), 1);
     QVERIFY(j.avisos.avisos[0].contains(QStringLiteral("sumiu.stf")));
+}
+
+// Opened tests are always drawn: the horizontal axis goes to one that draws them (and says so),
+// for the screen and the printed page alike.
+void TstLayout::graficoSegueOsTestesAbertos()
+{
+    QTemporaryDir dados;
+    const QString dinamico = CopiaTeste(dados.path(), QStringLiteral("Din.stf"));
+    {
+        QFile f(dinamico);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        bytes.replace(QByteArray("MODO ; Est\xe1tico"), QByteArray("MODO ; Din\xe2mico"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    cJanelaTeste j(m_raiz.path());
+    cGrafico& g = j->Comparacao().picGrafico1->Grafico;
+    g.VariavelX = 31;
+    AbreComMenu(j, dinamico);
+    cCorridas& c = j->Sistema().Corridas;
+    const int slotDin = c.CorridaAtual();
+    QCOMPARE(int(g.VariavelX), 27);
+    QCOMPARE(j->Sistema().Config.EixoHorizontal, 27);
+    QVERIFY(g.Tracados()[size_t(slotDin)]);
+    QCOMPARE(j.avisos.notificacoes.size(), 1);
+    QVERIFY2(j.avisos.notificacoes[0].contains(QStringLiteral("Pressão de Teste")), qPrintable(j.avisos.notificacoes[0]));
+    // A static test beside it: the axis that draws one of them stays.
+    AbreComMenu(j, CopiaTeste(dados.path(), QStringLiteral("A.stf")));
+    QCOMPARE(int(g.VariavelX), 27);
+    // The dynamic one hidden: the static one is drawn against its lift, on screen and on paper.
+    c.ClicaCaixa(slotDin, false);
+    QCOMPARE(int(g.VariavelX), 29);
+    QCOMPARE(j->Logos().JanelaImpressao()->Entrada().VariavelX, 29);
 }
 
 void TstLayout::testesVoltamNoProximoInicio()

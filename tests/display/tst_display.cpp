@@ -293,6 +293,7 @@ private slots:
 
     // picGrafico1: cursor over a cached picture, axis menus.
     void cursorNaoRedesenhaCurvas();
+    void eixoSegueOsTestesAbertos();
     void menusDosEixos();
 
     // Results table.
@@ -951,12 +952,13 @@ void TstDisplay::arredondaEscala_data()
     QTest::addColumn<double>("maximo");
     QTest::addColumn<int>("divisoes");
     // Round steps (1, 2, 2.5 or 5 x a power of ten), about 8 divisions, a step of room above a
-    // value that falls on one.
+    // value that falls on one or just under it.
     QTest::newRow("negativo") << -5.0 << 1.0 << 5;
     QTest::newRow("0") << 0.0 << 1.0 << 5;
     QTest::newRow("0.5 sobre o passo") << 0.5 << 0.6 << 6;
     QTest::newRow("2 sem dado") << 2.0 << 2.25 << 9;
-    QTest::newRow("6") << 5.9 << 6.0 << 6;
+    QTest::newRow("5.9 logo abaixo do passo") << 5.9 << 7.0 << 7;
+    QTest::newRow("5.8") << 5.8 << 6.0 << 6;
     QTest::newRow("10 sobre o passo") << 10.0 << 12.0 << 6;
     QTest::newRow("12 sobre o passo") << 12.0 << 14.0 << 7;
     QTest::newRow("12.5") << 12.5 << 14.0 << 7;
@@ -1485,6 +1487,59 @@ void TstDisplay::cursorNaoRedesenhaCurvas()
     QCOMPARE(w.grab().toImage().pixelColor(258, 300), CorCursor);
 }
 
+// The graph never stays empty: a horizontal quantity that draws none of the visible tests gives
+// way to one that does; with both kinds open each choice names the tests it draws; every
+// measured point is marked, a single dynamic point too.
+void TstDisplay::eixoSegueOsTestesAbertos()
+{
+    cRegistrosTeste r;
+    PreencheSlot(r, 0, 1);
+    r.DadosTeste[0][cRegistrosTeste::Modo] = QStringLiteral("Dinâmico");
+    r.DadosTeste[0][cRegistrosTeste::NomeArquivo] = QStringLiteral("Din.stf");
+    std::array<bool, NumCurvas> visiveis{true, false, false, false, false};
+    QCOMPARE(EixoXQueTraca(r, visiveis, 31), 27);
+    QCOMPARE(EixoXQueTraca(r, visiveis, 27), 27);
+    // Static tests only: the lift opening; a flow axis draws them all and is kept.
+    for (int s : {1, 2}) {
+        PreencheSlot(r, s, 5);
+        r.DadosTeste[size_t(s)][cRegistrosTeste::Modo] = QStringLiteral("Estático");
+        r.DadosTeste[size_t(s)][cRegistrosTeste::NomeArquivo] = QStringLiteral("Est%1.stf").arg(s);
+    }
+    visiveis = {false, true, true, false, false};
+    QCOMPARE(EixoXQueTraca(r, visiveis, 27), 29);
+    QCOMPARE(EixoXQueTraca(r, visiveis, 31), 31);
+    QCOMPARE(EixoXQueTraca(r, visiveis, 30), 30);
+    // Both kinds: an axis that draws some of them is kept; the menu names what each draws.
+    visiveis = {true, true, true, false, false};
+    QCOMPARE(EixoXQueTraca(r, visiveis, 27), 27);
+    QCOMPARE(TestesTracados(r, visiveis, 29), (QStringList{QStringLiteral("Est1"), QStringLiteral("Est2")}));
+    cPictureGrafico w(r);
+    w.Grafico.Aparencia.CheckCurva = visiveis;
+    w.Grafico.VariavelX = 27;
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(w.lblX, Qt::LeftButton);
+    QTRY_VERIFY(w.popMNUX->isVisible());
+    QCOMPARE(w.mnuvX[27]->text(), QStringLiteral("Pressão de Teste   (desenha Din)"));
+    QCOMPARE(w.mnuvX[31]->text(), QStringLiteral("Levante (Lift)   (desenha Est1, Est2)"));
+    QCOMPARE(w.mnuvX[30]->text(), r.NomesVariaveis[30]);
+    w.popMNUX->hide();
+
+    // The single dynamic point is a marker, not a one-pixel dash.
+    cGrafico g(r);
+    g.Aparencia.CheckCurva = {true, false, false, false, false};
+    g.VariavelX = 27;
+    g.VariavelYD = VariavelNenhum;
+    const QImage img = Desenha(g);
+    const QPointF ponto = PontoCurva(r.PontosTeste[0][27][1], r.PontosTeste[0][28][1], Eixo::Esquerdo, g.Retangulo(),
+                                     g.Escalas());
+    const QRect volta(int(ponto.x()) - 4, int(ponto.y()) - 4, 9, 9);
+    QVERIFY2(ContaCor(img, CoresCorrida[0], volta) >= 16, qPrintable(QString::number(ContaCor(img, CoresCorrida[0], volta))));
+    // Headroom: the point is not on the frame.
+    QVERIFY(ponto.y() > g.Retangulo().y0 + 5);
+}
+
 void TstDisplay::menusDosEixos()
 {
     cCincoTestes t;
@@ -1501,7 +1556,8 @@ void TstDisplay::menusDosEixos()
     QCOMPARE(w.mnuV[21]->text(), QStringLiteral("Pressão de Fluxo"));
     QCOMPARE(w.mnuV[35]->text(), QStringLiteral("Fluxo Por Área"));
     QCOMPARE(w.popMNUX->actions().size(), 5);
-    QCOMPARE(w.mnuvX[27]->text(), QStringLiteral("Pressão de Teste"));
+    // Only static tests open: the test pressure says it draws none of them.
+    QCOMPARE(w.mnuvX[27]->text(), QStringLiteral("Pressão de Teste   (não desenha os testes abertos)"));
     QCOMPARE(w.mnuvX[31]->text(), QStringLiteral("Levante (Lift)"));
     QCOMPARE(w.rlblYE->Texto(), QStringLiteral("Fluxo (Cfm)"));
     QCOMPARE(w.rlblYD->Texto(), QStringLiteral("Pressão de Teste (PolH2O)"));

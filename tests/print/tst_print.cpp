@@ -661,7 +661,7 @@ void TstPrint::painelLogos()
     const cEntradaPagina e = p.JanelaImpressao()->EntradaAtual();
     QVERIFY(e.Visivel[2]);
     QCOMPARE(e.VariavelX, int(grafico.VariavelX));
-    QCOMPARE(e.Cor[1], cCorridas::CorEsquerda(1));
+    QCOMPARE(e.Cor[1], corridas.CorEsquerda(1));
 }
 
 QTEST_MAIN(TstPrint)

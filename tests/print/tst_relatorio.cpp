@@ -186,12 +186,14 @@ void TstRelatorio::passoRedondo_data()
     QTest::newRow("L/D 0,300") << 0.3 << 0.35 << 7;
     QTest::newRow("L/D 0,287") << 0.287 << 0.3 << 6;
     QTest::newRow("fluxo 182") << 182.0 << 200.0 << 8;
-    QTest::newRow("fluxo 98") << 98.0 << 100.0 << 5;
+    QTest::newRow("fluxo 98 ganha folga") << 98.0 << 120.0 << 6;
+    QTest::newRow("fluxo 96") << 96.0 << 100.0 << 5;
     QTest::newRow("fluxo 100 ganha folga") << 100.0 << 120.0 << 6;
     QTest::newRow("pressao 28") << 28.0 << 30.0 << 6;
-    QTest::newRow("fluxo 790") << 790.0 << 800.0 << 8;
+    QTest::newRow("fluxo 790 ganha folga") << 790.0 << 900.0 << 9;
+    QTest::newRow("fluxo 780") << 780.0 << 800.0 << 8;
     QTest::newRow("fluxo 1450") << 1450.0 << 1600.0 << 8;
-    QTest::newRow("pressao 6,97 kPa") << 6.97 << 7.0 << 7;
+    QTest::newRow("pressao 6,97 kPa ganha folga") << 6.97 << 8.0 << 8;
     QTest::newRow("vazio") << 0.0 << 1.0 << 5;
 }
 
@@ -341,7 +343,9 @@ void TstRelatorio::origemSoQuandoReal()
     // The test pressure does not: no ramp from 0 up to the first point's 28.
     const QPointF d0 = PontoCurva(0, 0, Eixo::Direito, ret, e);
     const QPointF d1 = PontoCurva(0.025, 28, Eixo::Direito, ret, e);
-    const QRect rampa = QRect(d0.toPoint(), d1.toPoint()).normalized().adjusted(0, 0, -3, -3);
+    // (The first point's marker sits at d1: the ramp is looked for away from it.)
+    const QPointF meioRampa = (d0 + d1) / 2;
+    const QRect rampa(int(meioRampa.x()) - 2, int(meioRampa.y()) - 8, 5, 17);
     QCOMPARE(ContaCor(img, CoresCorridaD[0], rampa), 0);
     QVERIFY(ContaCor(img, CoresCorridaD[0], QRect(int(d1.x()) - 1, int(d1.y()) - 2, 40, 5)) > 0);
     // The cursor does not read the invented ramp either.

@@ -139,6 +139,18 @@ void cPainelComparacao::Redesenha()
             p.ListaLevantesMM[i] = q.ListaLevantesMM[i];
         }
     }
+    // The graph never stays empty on a horizontal quantity that draws none of the open tests (a
+    // running test keeps the axis its plan chose).
+    if (!emTeste) {
+        const int x = EixoXQueTraca(s.Registros, g.Aparencia.CheckCurva, g.VariavelX);
+        if (x != g.VariavelX) {
+            g.VariavelX = quint8(x);
+            s.Config.EixoHorizontal = x;
+            cNotificadorConfig::instancia().AnunciaMudanca();
+            s.Avisos().Notifica(QStringLiteral("Eixo horizontal do gráfico mudou para \"%1\": é o que desenha os testes abertos.")
+                                    .arg(TituloEixo(s.Registros, x, EixoAberturaEmGraus(s.Registros, g.Aparencia.CheckCurva, x))));
+        }
+    }
     picGrafico1->PlotaMatriz();
     // A loaded test the graph leaves out says why beside its name.
     for (int i = 0; i < cCorridas::NumCorridas; ++i) {

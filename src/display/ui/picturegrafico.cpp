@@ -114,6 +114,7 @@ cPictureGrafico::cPictureGrafico(const cRegistrosTeste& registros, QWidget* pai)
         popMNUY->popup(rlblYD->mapToGlobal(QPoint(0, 0)));
     });
     connect(lblX, &cRotuloEixo::Clicado, this, [this] { popMNUX->popup(lblX->mapToGlobal(QPoint(0, 0))); });
+    connect(popMNUX, &QMenu::aboutToShow, this, &cPictureGrafico::AtualizaMenus);
     AtualizaTitulos();
 }
 
@@ -122,7 +123,17 @@ void cPictureGrafico::AtualizaMenus()
     mnuV[0]->setText(QStringLiteral("Nenhum"));
     for (int i = 21; i <= 35; ++i) mnuV[size_t(i)]->setText(m_registros.NomesVariaveis[size_t(i)]);
     for (int i = PrimeiraDerivada; i <= UltimaDerivada; ++i) mnuV[size_t(i)]->setText(NomeDerivada(i));
-    for (int i = 27; i <= 31; ++i) mnuvX[size_t(i)]->setText(m_registros.NomesVariaveis[size_t(i)]);
+    // With tests of both kinds open, each horizontal choice says which of them it draws.
+    int abertos = 0;
+    for (int s = 0; s < NumCurvas; ++s) abertos += Grafico.Aparencia.CheckCurva[size_t(s)] && m_registros.Pontos(s) > 0;
+    for (int i = 27; i <= 31; ++i) {
+        const QStringList tracados = TestesTracados(m_registros, Grafico.Aparencia.CheckCurva, i);
+        QString texto = m_registros.NomesVariaveis[size_t(i)];
+        if (tracados.size() < abertos)
+            texto += tracados.isEmpty() ? QStringLiteral("   (não desenha os testes abertos)")
+                                        : QStringLiteral("   (desenha ") + tracados.join(QStringLiteral(", ")) + QLatin1Char(')');
+        mnuvX[size_t(i)]->setText(texto);
+    }
 }
 
 void cPictureGrafico::AtualizaTitulos()

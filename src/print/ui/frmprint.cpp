@@ -192,6 +192,8 @@ cEntradaPagina frmPrint::Entrada() const
     // The built-in placeholder is for the screen only: without a logo of their own nothing prints there.
     e.HeaderUsuario = HeaderUsuario == HeaderUsuarioPadrao() ? QImage() : HeaderUsuario;
     e.ImprimirTabela = m_config.ImprimirTabela;
+    // The page never prints an empty graph: the horizontal quantity that draws its tests.
+    e.VariavelX = EixoXQueTraca(m_registros, e.Visivel, e.VariavelX);
     return e;
 }
 
