@@ -684,6 +684,10 @@ cLeiturasCursor cGrafico::LeiturasCursor(double x) const
 {
     cLeiturasCursor l;
     l.g = ValorDoX(x, m_ret, m_escalas);
+    // On a measured point's pixel the readouts are that point's own values.
+    if (std::isfinite(ValorCursorFixo) &&
+        std::fabs(PontoCurva(ValorCursorFixo, 0, Eixo::Esquerdo, m_ret, m_escalas).x() - x) < 0.75)
+        l.g = ValorCursorFixo;
     const std::array<bool, NumCurvas> tracados = SlotsTracados(m_registros, Aparencia.CheckCurva, VariavelX);
     for (int i = 0; i < NumCurvas; ++i) {
         const bool visivel = tracados[size_t(i)];
@@ -702,24 +706,54 @@ QVector<cGrafico::cRotulo> cGrafico::RotulosCursor(const QRect& area, int x, con
     const cLeiturasCursor l = LeiturasCursor(x);
     const QFontMetrics fm(FonteLeitura, const_cast<QPaintDevice*>(dispositivo));
     const int altura = fm.height() + 1;
+    // Each readout: a swatch of its test's colour, then the value in dark text.
+    const int amostra = altura - 4;
     const cRetanguloPlot& r = m_ret;
     // Left-axis readouts in the plot's top-left corner, right-axis ones right-aligned at the
-    // bottom-right corner: where rising flow curves leave the plot empty.
+    // bottom-right corner: where rising flow curves leave the plot empty. Tests the graph does
+    // not draw have none.
     for (int i = 0; i < NumCurvas; ++i) {
         const size_t k = size_t(i);
+        if (!m_tracados[k]) continue;
         if (VariavelYE != VariavelNenhum) {
-            const int largura = fm.horizontalAdvance(l.lblVCE[k]) + 4;
+            const int largura = fm.horizontalAdvance(l.lblVCE[k]) + 8 + amostra;
             rotulos.push_back({QRect(r.x0 + 4, r.y0 + 3 + 15 * i, largura, altura).translated(area.topLeft()),
-                               l.lblVCE[k], Aparencia.CorCurva[k]});
+                               l.lblVCE[k], Aparencia.CorCurva[k], true});
         }
         if (VariavelYD != VariavelNenhum) {
-            const int largura = fm.horizontalAdvance(l.lblVCD[k]) + 4;
+            const int largura = fm.horizontalAdvance(l.lblVCD[k]) + 8 + amostra;
             rotulos.push_back(
                 {QRect(r.x1 - 3 - largura, area.height() - 130 + 15 * i, largura, altura).translated(area.topLeft()),
-                 l.lblVCD[k], Aparencia.CorCurvaD[k]});
+                 l.lblVCD[k], Aparencia.CorCurvaD[k], true});
         }
     }
+    // The horizontal value at the line, at the foot of the plot (left of the line near the
+    // right edge).
+    const double passo = m_escalas.nX > 0 ? (m_escalas.maxX - m_escalas.minX) / m_escalas.nX : 1;
+    QString valorX = FormataNumero(l.g, CasasEixoX(VariavelX, passo));
+    const QString titulo = TituloEixo(m_registros, VariavelX, EixoAberturaEmGraus(m_registros, Aparencia.CheckCurva, VariavelX));
+    const qsizetype abre = titulo.lastIndexOf(QLatin1Char('('));
+    if (abre >= 0 && titulo.endsWith(QLatin1Char(')'))) valorX += QLatin1Char(' ') + titulo.mid(abre + 1).chopped(1);
+    const int largura = fm.horizontalAdvance(valorX) + 6;
+    const int xCaixa = x + 3 + largura > r.x1 ? x - 3 - largura : x + 3;
+    rotulos.push_back({QRect(xCaixa, r.y1 - altura - 2, largura, altura).translated(area.topLeft()), valorX, CorCursor, false});
     return rotulos;
+}
+
+QVector<cPontoCursor> cGrafico::PontosMedidos() const
+{
+    QVector<cPontoCursor> pontos;
+    for (int i = 0; i < NumCurvas; ++i) {
+        if (!m_tracados[size_t(i)]) continue;
+        for (int l = 1; l <= m_registros.Pontos(i); ++l) {
+            const double v = ValorExibido(m_registros, l, VariavelX, i);
+            pontos.push_back({int(std::lround(PontoCurva(v, 0, Eixo::Esquerdo, m_ret, m_escalas).x())), v});
+        }
+    }
+    std::sort(pontos.begin(), pontos.end(), [](const cPontoCursor& a, const cPontoCursor& b) { return a.x < b.x; });
+    pontos.erase(std::unique(pontos.begin(), pontos.end(), [](const cPontoCursor& a, const cPontoCursor& b) { return a.x == b.x; }),
+                 pontos.end());
+    return pontos;
 }
 
 void cGrafico::DesenhaCursor(QPainter& p, const QRect& area, int x) const
@@ -733,8 +767,16 @@ void cGrafico::DesenhaCursor(QPainter& p, const QRect& area, int x) const
     p.setFont(FonteLeitura);
     for (const cRotulo& r : RotulosCursor(area, x, p.device())) {
         p.fillRect(r.caixa, Qt::white);
-        p.setPen(r.cor);
-        p.drawText(r.caixa, Qt::AlignCenter, r.texto);
+        QRect texto = r.caixa;
+        if (r.amostra) {
+            const int lado = r.caixa.height() - 4;
+            p.fillRect(QRect(r.caixa.left() + 2, r.caixa.top() + 2, lado, lado), r.cor);
+            texto.setLeft(r.caixa.left() + lado + 4);
+            p.setPen(Aparencia.CorFrente);
+        } else {
+            p.setPen(r.cor);
+        }
+        p.drawText(texto, Qt::AlignCenter, r.texto);
     }
     p.restore();
 }

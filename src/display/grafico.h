@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <array>
+#include <limits>
 
 class QPainter;
 class QPaintDevice;
@@ -182,6 +183,11 @@ QVector<cItemLegenda> ItensLegenda(const cRegistrosTeste& r, int variavelYE, int
 
 // ---- The graph --------------------------------------------------------------------------------
 
+struct cPontoCursor {
+    int x = 0;
+    double valor = 0;
+};
+
 struct cLeiturasCursor {
     double g = 0; // horizontal value under the cursor
     std::array<double, NumCurvas> valorE{}, valorD{};
@@ -213,6 +219,12 @@ public:
     cLeiturasCursor LeiturasCursor(double x) const;
     // Cursor line and readout labels at surface x over a drawing of the given area.
     void DesenhaCursor(QPainter& p, const QRect& area, int x) const;
+    // Every measured point the last drawing drew (surface x and horizontal value), left to
+    // right: the cursor's steps with the arrow keys.
+    QVector<cPontoCursor> PontosMedidos() const;
+    // The horizontal value of the measured point the cursor was stepped to (not a number
+    // otherwise): its readouts read there exactly, not at the pixel's value.
+    double ValorCursorFixo = std::numeric_limits<double>::quiet_NaN();
     // Where DesenhaCursor paints (for partial repaints).
     QRegion RegiaoCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const;
 
@@ -230,6 +242,7 @@ private:
         QRect caixa;
         QString texto;
         QColor cor;
+        bool amostra = false; // a swatch of cor, then dark text; else text in cor
     };
     QVector<cRotulo> RotulosCursor(const QRect& area, int x, const QPaintDevice* dispositivo) const;
     void DesenhaLegenda(QPainter& p, int yTopo);

@@ -747,6 +747,14 @@ void TstApp::controlesDoPainel()
     QCOMPARE(janela.Controles().txtPID[1]->text(), QStringLiteral("0,0014"));
     QTest::mouseClick(janela.Controles().cmdFechaPID, Qt::LeftButton);
     QVERIFY(!janela.Controles().lblFundoConfPID->isVisible());
+
+    // A click on the graph gives it the arrows for its cursor; the control mode stays.
+    cPictureGrafico* grafico = janela.Comparacao().picGrafico1;
+    QTest::mouseClick(grafico, Qt::LeftButton, {}, QPoint(grafico->width() / 2, grafico->height() / 2));
+    QVERIFY(grafico->hasFocus());
+    const int modo = s.Controle.ModoControle;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(s.Controle.ModoControle, modo);
     janela.Encerra();
 }
 

@@ -292,6 +292,7 @@ private slots:
     void graficoNaPagina();
 
     // picGrafico1: cursor over a cached picture, axis menus.
+    void cursorAndaPelosPontosESeLe();
     void cursorNaoRedesenhaCurvas();
     void eixoSegueOsTestesAbertos();
     void menusDosEixos();
@@ -1443,6 +1444,46 @@ void TstDisplay::graficoNaPagina()
 }
 
 // ---- picGrafico1 ------------------------------------------------------------------------------
+
+// The arrow keys step the cursor between measured points; the readouts give the horizontal value
+// and each value in dark text beside its test's colour.
+void TstDisplay::cursorAndaPelosPontosESeLe()
+{
+    cCincoTestes t(4);
+    cPictureGrafico w(t.r);
+    w.Grafico.Aparencia.CheckCurva = {true, true, false, false, false};
+    w.resize(600, 400);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.PlotaMatriz();
+    QVector<int> xs;
+    for (const cPontoCursor& p : w.Grafico.PontosMedidos()) xs << p.x;
+    QCOMPARE(xs.size(), 4);
+    QTest::keyClick(&w, Qt::Key_Right);
+    QCOMPARE(w.XCursor(), xs[0]);
+    QTest::keyClick(&w, Qt::Key_Right);
+    QTest::keyClick(&w, Qt::Key_Right);
+    QCOMPARE(w.XCursor(), xs[2]);
+    QTest::keyClick(&w, Qt::Key_Left);
+    QCOMPARE(w.XCursor(), xs[1]);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(&w, Qt::Key_Right);
+    QCOMPARE(w.XCursor(), xs[3]);
+    // At the second point: L/D 0.050, flows 20 and 35.
+    QTest::keyClick(&w, Qt::Key_Left);
+    QTest::keyClick(&w, Qt::Key_Left);
+    const cLeiturasCursor l = w.Leituras();
+    QCOMPARE(l.g, 0.05);
+    QCOMPARE(l.lblVCE[0], FormataNumero(20, 2));
+    const QImage tela = w.grab().toImage();
+    // The readout of slot 0, top left: a swatch of red and dark digits, no red digits.
+    const cRetanguloPlot& r = w.Grafico.Retangulo();
+    const QRect leitura(r.x0 + 4, r.y0 + 3, 60, 14);
+    QVERIFY(ContaCor(tela, CoresCorrida[0], leitura) >= 16);
+    QVERIFY(ContaCor(tela, QColor(Qt::black), leitura) >= 10);
+    // The horizontal value at the foot of the line.
+    const QRect pe(w.XCursor() - 80, r.y1 - 20, 160, 20);
+    QVERIFY(ContaCor(tela, CorCursor, pe) > 30);
+}
 
 void TstDisplay::cursorNaoRedesenhaCurvas()
 {

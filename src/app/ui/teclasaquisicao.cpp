@@ -117,7 +117,8 @@ bool cTeclasAquisicao::TrataTecla(QObject* alvo, QKeyEvent* e)
     }
     case Qt::Key_Right:
     case Qt::Key_Left: {
-        if (!semModificador || NavegaComSetas(foco)) return false;
+        // A widget that steps with them (the graph's cursor) keeps them while it has the focus.
+        if (!semModificador || NavegaComSetas(foco) || (foco && foco->property("setasHorizontais").toBool())) return false;
         const int modo = s.Controle.ModoControle + (e->key() == Qt::Key_Right ? 1 : -1);
         if (modo >= 0 && modo <= 3) s.Controle.DefineModoControle(modo);
         return true;

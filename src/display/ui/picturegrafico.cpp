@@ -5,6 +5,8 @@
 #include "records/registros.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <limits>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,6 +82,9 @@ cPictureGrafico::cPictureGrafico(const cRegistrosTeste& registros, QWidget* pai)
     : cPictureBox(pai), Grafico(registros), m_registros(registros)
 {
     setObjectName(QStringLiteral("picGrafico1"));
+    // Clicked, the graph takes the arrow keys for its cursor.
+    setFocusPolicy(Qt::ClickFocus);
+    setProperty("setasHorizontais", true);
     rlblYE = new cRotuloEixo(90, this);
     rlblYE->setObjectName(QStringLiteral("rlblYE"));
     rlblYD = new cRotuloEixo(270, this);
@@ -206,13 +211,53 @@ void cPictureGrafico::resizeEvent(QResizeEvent* e)
 void cPictureGrafico::mousePressEvent(QMouseEvent* e)
 {
     cPictureBox::mousePressEvent(e);
+    setFocus(Qt::MouseFocusReason);
+    Grafico.ValorCursorFixo = std::numeric_limits<double>::quiet_NaN();
     const QPoint pos = e->position().toPoint();
     Exibe_dados_Cursor(pos.y(), pos.x(), e->button());
+}
+
+void cPictureGrafico::keyPressEvent(QKeyEvent* e)
+{
+    // Left and right step the cursor from measured point to measured point.
+    if ((e->key() != Qt::Key_Left && e->key() != Qt::Key_Right) || (e->modifiers() & ~Qt::KeypadModifier)) {
+        cPictureBox::keyPressEvent(e);
+        return;
+    }
+    const QVector<cPontoCursor> pontos = Grafico.PontosMedidos();
+    if (pontos.isEmpty()) return;
+    qsizetype alvo = 0;
+    if (e->key() == Qt::Key_Right) {
+        alvo = pontos.size() - 1;
+        for (qsizetype i = 0; i < pontos.size(); ++i)
+            if (m_xCursor < 0 || pontos[i].x > m_xCursor) {
+                alvo = i;
+                break;
+            }
+    } else {
+        alvo = m_xCursor < 0 ? pontos.size() - 1 : 0;
+        for (qsizetype i = pontos.size() - 1; m_xCursor >= 0 && i >= 0; --i)
+            if (pontos[i].x < m_xCursor) {
+                alvo = i;
+                break;
+            }
+    }
+    const QRect area = rect();
+    const QRegion antes = m_xCursor >= 0 ? Grafico.RegiaoCursor(area, m_xCursor, this) : QRegion();
+    Grafico.ValorCursorFixo = pontos[alvo].valor;
+    const int alvoX = pontos[alvo].x;
+    if (alvoX == m_xCursor) {
+        update(antes);
+        return;
+    }
+    Exibe_dados_Cursor(0, alvoX, Qt::LeftButton);
+    update(antes);
 }
 
 void cPictureGrafico::mouseMoveEvent(QMouseEvent* e)
 {
     if (!(e->buttons() & Qt::LeftButton)) return;
+    Grafico.ValorCursorFixo = std::numeric_limits<double>::quiet_NaN();
     const QPoint pos = e->position().toPoint();
     Exibe_dados_Cursor(pos.y(), pos.x(), Qt::LeftButton);
 }
