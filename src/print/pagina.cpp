@@ -73,7 +73,25 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
     static const QRegularExpression separador(QStringLiteral("(\\d)[.,](\\d)"));
     fatores.replace(separador, QStringLiteral("\\1") + (SeparadorDecimal == 1 ? QLatin1Char(',') : QLatin1Char('.')) +
                                    QStringLiteral("\\2"));
-    t.esquerda[2] = (QStringLiteral("CORREÇÃO   :   ") + fatores).left(65);
+    // One factor per orifice: those of the orifices the test's points used (all of them when
+    // the points do not say), each named, so no list separator stands among the numbers.
+    QStringList porOrificio;
+    for (const QString& f : fatores.split(QLatin1Char('|'))) porOrificio << f.trimmed();
+    while (!porOrificio.isEmpty() && porOrificio.back().isEmpty()) porOrificio.removeLast();
+    QVector<bool> usado(porOrificio.size(), false);
+    bool algum = false;
+    for (int k = 1; k <= r.Pontos(slot); ++k) {
+        const int o = int(std::lround(r.PontosTeste[size_t(slot)][30][size_t(k)]));
+        if (o >= 1 && o <= porOrificio.size() && !porOrificio[o - 1].isEmpty()) {
+            usado[o - 1] = true;
+            algum = true;
+        }
+    }
+    QStringList partes;
+    for (int o = 0; o < porOrificio.size(); ++o)
+        if ((algum ? usado[o] : true) && !porOrificio[o].isEmpty())
+            partes << QStringLiteral("orif. %1 = %2").arg(o + 1).arg(porOrificio[o]);
+    t.esquerda[2] = QStringLiteral("CORREÇÃO   :   ") + partes.join(QStringLiteral(";  "));
     t.esquerda[3] = QStringLiteral("DATA DA CRIAÇÃO :   ") + DataHoraParaTela(c[C::DataCriacao]).left(44);
     t.esquerda[4] = QStringLiteral("ARQUIVO   :   ") + c[C::NomeArquivo].left(36);
     t.direita[0] = QStringLiteral("    CONDIÇÕES DO TESTE :     ") + Numero(c[C::PressaoAbs], ConvertePressaoAtm, 1) +
@@ -326,9 +344,27 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
             const int x = i == 0 ? 50 : 50 + int(std::lround(item.recuo));
             Texto(p, x, y(k - 1 - i), W - 10 - x, passo, item.notas[i]);
         }
-        // The left column stops where the right one begins.
-        for (int i = 1; i < 5; ++i) Texto(p, 50, y(k - 1 + i), 370 - 50 - 6, passo, t.esquerda[size_t(i)]);
-        for (int i = 0; i < 4; ++i) Texto(p, 370, y(k + i), W - 370 - 10, passo, t.direita[size_t(i)]);
+        // Two columns of "label: value" pairs, each with its values in a column of their own;
+        // the left column stops where the right one begins, nothing runs into the margin.
+        const QFontMetrics fm(p.font(), p.device());
+        auto colunaPares = [&](int x, int fim, const QStringList& textos, int primeiraLinha) {
+            QVector<std::pair<QString, QString>> pares;
+            int larguraRotulo = 0;
+            for (const QString& texto : textos) {
+                const qsizetype dois = texto.indexOf(QLatin1Char(':'));
+                pares.push_back(dois < 0 ? std::pair{QString(), texto.trimmed()}
+                                         : std::pair{texto.left(dois).simplified(), texto.mid(dois + 1).trimmed()});
+                larguraRotulo = std::max(larguraRotulo, fm.horizontalAdvance(pares.back().first + QStringLiteral(":")));
+            }
+            const int xValor = x + larguraRotulo + 8;
+            for (int i = 0; i < pares.size(); ++i) {
+                const int yl = y(primeiraLinha + i);
+                if (!pares[i].first.isEmpty()) Texto(p, x, yl, larguraRotulo + 2, passo, pares[i].first + QStringLiteral(":"));
+                Texto(p, xValor, yl, fim - xValor, passo, pares[i].second);
+            }
+        };
+        colunaPares(50, 370 - 8, {t.esquerda[1], t.esquerda[2], t.esquerda[3], t.esquerda[4]}, k);
+        colunaPares(370, W - 10, {t.direita[0], t.direita[1], t.direita[2], t.direita[3]}, k);
         linhaCabecalho = k + 4 + n;
     }
     if (item.tabela) {
@@ -339,12 +375,20 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
         const int junto[7] = {50, 85, 215, 320, 440, 560, 680};
         int colunas[7];
         for (int c = 0; c < nc; ++c) colunas[c] = nc > 5 ? junto[c] : base[c];
+        // Headings in bold over a rule; each column's numbers end where its heading ends.
+        const QFont normal = p.font();
+        QFont negrito = normal;
+        negrito.setBold(true);
+        p.setFont(negrito);
         const QFontMetrics fmb(p.font(), p.device());
         int larguras[7];
         for (int c = 0; c < nc; ++c) {
             larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
             Texto(p, colunas[c], y(linhaCabecalho), larguras[c] + 40, passo, t.cabecalhoTabela[c]);
         }
+        p.setFont(normal);
+        const int yRegua = y(linhaCabecalho) + passo;
+        p.drawLine(colunas[0], yRegua, colunas[nc - 1] + larguras[nc - 1], yRegua);
         for (int k = 1; k <= n; ++k) {
             const QStringList& linha = t.linhasTabela[k - 1];
             const int yl = y(linhaCabecalho - k);

@@ -178,8 +178,12 @@ void TstPrint::textosDoBloco()
     QCOMPARE(t.esquerda[1], QStringLiteral("ÁREA VÁLVULA:   12,5000 ") + UnidadeArea);
     QCOMPARE(t.esquerda[4], QStringLiteral("ARQUIVO   :   Teste_003.stf"));
     // The factors as another machine wrote them print with the operator's separator.
-    r.DadosTeste[2][C::FatorCorrecao] = QStringLiteral("1.00 | 0.98");
-    QCOMPARE(TextosBloco(r, 2, false).esquerda[2], QStringLiteral("CORREÇÃO   :   1,00 | 0,98"));
+    // One factor per orifice, each named: those the points used, or all when they do not say.
+    r.DadosTeste[2][C::FatorCorrecao] = QStringLiteral("1.00 | 0.98 | 1.02 | 1.00 | 1.10 | 0.97 | ");
+    QCOMPARE(TextosBloco(r, 2, false).esquerda[2].left(43), QStringLiteral("CORREÇÃO   :   orif. 1 = 1,00;  orif. 2 = 0"));
+    QVERIFY(TextosBloco(r, 2, false).esquerda[2].endsWith(QStringLiteral("orif. 6 = 0,97")));
+    for (int k = 1; k <= 3; ++k) r.PontosTeste[2][30][size_t(k)] = k == 3 ? 4 : 2;
+    QCOMPARE(TextosBloco(r, 2, false).esquerda[2], QStringLiteral("CORREÇÃO   :   orif. 2 = 0,98;  orif. 4 = 1,00"));
     QVERIFY(t.direita[0].contains(QStringLiteral("101,3")));
     QVERIFY(t.direita[1].contains(QStringLiteral("40,000 mm  /  7,000 mm")));
     QCOMPARE(t.cabecalhoTabela.size(), 5);
