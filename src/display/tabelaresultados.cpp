@@ -1,5 +1,7 @@
 #include "display/tabelaresultados.h"
 
+#include <QFont>
+
 #include "base/funcoes.h"
 #include "display/grafico.h"
 #include "records/derivadas.h"
@@ -77,6 +79,12 @@ QString cTabelaResultados::Texto(int linhaGrade, int coluna) const
     const int i = linhaGrade - LinhasFixasTabela;
     if (i < 0 || i >= m_linhas.size()) return {};
     return m_linhas[i].textos[size_t(coluna)];
+}
+
+bool cTabelaResultados::LinhaDeNome(int linhaGrade) const
+{
+    const int i = linhaGrade - LinhasFixasTabela;
+    return i >= 0 && i < m_linhas.size() && m_linhas[i].cabecalho;
 }
 
 QColor cTabelaResultados::Cor(int linhaGrade) const
@@ -217,31 +225,41 @@ void cTabelaResultados::ColoreLinhas(int slot, int primeira, int ultima)
     if (mudou) emit dataChanged(index(0, 0), index(rowCount() - 1, NumColunasTabela - 1), {Qt::ForegroundRole});
 }
 
+cTabelaResultados::cLinha cTabelaResultados::LinhaCabecalhoTeste(int slot) const
+{
+    cLinha l;
+    l.cabecalho = true;
+    QString nome = Cabecalho(slot)[cRegistrosTeste::NomeArquivo];
+    if (nome.isEmpty()) nome = QStringLiteral("Teste sem nome");
+    l.textos[0] = nome;
+    l.cor = slot >= 0 && slot < NumCurvas ? CorCorrida[size_t(slot)] : QColor(Qt::black);
+    return l;
+}
+
 QVector<cTabelaResultados::cLinha> cTabelaResultados::ListagemSlots(bool incluiSlot0, bool somenteSlot0) const
 {
-    QVector<cLinha> linhas(1);
-    for (int s = 0; s < NumCurvas; ++s) {
+    // The test in use (the one just run, or the one selected) first, then the others in slot
+    // order; each under a row with its file name.
+    QVector<int> ordem;
+    const int atual = m_registros.CorridaAtual;
+    if (atual >= 0 && atual < NumCurvas) ordem << atual;
+    for (int s = 0; s < NumCurvas; ++s)
+        if (s != atual) ordem << s;
+    QVector<cLinha> linhas;
+    for (int s : ordem) {
         if (!CheckCorrida[size_t(s)]) continue;
         if (s == 0 && !incluiSlot0) continue;
         if (s > 0 && somenteSlot0) continue;
         const int ultimo = m_registros.Pontos(s);
-        if (s == 0) {
-            for (int l = 1; l <= ultimo; ++l) {
-                const int i = l - 1;
-                // A long test writes past the 20-row growth limit; the row is made first.
-                while (linhas.size() <= i) linhas.push_back(cLinha());
-                linhas[i].textos = LinhaDoPonto(0, l).textos;
-                if (LinhasFixasTabela + linhas.size() < LimiteCrescimento) linhas.push_back(cLinha());
-            }
-        } else {
-            linhas.insert(0, cLinha());
-            for (int l = ultimo; l >= 1; --l) linhas.insert(0, LinhaDoPonto(s, l));
-        }
+        if (ultimo < 1) continue;
+        linhas.push_back(LinhaCabecalhoTeste(s));
         for (int l = 1; l <= ultimo; ++l) {
-            const int i = l - 1;
-            if (i < linhas.size()) linhas[i].cor = CorCorrida[size_t(s)];
+            cLinha linha = LinhaDoPonto(s, l);
+            linha.cor = CorCorrida[size_t(s)];
+            linhas.push_back(linha);
         }
     }
+    if (linhas.isEmpty()) linhas.push_back(cLinha());
     return linhas;
 }
 
@@ -272,6 +290,12 @@ void cTabelaResultados::AtualizaTabela()
     if (PlanoAtivo && aquisicao) {
         const int n = std::clamp(Plano.NumPontos, 0, cRegistrosTeste::UltimaLinha);
         const int medidos = std::clamp(std::min(PontosDoTeste, m_registros.Pontos(0)), 0, n);
+        // The running test's block: its name (the file it will be saved as), then its plan.
+        cLinha cabecalho = LinhaCabecalhoTeste(0);
+        const QString proximo = m_registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::NomeArquivo];
+        cabecalho.textos[0] = proximo.isEmpty() ? QStringLiteral("Teste em andamento")
+                                                : proximo + QStringLiteral(" (em andamento)");
+        m_linhas.push_back(cabecalho);
         for (int i = 1; i <= n; ++i) {
             if (i <= medidos) {
                 cLinha l = LinhaDoPonto(0, i);
@@ -281,9 +305,11 @@ void cTabelaResultados::AtualizaTabela()
                 m_linhas.push_back(LinhaPlanejada(i));
             }
         }
-        m_linhas.push_back(cLinha());
         // While the test runs (fan on) nothing but its own points is listed.
-        if (!ventilador) m_linhas += ListagemSlots(PontosDoTeste <= 0, false);
+        if (!ventilador) {
+            const QVector<cLinha> outros = ListagemSlots(PontosDoTeste <= 0, false);
+            if (!(outros.size() == 1 && !outros[0].cabecalho && outros[0].textos[0].isEmpty())) m_linhas += outros;
+        }
     } else {
         m_linhas = ListagemSlots(true, ventilador);
     }
@@ -307,7 +333,14 @@ QVariant cTabelaResultados::data(const QModelIndex& indice, int papel) const
     switch (papel) {
     case Qt::DisplayRole: return m_linhas[indice.row()].textos[size_t(indice.column())];
     case Qt::ForegroundRole: return QBrush(Cor(indice.row() + LinhasFixasTabela));
-    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+    case Qt::TextAlignmentRole:
+        return int(m_linhas[indice.row()].cabecalho ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    case Qt::FontRole: {
+        if (!m_linhas[indice.row()].cabecalho) return {};
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
     default: return {};
     }
 }

@@ -56,10 +56,11 @@ public:
     // Titles, units and one empty row.
     void MontaTabela();
     // Lists afresh, from the point tables only (no row of an earlier listing survives): with a
-    // plan on the acquisition screen, the plan's rows (measured or planned) and a separator
-    // first; then, unless the fan runs there, the visible slots: slot 4's rows first, each slot
-    // followed by an empty row, slot 0's last (not when it holds the running test, listed in
-    // the plan's rows). With the fan running on the acquisition screen and no plan, slot 0 only.
+    // plan on the acquisition screen, the running test's block first (a row with its name, then
+    // the plan's rows, measured or planned); then, unless the fan runs there, the visible slots:
+    // the one in use first, then the others in slot order, each block under a row with its file
+    // name (slot 0 not when it holds the running test). With the fan running on the acquisition
+    // screen and no plan, slot 0 only.
     void AtualizaTabela();
     // The prepared test's plan takes the head of the listing (a plan listed before is
     // replaced), then the table is listed again.
@@ -79,6 +80,8 @@ public:
     QString Texto(int linhaGrade, int coluna) const;
     // Cell texts of one stored point (slot, row), as the grid lists them.
     QStringList TextosDoPonto(int slot, int linha) const;
+    // The row naming a test (its block's first row, spanning the table).
+    bool LinhaDeNome(int linhaGrade) const;
     // Text colour of a point row; black when never coloured.
     QColor Cor(int linhaGrade) const;
 
@@ -92,8 +95,10 @@ private:
     struct cLinha {
         std::array<QString, NumColunasTabela> textos;
         QColor cor;
+        bool cabecalho = false; // the row naming a test's block (its file name in column 0)
     };
     cLinha LinhaDoPonto(int slot, int linha) const;
+    cLinha LinhaCabecalhoTeste(int slot) const;
     cLinha LinhaPlanejada(int ponto) const;
     // Rows of the visible slots as listed without a plan.
     QVector<cLinha> ListagemSlots(bool incluiSlot0, bool somenteSlot0) const;

@@ -333,6 +333,10 @@ void cCorridas::EmpurraCorridas()
     // slot 1) is what the new one is compared with.
     int& referencia = m_registros.Derivadas.SlotReferencia;
     referencia = referencia >= 0 && referencia < NumCorridas - 1 ? referencia + 1 : 1;
+    // The test in use moves with it too (the slot panel's bold name, the table's first block);
+    // when it is the one dropped, the new test is the one in use.
+    const int atual = m_registros.CorridaAtual;
+    m_registros.CorridaAtual = quint8(atual >= 0 && atual < NumCorridas - 1 ? atual + 1 : 0);
     if (zeroCarregado) emit linhasEmpurradas();
     AtualizaNomesTestes(true);
     emit corridasEmpurradas();

@@ -18,6 +18,7 @@
 #include "display/ui/frmconfgauge.h"
 #include "display/ui/painelgauges.h"
 
+#include <QFont>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -1681,10 +1682,10 @@ void TstDisplay::tabelaTitulosEUnidades()
     r.PontosTeste[0][23][1] = 2.5;
     r.UltimoPonto[0] = 1;
     t.AtualizaTabela();
-    QCOMPARE(t.Texto(2, 11), QStringLiteral("2,50"));
+    QCOMPARE(t.Texto(3, 11), QStringLiteral("2,50"));
     t.EntradaHabilitada[3] = false;
     t.AtualizaTabela();
-    QCOMPARE(t.Texto(2, 11), QString());
+    QCOMPARE(t.Texto(3, 11), QString());
 }
 
 void TstDisplay::tabelaVisualizacao()
@@ -1698,25 +1699,30 @@ void TstDisplay::tabelaVisualizacao()
     t.MontaTabela();
     t.CheckCorrida = {true, true, true, false, false};
     t.TelaVisualizacao = true;
+    r.DadosTeste[1][cRegistrosTeste::NomeArquivo] = QStringLiteral("Cabecote_B.stf");
     for (int vez = 0; vez < 2; ++vez) {
         t.AtualizaTabela();
-        // Titles, 6 rows of slot 2, empty, 4 of slot 1, empty, 5 of slot 0, one trailing empty row.
-        QCOMPARE(t.LinhasGrade(), 2 + 6 + 1 + 4 + 1 + 5 + 1);
-        for (int l = 1; l <= 6; ++l) {
-            QCOMPARE(t.Texto(1 + l, 0), QString::number(l));
-            QCOMPARE(t.Cor(1 + l), CoresCorrida[2]);
+        // Titles; the test in use (slot 0) first, then slots 1 and 2, each under a row naming it.
+        QCOMPARE(t.LinhasGrade(), 2 + 1 + 5 + 1 + 4 + 1 + 6);
+        QVERIFY(t.LinhaDeNome(2));
+        QCOMPARE(t.Texto(2, 0), QStringLiteral("Teste sem nome"));
+        QCOMPARE(t.Cor(2), CoresCorrida[0]);
+        for (int l = 1; l <= 5; ++l) {
+            QCOMPARE(t.Texto(2 + l, 0), QString::number(l));
+            QCOMPARE(t.Cor(2 + l), CoresCorrida[0]);
         }
-        QCOMPARE(t.Texto(8, 0), QString());
+        QVERIFY(t.LinhaDeNome(8));
+        QCOMPARE(t.Texto(8, 0), QStringLiteral("Cabecote_B.stf"));
         for (int l = 1; l <= 4; ++l) {
             QCOMPARE(t.Texto(8 + l, 0), QString::number(l));
             QCOMPARE(t.Cor(8 + l), CoresCorrida[1]);
+            QVERIFY(!t.LinhaDeNome(8 + l));
         }
-        QCOMPARE(t.Texto(13, 0), QString());
-        for (int l = 1; l <= 5; ++l) {
+        QVERIFY(t.LinhaDeNome(13));
+        for (int l = 1; l <= 6; ++l) {
             QCOMPARE(t.Texto(13 + l, 0), QString::number(l));
-            QCOMPARE(t.Cor(13 + l), CoresCorrida[0]);
+            QCOMPARE(t.Cor(13 + l), CoresCorrida[2]);
         }
-        QCOMPARE(t.Texto(19, 0), QString());
     }
     // One measured row, every column (slot 1, point 2).
     const QStringList linha{"2", "22,00", "0,050", "5,000", "35,00", "3", "50,00",
@@ -1725,13 +1731,22 @@ void TstDisplay::tabelaVisualizacao()
                             "", "", "", "75,0"}; // 35 against 20 at 5 mm
     for (int c = 0; c < NumColunasTabela; ++c) QCOMPARE(t.Texto(10, c), linha[c]);
     QCOMPARE(t.data(t.index(10 - 2, 4), Qt::ForegroundRole).value<QBrush>().color(), CoresCorrida[1]);
-    QCOMPARE(t.data(t.index(0, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    QCOMPARE(t.data(t.index(1, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    QVERIFY(t.data(t.index(0, 0), Qt::FontRole).value<QFont>().bold());
+
+    // The test selected comes first.
+    r.CorridaAtual = 2;
+    t.AtualizaTabela();
+    QCOMPARE(t.Cor(3), CoresCorrida[2]);
+    QCOMPARE(t.Texto(3 + 6, 0), QStringLiteral("Teste sem nome"));
+    QCOMPARE(t.Cor(3 + 7), CoresCorrida[0]);
+    r.CorridaAtual = 0;
 
     // Slot 0 hidden: the others are listed once, no old row remains.
     t.CheckCorrida = {false, true, false, false, false};
     t.AtualizaTabela();
-    QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 1);
-    QCOMPARE(t.Texto(6, 0), QString());
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + 4);
+    QCOMPARE(t.Texto(6, 0), QStringLiteral("4"));
     QCOMPARE(t.Texto(7, 0), QString());
 
     // The acquisition screen with the fan off lists the same way, without repeating rows.
@@ -1739,7 +1754,7 @@ void TstDisplay::tabelaVisualizacao()
     t.CheckCorrida = {true, true, false, false, false};
     t.AtualizaTabela();
     t.AtualizaTabela();
-    QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 5 + 1);
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + 5 + 1 + 4);
 
     t.Limpa();
     QCOMPARE(t.LinhasGrade(), 3);
@@ -1760,13 +1775,13 @@ void TstDisplay::tabelaUnidadesDoUsuario()
     // The target is kept in PolH2O and shown in the pressure unit: 28 PolH2O = 6.974 kPa.
     QCOMPARE(t.Unidade(8), QStringLiteral("6,974kPa"));
     QCOMPARE(t.Unidade(9), QStringLiteral("kPa"));
-    QCOMPARE(t.Texto(2, 1), QStringLiteral("4,98")); // 20 PolH2O
-    QCOMPARE(t.Texto(2, 4), QStringLiteral("4,72")); // 10 Cfm
-    QCOMPARE(t.Texto(2, 9), QStringLiteral("6,974"));
+    QCOMPARE(t.Texto(3, 1), QStringLiteral("4,98")); // 20 PolH2O
+    QCOMPARE(t.Texto(3, 4), QStringLiteral("4,72")); // 10 Cfm
+    QCOMPARE(t.Texto(3, 9), QStringLiteral("6,974"));
     SeparadorDecimal = 3;
     t.AtualizaTabela();
-    QCOMPARE(t.Texto(2, 9), QStringLiteral("6.974"));
-    QCOMPARE(t.Texto(2, 4), QStringLiteral("4.72"));
+    QCOMPARE(t.Texto(3, 9), QStringLiteral("6.974"));
+    QCOMPARE(t.Texto(3, 4), QStringLiteral("4.72"));
 }
 
 void TstDisplay::tabelaDuranteOTeste()
@@ -1785,32 +1800,36 @@ void TstDisplay::tabelaDuranteOTeste()
         plano.ListaLevantesMM[size_t(i)] = 1.5 * i;
     }
     t.PreparaTabelaTeste(plano);
-    // Six planned rows and the separator, then the stored tests as listed without a plan.
-    QCOMPARE(t.LinhasGrade(), 2 + 6 + 1 + 4 + 1 + 2 + 1);
-    QCOMPARE(t.Texto(2, 0), QStringLiteral("1"));
-    QCOMPARE(t.Texto(2, 1), QStringLiteral("28"));
-    QCOMPARE(t.Texto(2, 2), QStringLiteral("0,050"));
-    QCOMPARE(t.Texto(2, 3), QStringLiteral("1,500"));
-    QCOMPARE(t.Texto(2, 9), QStringLiteral("28"));
-    QCOMPARE(t.Texto(2, 4), QString());
-    QCOMPARE(t.Texto(7, 0), QStringLiteral("6"));
-    QCOMPARE(t.Texto(8, 0), QString());
-    QCOMPARE(t.Cor(9), CoresCorrida[1]);
+    // The running test's name row and six planned rows, then the stored tests as listed
+    // without a plan.
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + 6 + 1 + 2 + 1 + 4);
+    QVERIFY(t.LinhaDeNome(2));
+    QCOMPARE(t.Texto(2, 0), QStringLiteral("Teste em andamento"));
+    QCOMPARE(t.Texto(3, 0), QStringLiteral("1"));
+    QCOMPARE(t.Texto(3, 1), QStringLiteral("28"));
+    QCOMPARE(t.Texto(3, 2), QStringLiteral("0,050"));
+    QCOMPARE(t.Texto(3, 3), QStringLiteral("1,500"));
+    QCOMPARE(t.Texto(3, 9), QStringLiteral("28"));
+    QCOMPARE(t.Texto(3, 4), QString());
+    QCOMPARE(t.Texto(8, 0), QStringLiteral("6"));
+    QVERIFY(t.LinhaDeNome(9));
+    QCOMPARE(t.Cor(10), CoresCorrida[0]);
+    QCOMPARE(t.Cor(13), CoresCorrida[1]);
 
     // Two points captured with the fan running: they replace their planned rows; the other
     // visible slot is not listed.
     t.FluxoLigado = true;
     t.PontosDoTeste = 2;
     t.AtualizaTabela();
-    QCOMPARE(t.LinhasGrade(), 2 + 6 + 1);
-    QCOMPARE(t.Texto(2, 4), QStringLiteral("10,00"));
-    QCOMPARE(t.Texto(3, 4), QStringLiteral("20,00"));
-    QCOMPARE(t.Cor(3), CoresCorrida[0]);
-    QCOMPARE(t.Texto(4, 0), QStringLiteral("3"));
-    QCOMPARE(t.Texto(4, 4), QString());
-    QCOMPARE(t.Cor(4), QColor(Qt::black));
-    QCOMPARE(t.Texto(7, 0), QStringLiteral("6"));
-    for (int g = 2; g < t.LinhasGrade(); ++g) QVERIFY(t.Cor(g) != CoresCorrida[1]);
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + 6);
+    QCOMPARE(t.Texto(3, 4), QStringLiteral("10,00"));
+    QCOMPARE(t.Texto(4, 4), QStringLiteral("20,00"));
+    QCOMPARE(t.Cor(4), CoresCorrida[0]);
+    QCOMPARE(t.Texto(5, 0), QStringLiteral("3"));
+    QCOMPARE(t.Texto(5, 4), QString());
+    QCOMPARE(t.Cor(5), QColor(Qt::black));
+    QCOMPARE(t.Texto(8, 0), QStringLiteral("6"));
+    for (int g = 3; g < t.LinhasGrade(); ++g) QVERIFY(t.Cor(g) != CoresCorrida[1]);
 
     // A full test writes every row, even past the 20-row growth.
     plano.NumPontos = 20;
@@ -1818,8 +1837,8 @@ void TstDisplay::tabelaDuranteOTeste()
     PreencheSlot(r, 0, 20);
     t.PontosDoTeste = 20;
     t.AtualizaTabela();
-    QCOMPARE(t.Texto(21, 0), QStringLiteral("20"));
-    QCOMPARE(t.Texto(21, 4), QStringLiteral("200,00"));
+    QCOMPARE(t.Texto(22, 0), QStringLiteral("20"));
+    QCOMPARE(t.Texto(22, 4), QStringLiteral("200,00"));
 }
 
 void TstDisplay::tabelaPlanoRefeito()
@@ -1830,17 +1849,17 @@ void TstDisplay::tabelaPlanoRefeito()
     cPlanoTabela plano;
     plano.NumPontos = 6;
     t.PreparaTabelaTeste(plano);
-    QCOMPARE(t.LinhasGrade(), 2 + 6 + 1 + 1);
-    // Prepared again: the earlier plan and its separator are gone.
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + 6);
+    // Prepared again: the earlier plan is gone.
     plano.NumPontos = 4;
     plano.Estatico = false;
     plano.ListaLD[1] = 0.3;
     t.PreparaTabelaTeste(plano);
-    QCOMPARE(t.LinhasGrade(), 2 + 4 + 1 + 1);
-    QCOMPARE(t.Texto(5, 0), QStringLiteral("4"));
-    QCOMPARE(t.Texto(6, 0), QString());
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + 4);
+    QCOMPARE(t.Texto(6, 0), QStringLiteral("4"));
+    QCOMPARE(t.Texto(7, 0), QString());
     // A dynamic test has no L/D.
-    QCOMPARE(t.Texto(2, 2), QString());
+    QCOMPARE(t.Texto(3, 2), QString());
 }
 
 void TstDisplay::gradeResultados()

@@ -249,15 +249,20 @@ void TstTabela::testeComTestesGuardados()
     QVERIFY(s.FlagTeste.TesteEmAndamento);
     const int n = s.Sequencia.NumPontos;
     QVERIFY(n >= 3);
+    // The running test's block: its name row, then the plan.
+    QVERIFY(t.LinhaDeNome(2));
+    QVERIFY(Celula(t, 2, 0).endsWith(QStringLiteral("(em andamento)")));
     for (int i = 1; i <= n; ++i) {
-        QCOMPARE(Celula(t, 1 + i, 0), QString::number(i));
-        QCOMPARE(Celula(t, 1 + i, 3), FormataNumero(s.Sequencia.ListaLevantesMM[size_t(i)], 3));
-        QCOMPARE(Celula(t, 1 + i, 4), QString()); // nothing measured yet
+        QCOMPARE(Celula(t, 2 + i, 0), QString::number(i));
+        QCOMPARE(Celula(t, 2 + i, 3), FormataNumero(s.Sequencia.ListaLevantesMM[size_t(i)], 3));
+        QCOMPARE(Celula(t, 2 + i, 4), QString()); // nothing measured yet
     }
-    QCOMPARE(Celula(t, 2 + n, 0), QString());
-    // Below the plan, the stored tests as before, slot 2 first.
-    QCOMPARE(Celula(t, 3 + n, 4), t.TextosDoPonto(2, 1)[4]);
-    QCOMPARE(CorDaLinha(t, 3 + n), s.Corridas.CorEsquerda(2));
+    // Below the plan, the stored tests, the one in use (slot 2, opened last) first, under its name.
+    QCOMPARE(s.Corridas.CorridaAtual(), 2);
+    QVERIFY(t.LinhaDeNome(3 + n));
+    QCOMPARE(Celula(t, 3 + n, 0), QStringLiteral("C_001.stf"));
+    QCOMPARE(Celula(t, 4 + n, 4), t.TextosDoPonto(2, 1)[4]);
+    QCOMPARE(CorDaLinha(t, 4 + n), s.Corridas.CorEsquerda(2));
     const QColor corGuardado = s.Corridas.CorEsquerda(2);
 
     // Orifice 4, fan on, first capture: the plan's first row is measured; nothing else.
@@ -266,51 +271,53 @@ void TstTabela::testeComTestesGuardados()
     QVERIFY(Captura(j, 1));
     // The push moved the stored tests down one slot.
     for (int i = 1; i <= 3; ++i) QCOMPARE(s.Registros.Pontos(i), pontosGuardados);
-    QCOMPARE(t.LinhasGrade(), 2 + n + 1);
-    QVERIFY(!Celula(t, 2, 4).isEmpty());
-    QCOMPARE(Celula(t, 2, 4), t.TextosDoPonto(0, 1)[4]);
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + n);
+    QVERIFY(!Celula(t, 3, 4).isEmpty());
+    QCOMPARE(Celula(t, 3, 4), t.TextosDoPonto(0, 1)[4]);
     // The new test takes the colour no open test has; the stored ones keep theirs.
-    QCOMPARE(CorDaLinha(t, 2), s.Corridas.CorEsquerda(0));
+    QCOMPARE(CorDaLinha(t, 3), s.Corridas.CorEsquerda(0));
     QCOMPARE(s.Corridas.CorEsquerda(3), corGuardado);
     for (int i = 2; i <= n; ++i) {
-        QCOMPARE(Celula(t, 1 + i, 4), QString());
-        QCOMPARE(CorDaLinha(t, 1 + i), QColor(Qt::black));
+        QCOMPARE(Celula(t, 2 + i, 4), QString());
+        QCOMPARE(CorDaLinha(t, 2 + i), QColor(Qt::black));
     }
 
     QVERIFY(Captura(j, 2));
-    QCOMPARE(Celula(t, 3, 4), t.TextosDoPonto(0, 2)[4]);
-    QCOMPARE(CorDaLinha(t, 3), s.Corridas.CorEsquerda(0));
-    QCOMPARE(Celula(t, 4, 4), QString());
-    QCOMPARE(t.LinhasGrade(), 2 + n + 1);
+    QCOMPARE(Celula(t, 4, 4), t.TextosDoPonto(0, 2)[4]);
+    QCOMPARE(CorDaLinha(t, 4), s.Corridas.CorEsquerda(0));
+    QCOMPARE(Celula(t, 5, 4), QString());
+    QCOMPARE(t.LinhasGrade(), 2 + 1 + n);
 
     // "O": the table lists again at once: the test's rows, then the pushed stored tests, each
-    // in its own colour as the slot panel, the graph and the print show it.
+    // under its name, in its own colour as the slot panel, the graph and the print show it.
     QTest::mouseClick(j.janela->Controles().optLigaDesliga[1], Qt::LeftButton);
     QVERIFY(AguardaCondicao([&] { return !s.Controle.FluxoLigado; }, 5000));
-    QCOMPARE(Celula(t, 2, 4), t.TextosDoPonto(0, 1)[4]);
-    QCOMPARE(Celula(t, 3, 4), t.TextosDoPonto(0, 2)[4]);
-    QCOMPARE(Celula(t, 4, 4), QString());
-    QCOMPARE(Celula(t, 2 + n, 0), QString());
+    QCOMPARE(Celula(t, 3, 4), t.TextosDoPonto(0, 1)[4]);
+    QCOMPARE(Celula(t, 4, 4), t.TextosDoPonto(0, 2)[4]);
+    QCOMPARE(Celula(t, 5, 4), QString());
     cPainelCorridas& painel = *j.comparacao().fraCorridas;
     const cEntradaPagina pagina = j.janela->Logos().JanelaImpressao()->Entrada();
     const cAparenciaGrafico& grafico = j.comparacao().picGrafico1->Grafico.Aparencia;
+    // The test in use (C, pushed from slot 2 to 3) first, then the others in slot order.
+    QCOMPARE(s.Corridas.CorridaAtual(), 3);
     int linha = 3 + n;
-    for (int slot = 3; slot >= 1; --slot) {
+    for (int slot : {3, 1, 2}) {
         QVERIFY(s.Corridas.Visivel(slot));
         const QColor cor = painel.shpCorrida[size_t(slot)]->Cor();
         QCOMPARE(grafico.CorCurva[size_t(slot)], cor);
         QCOMPARE(pagina.Cor[size_t(slot)], cor);
+        QVERIFY(t.LinhaDeNome(linha));
+        QCOMPARE(CorDaLinha(t, linha), cor);
+        ++linha;
         for (int l = 1; l <= pontosGuardados; ++l, ++linha) {
             QCOMPARE(Celula(t, linha, 0), QString::number(l));
             QCOMPARE(Celula(t, linha, 4), t.TextosDoPonto(slot, l)[4]);
             QCOMPARE(CorDaLinha(t, linha), cor);
         }
-        QCOMPARE(Celula(t, linha, 0), QString());
-        ++linha;
     }
     // The running test's points are not listed a second time below.
-    for (int g = linha; g < t.LinhasGrade(); ++g) QCOMPARE(Celula(t, g, 0), QString());
-    QCOMPARE(CorDaLinha(t, 2), painel.shpCorrida[0]->Cor());
+    QCOMPARE(t.LinhasGrade(), linha);
+    QCOMPARE(CorDaLinha(t, 3), painel.shpCorrida[0]->Cor());
     s.Sequencia.AbandonaTeste();
 }
 
@@ -336,8 +343,8 @@ void TstTabela::levantesEmGraus()
     // An angle: titled "Graus" and never converted as a length (90° is not 3,543 pol).
     QCOMPARE(t.Unidade(3), QStringLiteral("Graus"));
     QCOMPARE(j.comparacao().Grid1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Abertura\nGraus"));
-    QCOMPARE(Celula(t, 2, 3), QStringLiteral("30,000"));
-    QCOMPARE(Celula(t, 4, 3), QStringLiteral("90,000"));
+    QCOMPARE(Celula(t, 3, 3), QStringLiteral("30,000"));
+    QCOMPARE(Celula(t, 5, 3), QStringLiteral("90,000"));
     // The selectable dial's valve opening says so too.
     cPainelGauges& g = j.janela->Gauges();
     g.VariavelGauge = 9;
@@ -358,7 +365,7 @@ void TstTabela::levantesEmGraus()
     j.janela->menuNovoTeste->trigger();
     QVERIFY(salvo);
     QCOMPARE(t.Unidade(3), QStringLiteral("Pol"));
-    QCOMPARE(Celula(t, 2, 3), QStringLiteral("0,100"));
+    QCOMPARE(Celula(t, 3, 3), QStringLiteral("0,100"));
     j.s().Sequencia.AbandonaTeste();
 }
 
@@ -373,11 +380,11 @@ void TstTabela::levantesEmGrausNaTabela()
     cTabelaResultados t(r);
     t.MontaTabela();
     t.AtualizaTabela();
-    QCOMPARE(t.Texto(2, 3), QStringLiteral("3,543"));
+    QCOMPARE(t.Texto(3, 3), QStringLiteral("3,543"));
     // A degrees test's own rows, whatever the length unit.
     r.DadosTeste[0][cRegistrosTeste::AberturaGraus] = QStringLiteral("1");
     t.AtualizaTabela();
-    QCOMPARE(t.Texto(2, 3), QStringLiteral("90,000"));
+    QCOMPARE(t.Texto(3, 3), QStringLiteral("90,000"));
     QCOMPARE(t.Unidade(3), QStringLiteral("Graus"));
     QCOMPARE(t.Texto(2, 2), QString());
 }

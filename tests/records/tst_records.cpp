@@ -1000,8 +1000,11 @@ void TstRecords::empurraCorridas()
     QSignalSpy empurradas(&c, &cCorridas::corridasEmpurradas);
     QSignalSpy dados(&c, &cCorridas::dadosPedido);
     QSignalSpy titulo(&c, &cCorridas::tituloMudou);
+    m_r->CorridaAtual = 1;
 
     c.EmpurraCorridas();
+    // The test in use moves with it.
+    QCOMPARE(c.CorridaAtual(), 2);
 
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(m_r->UltimoPonto[i + 1], antes.UltimoPonto[i]);
@@ -1075,6 +1078,8 @@ void TstRecords::capturaProtegeSlotZero()
     c.CapturaEmAndamento = [&] { return capturando; };
     PreencheCorridas(c, QStringLiteral("11111"));
     c.EmpurraCorridas();
+    // The running test is the one in use.
+    m_r->CorridaAtual = 0;
     capturando = true;
     m_r->UltimoPonto[0] = 2; // two points captured so far
     const QString novo = GravaTeste(QStringLiteral("Novo.stf"));

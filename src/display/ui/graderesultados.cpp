@@ -36,6 +36,13 @@ cGradeResultados::cGradeResultados(cTabelaResultados* modelo, QWidget* pai) : QT
     connect(modelo, &QAbstractItemModel::columnsInserted, this, &cGradeResultados::AjustaColunas);
     connect(modelo, &QAbstractItemModel::columnsRemoved, this, &cGradeResultados::AjustaColunas);
     connect(modelo, &QAbstractItemModel::modelReset, this, &cGradeResultados::AjustaColunas);
+    // A test's name row spans the table; the listing starts at its top, where the test in use is.
+    connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+        clearSpans();
+        for (int r = 0; r < m_modelo->rowCount(); ++r)
+            if (m_modelo->LinhaDeNome(r + LinhasFixasTabela)) setSpan(r, 0, 1, NumColunasTabela);
+        scrollToTop();
+    });
     // Unit changes rename the titles.
     connect(modelo, &QAbstractItemModel::headerDataChanged, this, &cGradeResultados::AjustaColunas);
     AjustaColunas();
