@@ -53,6 +53,12 @@ public:
     // File dialog for files ending in extensao (no dot), opened at pasta; the chosen path, or
     // empty when cancelled.
     virtual QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) = 0;
+    // File dialog that opens one or more existing files at once; empty when cancelled.
+    virtual QStringList DialogoArquivos(const QString& extensao, const QString& pasta)
+    {
+        const QString um = DialogoArquivo(extensao, ModoDialogo::Abrir, pasta);
+        return um.isEmpty() ? QStringList() : QStringList{um};
+    }
     // Asks to pick one of opcoes; its index, or -1 when cancelled.
     virtual int Escolha(const QString& texto, const QStringList& opcoes)
     {
@@ -120,6 +126,11 @@ public:
         Aberto a(m_abertos);
         return m_destino ? m_destino->DialogoArquivo(extensao, modo, pasta) : QString();
     }
+    QStringList DialogoArquivos(const QString& extensao, const QString& pasta) override
+    {
+        Aberto a(m_abertos);
+        return m_destino ? m_destino->DialogoArquivos(extensao, pasta) : QStringList();
+    }
     int Escolha(const QString& texto, const QStringList& opcoes) override
     {
         Aberto a(m_abertos);
@@ -175,6 +186,12 @@ public:
         dialogos << extensao;
         return respostaDialogo ? respostaDialogo(extensao, modo, pasta) : QString();
     }
+    QStringList DialogoArquivos(const QString& extensao, const QString& pasta) override
+    {
+        if (!respostaDialogoVarios) return cAvisos::DialogoArquivos(extensao, pasta);
+        dialogos << extensao;
+        return respostaDialogoVarios(extensao, pasta);
+    }
     int Escolha(const QString& texto, const QStringList& opcoes) override
     {
         escolhas << texto;
@@ -203,6 +220,7 @@ public:
     QStringList dialogos;
     // What the file dialog answers; unset answers "cancelled".
     std::function<QString(const QString& extensao, ModoDialogo modo, const QString& pasta)> respostaDialogo;
+    std::function<QStringList(const QString& extensao, const QString& pasta)> respostaDialogoVarios;
     // Questions with a choice, the options of the last one, and the index it answers.
     QStringList escolhas;
     QStringList opcoesEscolha;

@@ -46,13 +46,11 @@ int PrimeiroSlotLivre(const cCorridas& corridas)
     return -1;
 }
 
-ResultadoArquivo AbreTesteEmSlotLivre(cCorridas& corridas, cAvisos& avisos)
+namespace {
+// One chosen file into the first free slot, or the one the operator frees.
+ResultadoArquivo AbreUmEmSlotLivre(cCorridas& corridas, cAvisos& avisos, const QString& caminho)
 {
     cRegistrosTeste& r = corridas.Registros();
-    QString pasta = r.PastaInicialDialogo;
-    if (pasta.isEmpty()) pasta = RaizDados();
-    const QString caminho = avisos.DialogoArquivo(QStringLiteral("stf"), ModoDialogo::Abrir, pasta);
-    if (caminho.isEmpty()) return ResultadoArquivo::Cancelado;
     if (!QFileInfo(caminho).isFile()) {
         avisos.MostraAviso(QStringLiteral("Arquivo não encontrado:\n") + caminho, 4);
         return ResultadoArquivo::Falhou;
@@ -86,6 +84,28 @@ ResultadoArquivo AbreTesteEmSlotLivre(cCorridas& corridas, cAvisos& avisos)
         corridas.AtualizaNomesTestes(false);
     }
     return resultado;
+}
+} // namespace
+
+ResultadoArquivo AbreTesteEmSlotLivre(cCorridas& corridas, cAvisos& avisos)
+{
+    cRegistrosTeste& r = corridas.Registros();
+    QString pasta = r.PastaInicialDialogo;
+    if (pasta.isEmpty()) pasta = RaizDados();
+    QStringList caminhos = avisos.DialogoArquivos(QStringLiteral("stf"), pasta);
+    caminhos.removeAll(QString());
+    caminhos.removeDuplicates();
+    if (caminhos.isEmpty()) return ResultadoArquivo::Cancelado;
+    // Each file to the next free slot, asking only when the slots run out; a cancelled choice
+    // stops there, the files opened so far stay.
+    ResultadoArquivo ultimo = ResultadoArquivo::Cancelado;
+    int abertos = 0;
+    for (const QString& caminho : caminhos) {
+        ultimo = AbreUmEmSlotLivre(corridas, avisos, caminho);
+        if (ultimo == ResultadoArquivo::Concluido) ++abertos;
+        if (ultimo == ResultadoArquivo::Cancelado) break;
+    }
+    return abertos > 0 ? ResultadoArquivo::Concluido : ultimo;
 }
 
 bool GravaTestesAbertos(const cCorridas& corridas, const QString& caminho)

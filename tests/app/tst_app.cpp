@@ -35,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -90,6 +91,7 @@ private slots:
     void calibracaoTrazAsLeiturasAoVivo();
     void janelaVoltaOndeFicou();
     void divisoresArrastadosFicam();
+    void dialogoAbreVariosComResumo();
     void encerrarDuasVezesEncerraUmaVez();
     void inicioSemPortaLocalizaEConecta();
     void navegacaoCarregaTesteEExportaCsv();
@@ -594,6 +596,40 @@ void TstApp::divisoresArrastadosFicam()
     QCOMPARE(cp.picGrafico1->width(), int(outra.centralWidget()->width() * 0.42));
     outra.Encerra();
     QFile::remove(m_raiz.filePath(QStringLiteral("Config/Janela.ini")));
+}
+
+// The open dialog the program shows: large enough to read, the header of the file under the
+// cursor beside the list, several files chosen at once.
+void TstApp::dialogoAbreVariosComResumo()
+{
+    QTemporaryDir pasta;
+    for (const char* n : {"A.stf", "B.stf"})
+        QVERIFY(QFile::copy(QFINDTESTDATA("../records/dados/referencia.stf"), pasta.filePath(QLatin1String(n))));
+    QWidget dono;
+    dono.resize(1200, 800);
+    dono.show();
+    cAvisosJanela avisos(&dono);
+    QString resumo;
+    QSize tamanho;
+    auto* vigia = new QTimer(&dono);
+    vigia->setInterval(20);
+    QObject::connect(vigia, &QTimer::timeout, &dono, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        vigia->stop();
+        tamanho = d->size();
+        d->selectFile(pasta.filePath(QStringLiteral("A.stf")));
+        emit d->currentChanged(pasta.filePath(QStringLiteral("A.stf")));
+        resumo = d->findChild<QLabel*>(QStringLiteral("lblResumoTeste"))->text();
+        d->selectFile(QStringLiteral("\"A.stf\" \"B.stf\""));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    vigia->start();
+    const QStringList escolhidos = avisos.DialogoArquivos(QStringLiteral("stf"), pasta.path());
+    QCOMPARE(escolhidos.size(), 2);
+    // As wide as the screen allows, up to a size where nothing is cut.
+    QVERIFY(tamanho.width() >= qMin(900, dono.screen()->availableGeometry().width() - 40));
+    QVERIFY2(resumo.contains(QStringLiteral("Pontos: 3")), qPrintable(resumo));
 }
 
 void TstApp::encerrarDuasVezesEncerraUmaVez()

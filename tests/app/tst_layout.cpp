@@ -196,6 +196,7 @@ private slots:
 
     void menusNumaOrdemComMnemonicos();
     void abrirTesteVaiParaOPrimeiroLivre();
+    void abrirVariosDeUmaVez();
     void abrirTestePerguntaQualSubstituir();
     void graficoSegueOsTestesAbertos();
     void testesVoltamNoProximoInicio();
@@ -286,6 +287,35 @@ void TstLayout::abrirTesteVaiParaOPrimeiroLivre()
     j.avisos.respostaDialogo = {};
     QTest::keyClick(j.janela.get(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(j.avisos.dialogos.size(), 1);
+}
+
+// Several files chosen at once: each to the next free slot; only when the slots run out is the
+// operator asked, once per file left, and a cancelled question stops there.
+void TstLayout::abrirVariosDeUmaVez()
+{
+    cJanelaTeste j(m_raiz.path());
+    QTemporaryDir dados;
+    cCorridas& c = j->Sistema().Corridas;
+    QStringList tres;
+    for (const char* n : {"A", "B", "C"}) tres << CopiaTeste(dados.path(), QString::fromLatin1(n) + QStringLiteral(".stf"));
+    j.avisos.respostaDialogoVarios = [&](const QString& extensao, const QString&) {
+        return extensao == QLatin1String("stf") ? tres : QStringList();
+    };
+    j->menuAbrirTeste->trigger();
+    for (int s = 0; s < 3; ++s) QCOMPARE(c.NomeExibido(s), QFileInfo(tres[s]).fileName());
+    QVERIFY(j.avisos.escolhas.isEmpty());
+
+    // Three more for two free slots: one question, for the last file; cancelled, the others stay.
+    QStringList mais;
+    for (const char* n : {"D", "E", "F"}) mais << CopiaTeste(dados.path(), QString::fromLatin1(n) + QStringLiteral(".stf"));
+    j.avisos.respostaDialogoVarios = [&](const QString&, const QString&) { return mais; };
+    j.avisos.respostaEscolha = -1;
+    j->menuAbrirTeste->trigger();
+    QCOMPARE(c.NomeExibido(3), QStringLiteral("D.stf"));
+    QCOMPARE(c.NomeExibido(4), QStringLiteral("E.stf"));
+    QCOMPARE(j.avisos.escolhas.size(), 1);
+    QVERIFY(j.avisos.escolhas[0].contains(QStringLiteral("F.stf")));
+    for (int s = 0; s < 5; ++s) QVERIFY(c.NomeExibido(s) != QStringLiteral("F.stf"));
 }
 
 void TstLayout::abrirTestePerguntaQualSubstituir()

@@ -16,6 +16,7 @@
 #include "settings/config.h"
 #include "records/registros.h"
 #include "records/ui/navegadortestes.h"
+#include "records/resumoarquivo.h"
 #include "records/ui/painelcorridas.h"
 #include "records/ui/paineldadosensaio.h"
 #include "records/ui/rotuloelidido.h"
@@ -1483,6 +1484,21 @@ void TstRecords::navegadorListaTestes()
     QCOMPARE(nav.Dir1->currentItem()->text(), QFileInfo(m_pasta->path()).fileName());
     QCOMPARE(nav.drive1->currentData().toString(), QStringLiteral("/"));
     QVERIFY(!nav.DefinePasta(Pasta() + QStringLiteral("nada")));
+
+    // A test saved or copied into the folder shown appears in the list by itself.
+    GravaBytes(Pasta() + QStringLiteral("novo.stf"), Referencia());
+    QTRY_VERIFY(Itens(nav.File1).contains(QStringLiteral("novo.stf")));
+    QFile::remove(Pasta() + QStringLiteral("novo.stf"));
+    QTRY_VERIFY(!Itens(nav.File1).contains(QStringLiteral("novo.stf")));
+
+    // What a file holds, read before it is opened.
+    const QString resumo = ResumoArquivoTeste(Pasta() + QStringLiteral("b.stf"));
+    QVERIFY2(resumo.contains(QStringLiteral("Pontos: 3")), qPrintable(resumo));
+    QVERIFY(resumo.contains(QStringLiteral("Modo: Estático")));
+    QVERIFY(resumo.contains(QStringLiteral("Válvula: 44,500")));
+    QVERIFY(resumo.contains(QStringLiteral("Notas: Cabeçote 16V")));
+    QVERIFY(ResumoArquivoTeste(Pasta() + QStringLiteral("c.txt")).isEmpty() == false);
+    QVERIFY(ResumoArquivoTeste(Pasta() + QStringLiteral("nada.stf")).startsWith(QStringLiteral("Não é um teste")));
 
     // A click on a file loads it into the slot in use once no double click follows.
     nav.resize(200, 400);

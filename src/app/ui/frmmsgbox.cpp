@@ -3,9 +3,13 @@
 #include "base/funcoes.h"
 #include "base/registro.h"
 #include "base/ui/icone.h"
+#include "records/resumoarquivo.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -284,6 +288,39 @@ QString cAvisosJanela::DialogoArquivo(const QString& extensao, ModoDialogo modo,
     const QString filtro = QStringLiteral("*.") + extensao;
     return modo == ModoDialogo::Salvar ? QFileDialog::getSaveFileName(m_dono, NomePrograma, pasta, filtro)
                                        : QFileDialog::getOpenFileName(m_dono, NomePrograma, pasta, filtro);
+}
+
+QStringList cAvisosJanela::DialogoArquivos(const QString& extensao, const QString& pasta)
+{
+    QFileDialog d(m_dono, NomePrograma, pasta, QStringLiteral("Testes (*.") + extensao + QLatin1Char(')'));
+    d.setObjectName(QStringLiteral("dlgAbrirTestes"));
+    // Qt's own dialog: the header panel goes into its layout.
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setFileMode(QFileDialog::ExistingFiles);
+    d.setViewMode(QFileDialog::Detail);
+    d.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    d.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+    d.setLabelText(QFileDialog::FileName, QStringLiteral("Arquivos:"));
+    d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    auto* resumo = new QLabel(&d);
+    resumo->setObjectName(QStringLiteral("lblResumoTeste"));
+    resumo->setWordWrap(true);
+    resumo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    resumo->setMinimumWidth(240);
+    resumo->setFrameShape(QFrame::StyledPanel);
+    resumo->setMargin(8);
+    resumo->setText(QStringLiteral("Selecione um teste para ver seus dados.\nCtrl ou Shift: vários de uma vez."));
+    if (auto* grade = qobject_cast<QGridLayout*>(d.layout()))
+        grade->addWidget(resumo, 0, grade->columnCount(), grade->rowCount(), 1);
+    QObject::connect(&d, &QFileDialog::currentChanged, resumo, [resumo](const QString& caminho) {
+        if (QFileInfo(caminho).isFile()) resumo->setText(QFileInfo(caminho).fileName() + QStringLiteral("\n\n") + ResumoArquivoTeste(caminho));
+    });
+    // Large enough that names, dates and sizes are not cut.
+    const QScreen* tela = m_dono && m_dono->screen() ? m_dono->screen() : QGuiApplication::primaryScreen();
+    const QSize livre = tela ? tela->availableGeometry().size() : QSize(1000, 700);
+    d.resize(qMin(1000, livre.width() - 40), qMin(620, livre.height() - 60));
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles();
 }
 
 int cAvisosJanela::Escolha(const QString& texto, const QStringList& opcoes)

@@ -47,6 +47,9 @@ public:
     bool Pergunta(const QString& texto) override;
     bool PerguntaPadraoNao(const QString& texto) override;
     QString DialogoArquivo(const QString& extensao, ModoDialogo modo, const QString& pasta) override;
+    // Several test files at once, in a dialog large enough to read, with the header of the file
+    // under the cursor shown beside the list.
+    QStringList DialogoArquivos(const QString& extensao, const QString& pasta) override;
     int Escolha(const QString& texto, const QStringList& opcoes) override;
     frmMsgbox* Janela();
 

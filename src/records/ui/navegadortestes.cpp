@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -169,6 +170,11 @@ cNavegadorTestes::cNavegadorTestes(cCorridas& corridas, cAvisos& avisos, QWidget
     Dir1->setMinimumHeight(60);
     File1->setMinimumHeight(80);
 
+    // Tests saved, copied or removed in the folder shown appear in the list at once.
+    m_vigia = new QFileSystemWatcher(this);
+    connect(m_vigia, &QFileSystemWatcher::directoryChanged, this, [this](const QString& pasta) {
+        if (Limpa(pasta) == m_pasta) AtualizaArquivos();
+    });
     // A name refresh reads the file list again when it is empty.
     connect(&m_corridas, &cCorridas::nomesMudaram, this, [this] {
         if (File1->count() == 0) AtualizaArquivos();
@@ -211,7 +217,9 @@ bool cNavegadorTestes::DefinePasta(const QString& pasta)
     const QString p = Limpa(QFileInfo(pasta).absoluteFilePath());
     if (pasta.isEmpty() || !QFileInfo(p).isDir()) return false;
     m_mudandoPasta = true;
+    if (m_vigia && !m_vigia->directories().isEmpty()) m_vigia->removePaths(m_vigia->directories());
     m_pasta = p;
+    if (m_vigia) m_vigia->addPath(m_pasta);
     MontaPastas();
     AtualizaArquivos();
     m_corridas.Registros().PastaInicialDialogo = ComSeparador(m_pasta);
@@ -302,9 +310,15 @@ void cNavegadorTestes::AtualizaPastas()
 
 void cNavegadorTestes::AtualizaArquivos()
 {
+    // The file under the cursor stays selected.
+    const QString atual = File1->currentItem() ? File1->currentItem()->text() : QString();
     File1->setUpdatesEnabled(false);
     File1->clear();
     File1->addItems(ArquivosTeste(m_pasta));
+    if (!atual.isEmpty()) {
+        const QList<QListWidgetItem*> achados = File1->findItems(atual, Qt::MatchFixedString);
+        if (!achados.isEmpty()) File1->setCurrentItem(achados.first());
+    }
     File1->setUpdatesEnabled(true);
 }
 

@@ -95,6 +95,7 @@ private:
     cAvisos& m_avisos;
     QList<cRaizNavegacao> m_raizes;
     QString m_pasta;
+    class QFileSystemWatcher* m_vigia = nullptr;
     bool m_mudandoPasta = false;
     // File1's single click waits for a possible double click.
     QTimer m_clique;
