@@ -1,4 +1,6 @@
 #include "print/pagina.h"
+#include "base/caminhos.h"
+#include "display/tabelaresultados.h"
 
 #include <QRegularExpression>
 
@@ -11,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QSettings>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -46,6 +49,64 @@ void Texto(QPainter& p, int x, int y, int largura, int altura, const QString& te
 }
 
 } // namespace
+
+QVector<int> ColunasRelatorioPadrao() { return {3, 2, 4, 8, 15, 17}; }
+
+namespace {
+QString CaminhoRelatorio() { return RaizDados() + QStringLiteral("Config/Relatorio.ini"); }
+} // namespace
+
+QVector<int> LeColunasRelatorio()
+{
+    QSettings s(CaminhoRelatorio(), QSettings::IniFormat);
+    if (!s.contains(QStringLiteral("Tabela/Colunas"))) return ColunasRelatorioPadrao();
+    QVector<int> c;
+    for (const QString& n : s.value(QStringLiteral("Tabela/Colunas")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int v = n.trimmed().toInt(&ok);
+        // A column that is not the table's (a hand-edited file) is left out.
+        if (ok && v >= 1 && v < NumColunasTabela && !c.contains(v)) c << v;
+    }
+    return c;
+}
+
+void GravaColunasRelatorio(const QVector<int>& colunas)
+{
+    QSettings s(CaminhoRelatorio(), QSettings::IniFormat);
+    QStringList n;
+    for (int c : colunas) n << QString::number(c);
+    s.setValue(QStringLiteral("Tabela/Colunas"), n.join(QLatin1Char(',')));
+    s.sync();
+}
+
+cTextosBloco TextosBlocoColunas(const cRegistrosTeste& r, int slot, const QVector<int>& colunas, int pressaoAlvo)
+{
+    cTextosBloco t = TextosBloco(r, slot, false);
+    cTabelaResultados tabela(r);
+    tabela.PressaoTesteAlvo = pressaoAlvo;
+    tabela.DefineAberturaEmGraus(r.EmGraus(slot));
+    // The change needs a reference test to be measured against.
+    const int ref = r.Derivadas.SlotReferencia;
+    const bool comReferencia = ref >= 0 && ref < NumCurvas && ref != slot && r.Pontos(ref) > 0;
+    QVector<int> usadas{0};
+    for (int c : colunas)
+        if (c >= 1 && c < NumColunasTabela && (c != NumColunasTabela - 1 || comReferencia)) usadas << c;
+    for (int c : usadas) {
+        const QString unidade = c == 3 && r.EmGraus(slot) ? QStringLiteral("Graus") : tabela.Unidade(c);
+        const QString titulo = tabela.Titulo(c);
+        t.cabecalhoTabela << (c == 0                                                             ? QStringLiteral(" Nº")
+                              : unidade.isEmpty() || unidade == QLatin1String("-") || titulo.contains(unidade) ? titulo
+                              : unidade.startsWith(QLatin1Char('('))                                         ? titulo + QLatin1Char(' ') + unidade
+                                                                     : titulo + QStringLiteral(" (") + unidade + QLatin1Char(')'));
+    }
+    for (int k = 1; k <= r.Pontos(slot); ++k) {
+        const QStringList todos = tabela.TextosDoPonto(slot, k);
+        QStringList linha;
+        for (int c : usadas) linha << (c == 0 ? QString::number(k) : todos.value(c));
+        t.linhasTabela << linha;
+    }
+    return t;
+}
 
 QVector<int> ColunasDerivadas(int variavelYE, int variavelYD)
 {
@@ -326,7 +387,9 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
 {
     const int s = item.slot;
     const int n = r.Pontos(s);
-    cTextosBloco t = TextosBloco(r, s, item.tabela, ColunasDerivadas(e.VariavelYE, e.VariavelYD));
+    cTextosBloco t = item.tabela && !e.ColunasTabela.isEmpty()
+                         ? TextosBlocoColunas(r, s, e.ColunasTabela, e.PressaoTesteAlvo)
+                         : TextosBloco(r, s, item.tabela, ColunasDerivadas(e.VariavelYE, e.VariavelYD));
     // A test the graph leaves out (it does not vary the horizontal quantity) says so.
     if (!MotivoNaoTracado(r, s, e.VariavelX).curto.isEmpty() && e.VariavelX >= 0 && e.VariavelX < C::NumVariaveis)
         t.direita[3] += QStringLiteral("   (fora do gráfico: não varia ") + r.NomesVariaveis[size_t(e.VariavelX)] +
@@ -370,29 +433,70 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
     if (item.tabela) {
         // Columns at fixed places; each value right-aligned under its heading. Derived
         // quantities chosen on the graph take two more places, the others moving closer.
-        const int nc = int(t.cabecalhoTabela.size());
+        const int nc = std::min(int(t.cabecalhoTabela.size()), int(NumColunasTabela));
         const int base[5] = {50, 90, 250, 390, 540};
         const int junto[7] = {50, 85, 215, 320, 440, 560, 680};
-        int colunas[7];
-        for (int c = 0; c < nc; ++c) colunas[c] = nc > 5 ? junto[c] : base[c];
+        int colunas[NumColunasTabela];
+        for (int c = 0; c < nc && c < 7; ++c) colunas[c] = nc > 5 ? junto[c] : base[c];
         // Headings in bold over a rule; each column's numbers end where its heading ends.
         const QFont normal = p.font();
         QFont negrito = normal;
         negrito.setBold(true);
         p.setFont(negrito);
         const QFontMetrics fmb(p.font(), p.device());
-        int larguras[7];
-        for (int c = 0; c < nc; ++c) {
-            larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
-            Texto(p, colunas[c], y(linhaCabecalho), larguras[c] + 40, passo, t.cabecalhoTabela[c]);
+        int larguras[NumColunasTabela];
+        for (int c = 0; c < nc; ++c) larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
+        QFont fonteValores = normal;
+        if (nc > 7) {
+            // More columns than the fixed places: each as wide as its heading and its widest
+            // value, the gaps shared out; when that does not fit, headings cut to their column
+            // and smaller letters, values always whole.
+            const int livre = W - 10 - 50 - 2 * (nc - 1);
+            int valores[NumColunasTabela];
+            // The page's fonts are sized in pixels or in points.
+            auto escalada = [](QFont f, double k) {
+                if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * k);
+                else if (f.pixelSize() > 0) f.setPixelSize(std::max(6, int(std::lround(f.pixelSize() * k))));
+                return f;
+            };
+            for (const double escala : {1.0, 0.85, 0.72, 0.6}) {
+                fonteValores = escalada(normal, escala);
+                const QFont cabecalho = escalada(negrito, escala * 0.85);
+                p.setFont(cabecalho);
+                const QFontMetrics fmc(cabecalho, p.device()), fmv(fonteValores, p.device());
+                int total = 0;
+                for (int c = 0; c < nc; ++c) {
+                    valores[c] = 0;
+                    for (const QStringList& linha : t.linhasTabela)
+                        valores[c] = std::max(valores[c], fmv.horizontalAdvance(linha.value(c)) + 2);
+                    larguras[c] = fmc.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
+                    total += std::max(larguras[c], valores[c]);
+                }
+                int usado = 0;
+                for (int c = 0; c < nc; ++c) {
+                    const int quer = std::max(larguras[c], valores[c]);
+                    larguras[c] = total > livre ? std::max(valores[c], quer * livre / total) : quer;
+                    usado += larguras[c];
+                }
+                if (usado <= livre) break;
+            }
+            int usado = 0;
+            for (int c = 0; c < nc; ++c) usado += larguras[c];
+            const int vao = 2 + (nc > 1 ? std::max(0, (livre - usado) / (nc - 1)) : 0);
+            int x = 50;
+            for (int c = 0; c < nc; ++c) {
+                colunas[c] = x;
+                x += larguras[c] + vao;
+            }
         }
-        p.setFont(normal);
+        for (int c = 0; c < nc; ++c) Texto(p, colunas[c], y(linhaCabecalho), larguras[c] + (nc > 7 ? 2 : 40), passo, t.cabecalhoTabela[c]);
+        p.setFont(fonteValores);
         const int yRegua = y(linhaCabecalho) + passo;
         p.drawLine(colunas[0], yRegua, colunas[nc - 1] + larguras[nc - 1], yRegua);
         for (int k = 1; k <= n; ++k) {
             const QStringList& linha = t.linhasTabela[k - 1];
             const int yl = y(linhaCabecalho - k);
-            p.drawText(QRect(colunas[0], yl, 30, passo), Qt::AlignLeft | Qt::AlignTop, linha[0]);
+            p.drawText(QRect(colunas[0], yl, std::max(larguras[0], 30), passo), Qt::AlignLeft | Qt::AlignTop, linha[0]);
             for (int c = 1; c < nc; ++c)
                 p.drawText(QRect(colunas[c], yl, larguras[c], passo), Qt::AlignRight | Qt::AlignTop, linha[c]);
         }

@@ -50,7 +50,19 @@ struct cEntradaPagina {
     QImage Header;
     QImage HeaderUsuario;
     QDateTime Momento;
+    // Columns of the results table (as the screen's table numbers them, 1..17) printed after
+    // "Nº"; empty: the fixed columns and the graph's derived quantities.
+    QVector<int> ColunasTabela;
+    // Target pressure of the "Fluxo Alvo" column, PolH2O.
+    int PressaoTesteAlvo = 28;
 };
+
+// The report's columns when the operator has chosen none: lift opening, L/D, flow, flow at the
+// target pressure, Cd of the valve and the change against the reference.
+QVector<int> ColunasRelatorioPadrao();
+// The chosen columns kept beside the settings; the default when none were kept.
+QVector<int> LeColunasRelatorio();
+void GravaColunasRelatorio(const QVector<int>& colunas);
 
 // Where things fell on the page (for the tests and the preview).
 struct cBlocoPagina {
@@ -94,6 +106,8 @@ struct cTextosBloco {
 };
 // extras: derived quantities chosen on the graph's axes, printed as columns after the flow.
 cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const QVector<int>& extras = {});
+// The block with the table's columns chosen by the operator: the screen table's own texts.
+cTextosBloco TextosBlocoColunas(const cRegistrosTeste& r, int slot, const QVector<int>& colunas, int pressaoAlvo);
 // Lines of "NOTAS  : " and the notes as printed within largura: a line break starts a new line,
 // a long paragraph wraps at spaces, at most MaxLinhasNotas lines (the last ending in "..." when
 // the note is longer). Lines after the first are indented by recuo pixels.

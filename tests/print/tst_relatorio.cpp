@@ -7,6 +7,8 @@
 #include "app/ui/painelcomparacao.h"
 #include "base/avisos.h"
 #include "base/funcoes.h"
+#include "display/tabelaresultados.h"
+#include "base/caminhos.h"
 #include "display/grafico.h"
 #include "display/ui/picturebox.h"
 #include "display/ui/picturegrafico.h"
@@ -21,6 +23,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
+#include <QDialog>
+#include <QCheckBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -165,6 +170,7 @@ private slots:
     void notasNaPagina();
     void tabelasContinuamNaSegundaPagina();
     void previaMostraAsDuasPaginas();
+    void colunasEscolhidasNoRelatorio();
 };
 
 void TstRelatorio::init()
@@ -596,6 +602,64 @@ void TstRelatorio::previaMostraAsDuasPaginas()
     // The saved picture holds every page.
     QVERIFY(j.SalvaImagem());
     QVERIFY(QImage(dir.filePath(QStringLiteral("p.png"))).height() > 2 * 1123 * (n - 1));
+}
+
+// The operator picks the report's columns from the screen table's (a default with the corrected
+// flow and Cd), they are kept, and even all of them stay inside the page.
+void TstRelatorio::colunasEscolhidasNoRelatorio()
+{
+    QFile::remove(RaizDados() + QStringLiteral("Config/Relatorio.ini"));
+    cAvisosRegistrados avisos;
+    cRegistrosTeste r;
+    Estatico(r, 0, 3);
+    Estatico(r, 1, 3);
+    r.Derivadas.SlotReferencia = 1;
+    cConfig cfg;
+    cfg.ImprimirTabela = true;
+    frmPrint j(r, cfg, avisos);
+    j.EntradaAtual = [] { return Entrada({true, true, false, false, false}); };
+    QCOMPARE(j.Entrada().ColunasTabela, ColunasRelatorioPadrao());
+    const cTextosBloco t = TextosBlocoColunas(r, 0, ColunasRelatorioPadrao(), 28);
+    QCOMPARE(t.cabecalhoTabela,
+             (QStringList{" Nº", "Abertura (mm)", "Levante (L/D)", "Fluxo (Cfm)", "Fluxo Alvo (28PolH2O)", "Cd Válvula",
+                          "Variação (%)"}));
+    QCOMPARE(t.linhasTabela.size(), 3);
+    QCOMPARE(t.linhasTabela[1][0], QStringLiteral("2"));
+    // The reference itself has no change column.
+    QVERIFY(!TextosBlocoColunas(r, 1, ColunasRelatorioPadrao(), 28).cabecalhoTabela.contains(QStringLiteral("Variação (%)")));
+
+    // The choice in its dialog: Cd out, the orifice in; kept for the next report window.
+    auto* vigia = new QTimer(&j);
+    vigia->setInterval(20);
+    QObject::connect(vigia, &QTimer::timeout, &j, [vigia] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != QLatin1String("dlgColunas")) return;
+        vigia->stop();
+        d->findChild<QCheckBox*>(QStringLiteral("chkColuna_15"))->setChecked(false);
+        d->findChild<QCheckBox*>(QStringLiteral("chkColuna_5"))->setChecked(true);
+        d->accept();
+    });
+    vigia->start();
+    j.menuColunas->trigger();
+    QCOMPARE(j.ColunasTabela, (QVector<int>{3, 2, 4, 8, 17, 5}));
+    frmPrint outra(r, cfg, avisos);
+    QCOMPARE(outra.ColunasTabela, (QVector<int>{3, 2, 4, 8, 17, 5}));
+
+    // Every column: the page's table stays inside the paper's margin.
+    cEntradaPagina e = Entrada({true, true, false, false, false});
+    e.ImprimirTabela = true;
+    for (int c = 1; c < NumColunasTabela; ++c) e.ColunasTabela << c;
+    cGeometriaPagina g;
+    const QImage img = ImagemPagina({794, 1123}, r, e, 1.0, &g, 0);
+    QVERIFY(!g.blocos.isEmpty());
+    for (const cBlocoPagina& b : g.blocos) {
+        QVERIFY(b.tabela);
+        // The table is the block's first lines: its heading and its three rows.
+        const int tabela = b.caixa.height() * 4 / b.linhas;
+        QVERIFY(ContaEscuros(img, QRect(794 - 60, b.caixa.top(), 50, tabela)) > 20);
+        QCOMPARE(ContaEscuros(img, QRect(794 - 8, b.caixa.top(), 8, tabela)), 0);
+    }
+    QFile::remove(RaizDados() + QStringLiteral("Config/Relatorio.ini"));
 }
 
 QTEST_MAIN(TstRelatorio)

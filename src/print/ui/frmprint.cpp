@@ -1,4 +1,5 @@
 #include "print/ui/frmprint.h"
+#include "display/tabelaresultados.h"
 #include "settings/notificadorconfig.h"
 
 #include "base/avisos.h"
@@ -11,6 +12,11 @@
 #include "settings/config.h"
 
 #include <QActionGroup>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QGridLayout>
+#include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -52,6 +58,7 @@ frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos,
     if (!m_haImpressoras) m_impressora->setPageSize(QPageSize(QPageSize::A4));
     Header = HeaderRelatorio();
     HeaderUsuario = HeaderUsuarioPadrao();
+    ColunasTabela = LeColunasRelatorio();
 
     Container = new QScrollArea(this);
     Container->setObjectName(QStringLiteral("Container"));
@@ -125,6 +132,9 @@ void frmPrint::CriaMenus()
         j->raise();
         j->activateWindow();
     });
+    menuColunas = configurar->addAction(QStringLiteral("&Colunas da Tabela..."));
+    menuColunas->setObjectName(QStringLiteral("menuColunas"));
+    connect(menuColunas, &QAction::triggered, this, &frmPrint::EscolheColunas);
     menuImpressora = configurar->addAction(QStringLiteral("I&mpressora..."));
     menuImpressora->setObjectName(QStringLiteral("menuImpressora"));
     connect(menuImpressora, &QAction::triggered, this, &frmPrint::ConfiguraImpressora);
@@ -177,6 +187,58 @@ void frmPrint::Abre()
     AtualizaGrafico();
 }
 
+void frmPrint::DefineColunas(const QVector<int>& colunas)
+{
+    ColunasTabela = colunas;
+    GravaColunasRelatorio(colunas);
+    AtualizaGrafico();
+}
+
+void frmPrint::EscolheColunas()
+{
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("dlgColunas"));
+    d.setWindowTitle(QStringLiteral("Colunas da tabela do relatório"));
+    auto* coluna = new QVBoxLayout(&d);
+    coluna->addWidget(new QLabel(QStringLiteral("Colunas impressas depois de \"Nº\", na ordem da tabela da tela:"), &d));
+    auto* grade = new QGridLayout;
+    cRegistrosTeste vazio;
+    cTabelaResultados tabela(vazio);
+    QVector<QCheckBox*> caixas;
+    for (int c = 1; c < NumColunasTabela; ++c) {
+        const QString unidade = tabela.Unidade(c);
+        auto* caixa = new QCheckBox(tabela.Titulo(c) + (unidade.isEmpty() || unidade == QLatin1String("-")
+                                                              ? QString()
+                                                              : QStringLiteral("  [") + unidade + QLatin1Char(']')),
+                                    &d);
+        caixa->setObjectName(QStringLiteral("chkColuna_%1").arg(c));
+        caixa->setChecked(ColunasTabela.contains(c));
+        grade->addWidget(caixa, (c - 1) % 9, (c - 1) / 9);
+        caixas << caixa;
+    }
+    coluna->addLayout(grade);
+    auto* nota = new QLabel(QStringLiteral("\"Variação (%)\" só é impressa quando há um teste de referência."), &d);
+    nota->setWordWrap(true);
+    coluna->addWidget(nota);
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, &d);
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    botoes->button(QDialogButtonBox::RestoreDefaults)->setText(QStringLiteral("Padrão"));
+    connect(botoes, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(botoes, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    connect(botoes->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, &d, [&] {
+        for (int c = 1; c < NumColunasTabela; ++c) caixas[c - 1]->setChecked(ColunasRelatorioPadrao().contains(c));
+    });
+    coluna->addWidget(botoes);
+    if (d.exec() != QDialog::Accepted) return;
+    // The order stays the operator's for the columns kept, new ones after them.
+    QVector<int> escolhidas;
+    for (int c : ColunasTabela)
+        if (c >= 1 && c < NumColunasTabela && caixas[c - 1]->isChecked()) escolhidas << c;
+    for (int c = 1; c < NumColunasTabela; ++c)
+        if (caixas[c - 1]->isChecked() && !escolhidas.contains(c)) escolhidas << c;
+    DefineColunas(escolhidas);
+}
+
 void frmPrint::DefineApenasUltimo(bool apenas)
 {
     ApenasUltimo = apenas;
@@ -192,6 +254,8 @@ cEntradaPagina frmPrint::Entrada() const
     // The built-in placeholder is for the screen only: without a logo of their own nothing prints there.
     e.HeaderUsuario = HeaderUsuario == HeaderUsuarioPadrao() ? QImage() : HeaderUsuario;
     e.ImprimirTabela = m_config.ImprimirTabela;
+    e.ColunasTabela = ColunasTabela;
+    e.PressaoTesteAlvo = m_config.PressaoTesteAlvo;
     // The page never prints an empty graph: the horizontal quantity that draws its tests.
     e.VariavelX = EixoXQueTraca(m_registros, e.Visivel, e.VariavelX);
     return e;

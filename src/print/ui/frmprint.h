@@ -58,6 +58,13 @@ public:
     QAction* menuSalvarImagem = nullptr;
     QAction* menuSalvarPdf = nullptr;
     QAction* menuZoom = nullptr;
+    QAction* menuColunas = nullptr;
+    // The report's table columns (as the screen table numbers them), kept between sessions.
+    QVector<int> ColunasTabela;
+    // The column choice, applied and kept; the preview follows.
+    void DefineColunas(const QVector<int>& colunas);
+    // The dialog of the column choice (Colunas da Tabela...).
+    void EscolheColunas();
     // Checked: only the last test is printed.
     QAction* menuApenasUltimo = nullptr;
     QLabel* Document = nullptr;
