@@ -51,7 +51,7 @@ void CompletaCabecalho(C& r, const cMedicoes& m)
     const auto& novo = r.DadosTeste[C::SlotNovoTeste];
     auto& s0 = r.DadosTeste[0];
     for (int campo : {C::Pasta, C::NomeArquivo, C::Modo, C::Tipo, C::DiametroValvula, C::DiametroHaste, C::AreaValvula,
-                      C::FatorCorrecao, C::Notas, C::AberturaGraus})
+                      C::FatorCorrecao, C::Notas, C::AberturaGraus, C::Cliente, C::Cabecote, C::Porta, C::Operador})
         s0[campo] = novo[campo];
     s0[C::PressaoAbs] = TextoCompleto(m.PressaoAtm);
     s0[C::Temperatura] = TextoCompleto(m.TemperaturaAmbiente);

@@ -162,6 +162,12 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
                    Numero(c[C::DiametroValvula], ConverteComprimento, 3) + QLatin1Char(' ') + UnidadeComprimento +
                    QStringLiteral("  /  ") + Numero(c[C::DiametroHaste], ConverteComprimento, 3) + QLatin1Char(' ') +
                    UnidadeComprimento;
+    // The job the test was run for, at the head of its block.
+    if (!(c[C::Cliente] + c[C::Cabecote] + c[C::Porta] + c[C::Operador]).trimmed().isEmpty()) {
+        auto ou = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("-") : v.trimmed(); };
+        t.trabalhoEsquerda = {QStringLiteral("OPERADOR : ") + ou(c[C::Operador]), QStringLiteral("CLIENTE : ") + ou(c[C::Cliente])};
+        t.trabalhoDireita = {QStringLiteral("PORTA : ") + ou(c[C::Porta]), QStringLiteral("CABEÇOTE : ") + ou(c[C::Cabecote])};
+    }
     t.direita[2] = QStringLiteral("    TIPO    :    ") + c[C::Tipo];
     t.direita[3] = QStringLiteral("    MODO    :    ") + c[C::Modo];
     if (tabela) {
@@ -301,8 +307,9 @@ cItemPagina Item(const cRegistrosTeste& r, int slot, bool soTabela, bool tabela,
         i.linhas = 2 + n;
         return i;
     }
-    i.notas = LinhasNotas(TextosBloco(r, slot, false).esquerda[0], FonteTexto(12), W - 60, &i.recuo);
-    i.linhas = int(i.notas.size()) + 4 + (tabela ? 1 + n : 0);
+    const cTextosBloco t = TextosBloco(r, slot, false);
+    i.notas = LinhasNotas(t.esquerda[0], FonteTexto(12), W - 60, &i.recuo);
+    i.linhas = int(i.notas.size()) + 4 + int(t.trabalhoEsquerda.size()) + (tabela ? 1 + n : 0);
     return i;
 }
 
@@ -426,9 +433,9 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
                 Texto(p, xValor, yl, fim - xValor, passo, pares[i].second);
             }
         };
-        colunaPares(50, 370 - 8, {t.esquerda[1], t.esquerda[2], t.esquerda[3], t.esquerda[4]}, k);
-        colunaPares(370, W - 10, {t.direita[0], t.direita[1], t.direita[2], t.direita[3]}, k);
-        linhaCabecalho = k + 4 + n;
+        colunaPares(50, 370 - 8, QStringList{t.esquerda[1], t.esquerda[2], t.esquerda[3], t.esquerda[4]} + t.trabalhoEsquerda, k);
+        colunaPares(370, W - 10, QStringList{t.direita[0], t.direita[1], t.direita[2], t.direita[3]} + t.trabalhoDireita, k);
+        linhaCabecalho = k + 4 + int(t.trabalhoEsquerda.size()) + n;
     }
     if (item.tabela) {
         // Columns at fixed places; each value right-aligned under its heading. Derived

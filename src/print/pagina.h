@@ -101,6 +101,8 @@ struct cGeometriaPagina {
 struct cTextosBloco {
     std::array<QString, 5> esquerda;
     std::array<QString, 4> direita;
+    // The job's lines above the others, bottom up (none when the test has no job data).
+    QStringList trabalhoEsquerda, trabalhoDireita;
     QStringList cabecalhoTabela;
     QVector<QStringList> linhasTabela;
 };

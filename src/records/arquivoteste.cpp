@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -208,27 +209,57 @@ bool PastaValida(const QString& pasta) { return !pasta.isEmpty() && QFileInfo(pa
 
 bool PastaExiste(const QString& caminho) { return PastaValida(PastaDoCaminho(caminho)); }
 
-// A degrees test writes its openings as the numbers typed; the note beside the file says they are
-// angles, so the test reads back in degrees. Any other test leaves no note (an old one goes).
-void GravaNotaTeste(const QString& caminho, bool graus)
+// What the test file has no place for goes in a note beside it: a degrees test's openings are
+// angles ([Teste]), and the job the test was run for ([Trabalho], UTF-8). A test with neither
+// leaves no note (an old one goes).
+const std::array<std::pair<int, const char*>, 4> CamposTrabalho{{{C::Cliente, "Cliente"},
+                                                                 {C::Cabecote, "Cabecote"},
+                                                                 {C::Porta, "Porta"},
+                                                                 {C::Operador, "Operador"}}};
+
+void GravaNotaTeste(const QString& caminho, const C::CamposSlot& campos)
 {
     const QString nota = CaminhoNotaTeste(caminho);
-    if (!graus) {
+    const bool graus = campos[C::AberturaGraus] == QLatin1String("1");
+    bool trabalho = false;
+    for (const auto& [campo, chave] : CamposTrabalho) trabalho = trabalho || !campos[campo].trimmed().isEmpty();
+    if (!graus && !trabalho) {
         if (QFile::exists(nota) && !QFile::remove(nota)) RegistraEvento(QStringLiteral("Nota antiga não removida: ") + nota);
         return;
     }
+    QByteArray texto;
+    if (graus) texto += "[Teste]\r\nAberturaEmGraus=1\r\n";
+    if (trabalho) {
+        texto += "[Trabalho]\r\n";
+        // One line per value: line breaks and surrounding spaces do not survive.
+        for (const auto& [campo, chave] : CamposTrabalho)
+            texto += QByteArray(chave) + '=' + campos[campo].simplified().toUtf8() + "\r\n";
+    }
     QSaveFile f(nota);
-    if (!f.open(QIODevice::WriteOnly) || f.write("[Teste]\r\nAberturaEmGraus=1\r\n") < 0 || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0 || !f.commit())
         RegistraEvento(QStringLiteral("Falha ao gravar a nota ") + nota + QStringLiteral(": ") + f.errorString());
 }
 
-bool LeNotaGraus(const QString& caminho)
+// Reads the note beside a test file into its fields (a missing or foreign note changes nothing).
+void LeNotaTeste(const QString& caminho, C::CamposSlot& campos)
 {
     QFile f(CaminhoNotaTeste(caminho));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& l : f.read(4096).split('\n'))
-        if (l.trimmed().replace(' ', "") == "AberturaEmGraus=1") return true;
-    return false;
+    if (!f.open(QIODevice::ReadOnly)) return;
+    QString secao;
+    for (const QByteArray& bruta : f.read(16384).split('\n')) {
+        const QString l = QString::fromUtf8(bruta).trimmed();
+        if (l.startsWith(QLatin1Char('[')) && l.endsWith(QLatin1Char(']'))) {
+            secao = l.mid(1, l.size() - 2);
+            continue;
+        }
+        const qsizetype igual = l.indexOf(QLatin1Char('='));
+        if (igual <= 0) continue;
+        const QString chave = l.left(igual).trimmed(), valor = l.mid(igual + 1).trimmed();
+        if (chave == QLatin1String("AberturaEmGraus") && valor == QLatin1String("1")) campos[C::AberturaGraus] = valor;
+        if (secao != QLatin1String("Trabalho")) continue;
+        for (const auto& [campo, nome] : CamposTrabalho)
+            if (chave == QLatin1String(nome)) campos[campo] = valor.left(200);
+    }
 }
 
 QString TextoRaizDados()
@@ -319,7 +350,7 @@ ResultadoArquivo GravaArquivoTeste(cRegistrosTeste& registros, bool sobrescrever
         }
         const QString& trocados = gravacao.trocados;
         RegistraEvento(QStringLiteral("Gravou ") + caminho);
-        if (!csv) GravaNotaTeste(caminho, campos[C::AberturaGraus] == QLatin1String("1"));
+        if (!csv) GravaNotaTeste(caminho, campos);
         if (!csv && !fatoresDoSlot) campos[C::FatorCorrecao] = TiraEspacos(fatores);
         if (!trocados.isEmpty())
             avisos.Mensagem(QStringLiteral("Os caracteres ") + trocados +
@@ -517,7 +548,7 @@ ResultadoArquivo CarregaBytesArquivoTeste(cRegistrosTeste& registros, const QByt
     const int ultimo = std::max(0, linhasDados - 1);
     campos[C::Pasta] = PastaDoCaminho(caminho);
     campos[C::NomeArquivo] = NomeDoCaminho(caminho);
-    if (LeNotaGraus(caminho)) campos[C::AberturaGraus] = QStringLiteral("1");
+    LeNotaTeste(caminho, campos);
 
     registros.LinhasCabecalho = cabecalho;
     // The staging slot and the target take the file's record whole.

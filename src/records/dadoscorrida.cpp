@@ -207,12 +207,16 @@ bool PodeEditarNotas(const cRegistrosTeste& r)
 }
 
 ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
-                            const EntradasArquivoTeste& entradas, cAvisos& avisos)
+                            const EntradasArquivoTeste& entradas, cAvisos& avisos, const std::array<QString, 4>* trabalho)
 {
     if (!PodeEditarNotas(r)) return ResultadoArquivo::Cancelado;
     auto& c = r.DadosTeste[r.CorridaAtual];
-    const QString notasAntes = c[C::Notas], dataAntes = c[C::DataModificacao];
+    const auto antes = c;
     c[C::Notas] = notas;
+    if (trabalho) {
+        const int campos[4] = {C::Cliente, C::Cabecote, C::Porta, C::Operador};
+        for (int i = 0; i < 4; ++i) c[campos[i]] = (*trabalho)[size_t(i)].simplified();
+    }
     c[C::DataModificacao] = DataHoraRegistro(agora);
     // The test file, never the CSV export.
     const bool csv = r.ExportandoCsv;
@@ -220,10 +224,7 @@ ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDat
     const ResultadoArquivo resultado = GravaArquivoTeste(r, true, true, entradas, avisos);
     r.ExportandoCsv = csv;
     // What is shown stays what the file holds.
-    if (resultado != ResultadoArquivo::Concluido) {
-        c[C::Notas] = notasAntes;
-        c[C::DataModificacao] = dataAntes;
-    }
+    if (resultado != ResultadoArquivo::Concluido) c = antes;
     return resultado;
 }
 

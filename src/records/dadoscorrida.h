@@ -112,4 +112,5 @@ bool PodeEditarNotas(const cRegistrosTeste& r);
 // New notes for slot CorridaAtual: modification date set and the file rewritten in place with
 // the slot's own serial number and factors.
 ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
-                            const EntradasArquivoTeste& entradas, cAvisos& avisos);
+                            const EntradasArquivoTeste& entradas, cAvisos& avisos,
+                            const std::array<QString, 4>* trabalho = nullptr);

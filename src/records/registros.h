@@ -52,7 +52,12 @@ public:
         QuantidadeValvulas,
         // "1" when the openings are angles in degrees (never a length, never an L/D); kept beside
         // the test file, not in it.
-        AberturaGraus
+        AberturaGraus,
+        // The job the test was run for (customer, head, port, operator); beside the file too.
+        Cliente,
+        Cabecote,
+        Porta,
+        Operador
     };
 
     // One slot of the point table, indexed [variable code][row].

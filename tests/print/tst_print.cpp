@@ -187,6 +187,15 @@ void TstPrint::textosDoBloco()
     QVERIFY(t.direita[0].contains(QStringLiteral("101,3")));
     QVERIFY(t.direita[1].contains(QStringLiteral("40,000 mm  /  7,000 mm")));
     QCOMPARE(t.cabecalhoTabela.size(), 5);
+    // No job data, no job lines; with it, two lines at the head of the block.
+    QVERIFY(t.trabalhoEsquerda.isEmpty());
+    r.DadosTeste[2][C::Cliente] = QStringLiteral("Oficina Norte");
+    r.DadosTeste[2][C::Porta] = QStringLiteral("Escape cil. 4");
+    const cTextosBloco comTrabalho = TextosBloco(r, 2, true);
+    QCOMPARE(comTrabalho.trabalhoEsquerda, (QStringList{"OPERADOR : -", "CLIENTE : Oficina Norte"}));
+    QCOMPARE(comTrabalho.trabalhoDireita, (QStringList{"PORTA : Escape cil. 4", "CABEÇOTE : -"}));
+    r.DadosTeste[2][C::Cliente].clear();
+    r.DadosTeste[2][C::Porta].clear();
     QCOMPARE(t.cabecalhoTabela[4], QStringLiteral("Fluxo (") + UnidadeFluxo + QLatin1Char(')'));
     QCOMPARE(t.linhasTabela.size(), 3);
     QCOMPARE(t.linhasTabela[2], QStringList({QStringLiteral("3"), QStringLiteral("24,00"), QStringLiteral("0,075"),

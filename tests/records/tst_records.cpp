@@ -233,6 +233,7 @@ private slots:
     void formularioNomeExistentePergunta();
     void formularioModeloEArquivos();
     void notasSoDeTesteGuardado();
+    void trabalhoAoLadoDoArquivo();
     void editorDeNotas();
     void grandezasDerivadas_data();
     void grandezasDerivadas();
@@ -2077,8 +2078,13 @@ void TstRecords::formularioLembraOUltimoPlano()
         QVERIFY(f.cmdSalvar->isEnabled());
         QVERIFY(f.lblMotivo->text().isEmpty());
         f.txtDados[0]->setText(QStringLiteral("V8"));
+        // The job goes with the test and is offered again for the next one.
+        f.txtCliente->setText(QStringLiteral("  Oficina  Norte "));
+        f.txtOperador->setText(QStringLiteral("Ana"));
         QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
         QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Cliente], QStringLiteral("Oficina Norte"));
+        QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Operador], QStringLiteral("Ana"));
     }
     const auto volta = qScopeGuard([] { DefineUnidadeComprimento(0); });
     for (int unidade : {0, 2}) {
@@ -2093,6 +2099,7 @@ void TstRecords::formularioLembraOUltimoPlano()
         QCOMPARE(f.txtNumMedidas->text(), QStringLiteral("7"));
         QCOMPARE(f.txtDepressU->text(), QStringLiteral("25"));
         QVERIFY(f.cmdSalvar->isEnabled());
+        QCOMPARE(f.txtCliente->text(), QStringLiteral("Oficina Norte"));
         if (unidade == 0) {
             for (int r = 1; r <= 7; ++r) QCOMPARE(f.txtLevante[size_t(r)]->text(), levantes[r - 1]);
             QCOMPARE(f.txtDados[1]->text(), QStringLiteral("30"));
@@ -2267,6 +2274,41 @@ void TstRecords::notasSoDeTesteGuardado()
     QCOMPARE(lido->DadosTeste[0][C::Notas], QStringLiteral("nova\r\nnota"));
     QCOMPARE(lido->DadosTeste[0][C::Serie].trimmed(), QStringLiteral("000000000000042"));
     QCOMPARE(lido->DadosTeste[0][C::DataModificacao].trimmed(), m_r->DadosTeste[2][C::DataModificacao]);
+}
+
+// The job (customer, head, port, operator) goes in the note beside the test file: the test
+// file keeps its bytes, the job comes back on load, and a test without one leaves no note.
+void TstRecords::trabalhoAoLadoDoArquivo()
+{
+    PreencheReferencia(*m_r, 2, Pasta());
+    m_r->UltimoPonto[2] = 3;
+    m_r->CorridaAtual = 2;
+    const QString arquivo = Pasta() + QStringLiteral("Teste.stf");
+    GravaBytes(arquivo, Referencia());
+    const QDateTime quando(QDate(2026, 12, 14), QTime(8, 0));
+    QCOMPARE(GravaNotas(*m_r, NotasReferencia, quando, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    const QByteArray semTrabalho = [&] { QFile f(arquivo); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QVERIFY(!QFile::exists(CaminhoNotaTeste(arquivo)));
+
+    const std::array<QString, 4> trabalho{QStringLiteral("Oficina São José"), QStringLiteral("VW AP 1.8, fundição 026"),
+                                          QStringLiteral("Admissão cil. 1"), QStringLiteral("Ana = turno 2")};
+    QCOMPARE(GravaNotas(*m_r, NotasReferencia, quando, Entradas(), m_avisos, &trabalho), ResultadoArquivo::Concluido);
+    const QByteArray comTrabalho = [&] { QFile f(arquivo); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    QCOMPARE(comTrabalho, semTrabalho);
+    QVERIFY(QFile::exists(CaminhoNotaTeste(arquivo)));
+    auto lido = std::make_unique<C>();
+    lido->ArquivoPendente = arquivo;
+    QCOMPARE(CarregaArquivoTeste(*lido, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    QCOMPARE(lido->DadosTeste[0][C::Cliente], trabalho[0]);
+    QCOMPARE(lido->DadosTeste[0][C::Cabecote], trabalho[1]);
+    QCOMPARE(lido->DadosTeste[0][C::Porta], trabalho[2]);
+    QCOMPARE(lido->DadosTeste[0][C::Operador], trabalho[3]);
+    QVERIFY(lido->DadosTeste[0][C::AberturaGraus].isEmpty());
+
+    // Cleared again: the note goes.
+    const std::array<QString, 4> nenhum{};
+    QCOMPARE(GravaNotas(*m_r, NotasReferencia, quando, Entradas(), m_avisos, &nenhum), ResultadoArquivo::Concluido);
+    QVERIFY(!QFile::exists(CaminhoNotaTeste(arquivo)));
 }
 
 void TstRecords::editorDeNotas()

@@ -177,6 +177,21 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     info->addLayout(condicoes, l++, 1, 1, 3);
     info->addWidget(new QLabel(QStringLiteral("Notas:"), f0), l, 0, Qt::AlignTop);
     info->addWidget(txtNotas, l++, 1, 1, 3);
+    // The job, printed at the head of the test's block in the report.
+    auto trabalho = [&](QLineEdit*& caixa, const char* nome, const QString& rotulo, const QString& dica, int coluna) {
+        caixa = new QLineEdit(f0);
+        caixa->setObjectName(QLatin1String(nome));
+        caixa->setMaxLength(60);
+        caixa->setPlaceholderText(dica);
+        info->addWidget(new QLabel(rotulo, f0), l, coluna);
+        info->addWidget(caixa, l, coluna + 1);
+    };
+    trabalho(txtCliente, "txtCliente", QStringLiteral("Cliente:"), QStringLiteral("nome do cliente"), 0);
+    trabalho(txtOperador, "txtOperador", QStringLiteral("Operador:"), QStringLiteral("quem ensaiou"), 2);
+    ++l;
+    trabalho(txtCabecote, "txtCabecote", QStringLiteral("Cabeçote:"), QStringLiteral("marca, modelo, fundição"), 0);
+    trabalho(txtPorta, "txtPorta", QStringLiteral("Porta:"), QStringLiteral("ex.: admissão cil. 1"), 2);
+    ++l;
     info->setColumnStretch(1, 1);
     info->setColumnStretch(3, 1);
     g0->addLayout(info, 1, 0, 1, 2);
@@ -545,6 +560,11 @@ void frmDadosCorrida::Prepara()
     }
     cmbModo->setCurrentIndex(s[C::Modo] == QStringLiteral("Dinâmico") ? 1 : 0);
     txtNotas->setPlainText(QString(s[C::Notas]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The last job typed is offered for the next test.
+    txtCliente->setText(s[C::Cliente]);
+    txtCabecote->setText(s[C::Cabecote]);
+    txtPorta->setText(s[C::Porta]);
+    txtOperador->setText(s[C::Operador]);
     // The plan of the last test saved, as it was typed (in the units in use now).
     AtualizaListaPlanos(QString());
     if (const auto ultimo = LeUltimoPlano()) AplicaEntrada(EntradaDoPlano(*ultimo));
@@ -732,6 +752,11 @@ void frmDadosCorrida::Salvar()
     if (!m_campoTempoEstavel->Valida(&tempoEstavel)) return;
     const QString notas = txtNotas->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     PreencheNovoTeste(m_registros, e, c, pasta, nome, notas, QDateTime::currentDateTime());
+    auto& novo = m_registros.DadosTeste[C::SlotNovoTeste];
+    novo[C::Cliente] = txtCliente->text().simplified();
+    novo[C::Cabecote] = txtCabecote->text().simplified();
+    novo[C::Porta] = txtPorta->text().simplified();
+    novo[C::Operador] = txtOperador->text().simplified();
     txtDados[0]->setText(m_registros.DadosTeste[C::SlotNovoTeste][C::NomeArquivo]);
 
     // The next "Novo Teste" opens with this plan.

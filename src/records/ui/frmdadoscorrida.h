@@ -64,6 +64,11 @@ public:
     // 0 file name, 1 valve diameter, 3 stem diameter, 5 number of valves (2 is the notes box).
     std::array<QLineEdit*, 6> txtDados{};
     QPlainTextEdit* txtNotas = nullptr;
+    // The job the test is run for (customer, head, port, operator), kept beside the test file.
+    QLineEdit* txtCliente = nullptr;
+    QLineEdit* txtCabecote = nullptr;
+    QLineEdit* txtPorta = nullptr;
+    QLineEdit* txtOperador = nullptr;
     std::array<QLabel*, 8> lblDados{};
     std::array<QLabel*, 2> lblUnid{};
     QComboBox* cmbModo = nullptr;

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QGridLayout>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,9 +53,26 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
     auto* base = new QHBoxLayout;
     base->addStretch();
     base->addWidget(cmdOK);
+    auto* trabalho = new QGridLayout;
+    const int slotAtual = qMin<int>(m_registros.CorridaAtual, cRegistrosTeste::NumSlotsDados - 1);
+    const auto& dados = m_registros.DadosTeste[size_t(slotAtual)];
+    const std::array<std::pair<const char*, QString>, 4> rotulos{{{"txtCliente", QStringLiteral("Cliente:")},
+                                                                 {"txtCabecote", QStringLiteral("Cabeçote:")},
+                                                                 {"txtPorta", QStringLiteral("Porta:")},
+                                                                 {"txtOperador", QStringLiteral("Operador:")}}};
+    const int campos[4] = {cRegistrosTeste::Cliente, cRegistrosTeste::Cabecote, cRegistrosTeste::Porta,
+                           cRegistrosTeste::Operador};
+    for (int i = 0; i < 4; ++i) {
+        txtTrabalho[size_t(i)] = new QLineEdit(dados[campos[i]], moldura);
+        txtTrabalho[size_t(i)]->setObjectName(QLatin1String(rotulos[size_t(i)].first));
+        txtTrabalho[size_t(i)]->setMaxLength(60);
+        trabalho->addWidget(new QLabel(rotulos[size_t(i)].second, moldura), i / 2, (i % 2) * 2);
+        trabalho->addWidget(txtTrabalho[size_t(i)], i / 2, (i % 2) * 2 + 1);
+    }
     auto* v = new QVBoxLayout(moldura);
     v->addLayout(topo);
     v->addWidget(txtN, 1);
+    v->addLayout(trabalho);
     v->addLayout(base);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +119,10 @@ void frmNotas::Grava()
         reject();
         return;
     }
-    if (GravaNotas(m_registros, notas, QDateTime::currentDateTime(), m_entradas, m_avisos) != ResultadoArquivo::Concluido)
+    std::array<QString, 4> trabalho;
+    for (int i = 0; i < 4; ++i) trabalho[size_t(i)] = txtTrabalho[size_t(i)]->text();
+    if (GravaNotas(m_registros, notas, QDateTime::currentDateTime(), m_entradas, m_avisos, &trabalho) !=
+        ResultadoArquivo::Concluido)
         return;
     emit notasGravadas(notas);
     accept();

@@ -5,8 +5,10 @@
 #include "records/arquivoteste.h"
 
 #include <QDialog>
+#include <array>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class cAvisos;
@@ -21,6 +23,8 @@ public:
 
     QLabel* lblTitulo = nullptr;
     QPlainTextEdit* txtN = nullptr;
+    // The job the test was run for (customer, head, port, operator).
+    std::array<QLineEdit*, 4> txtTrabalho{};
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdFechar = nullptr;
 
