@@ -454,7 +454,8 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
         int larguras[NumColunasTabela];
         for (int c = 0; c < nc; ++c) larguras[c] = fmb.horizontalAdvance(t.cabecalhoTabela[c]) + 2;
         QFont fonteValores = normal;
-        if (nc > 7) {
+        const bool colunasCalculadas = nc > 7 || !e.ColunasTabela.isEmpty();
+        if (colunasCalculadas) {
             // More columns than the fixed places: each as wide as its heading and its widest
             // value, the gaps shared out; when that does not fit, headings cut to their column
             // and smaller letters, values always whole.
@@ -496,7 +497,7 @@ cBlocoPagina DesenhaItem(QPainter& p, const cRegistrosTeste& r, const cEntradaPa
                 x += larguras[c] + vao;
             }
         }
-        for (int c = 0; c < nc; ++c) Texto(p, colunas[c], y(linhaCabecalho), larguras[c] + (nc > 7 ? 2 : 40), passo, t.cabecalhoTabela[c]);
+        for (int c = 0; c < nc; ++c) Texto(p, colunas[c], y(linhaCabecalho), larguras[c] + (colunasCalculadas ? 2 : 40), passo, t.cabecalhoTabela[c]);
         p.setFont(fonteValores);
         const int yRegua = y(linhaCabecalho) + passo;
         p.drawLine(colunas[0], yRegua, colunas[nc - 1] + larguras[nc - 1], yRegua);
