@@ -465,7 +465,8 @@ void TstLayout::abasDoFormularioDeDados()
     // Tab in reading order over the file page.
     QTabBar* barra = f.tabPaginas->tabBar();
     QStringList esperado{barra->objectName(), "Drive11", "Dir11", "cmdBrowse", "cmdExplorerCor", "File11",
-                         "txtDados_0", "txtDados_2", "cmdFechar", "cmdAjuda"};
+                         "txtDados_0", "txtDados_2", "txtCliente", "txtOperador", "txtCabecote", "txtPorta",
+                         "cmdFechar", "cmdAjuda"};
     QCOMPARE(CicloTab(&f, barra), esperado);
 
     // And over the test data page (one stop for the lift mode's radio group).

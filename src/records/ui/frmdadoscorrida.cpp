@@ -422,7 +422,7 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     for (QLineEdit* t : {txtArea, txtNumMedidas}) t->setFocusPolicy(Qt::ClickFocus);
     for (int r = 1; r <= NumLinhasLevante; ++r) txtLevanteMM[size_t(r)]->setFocusPolicy(Qt::ClickFocus);
     QList<QWidget*> ordem{m_paginas->tabBar(), Drive11, Dir11, cmdBrowse, cmdExplorerCor, File11, txtDados[0], txtNotas,
-                          cmbPlano, cmdGuardarPlano, cmdExcluirPlano, txtDados[1], cmbModo, txtDados[3], cmbTipo, txtDados[5]};
+                          txtCliente, txtOperador, txtCabecote, txtPorta, cmbPlano, cmdGuardarPlano, cmdExcluirPlano, txtDados[1], cmbModo, txtDados[3], cmbTipo, txtDados[5]};
     for (QRadioButton* o : optTipSta) ordem << o;
     ordem << txtDepressU;
     for (int r = 1; r <= NumLinhasLevante; ++r) ordem << chkLevantes[size_t(r)] << txtLevante[size_t(r)];

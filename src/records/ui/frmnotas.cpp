@@ -69,6 +69,10 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
         trabalho->addWidget(new QLabel(rotulos[size_t(i)].second, moldura), i / 2, (i % 2) * 2);
         trabalho->addWidget(txtTrabalho[size_t(i)], i / 2, (i % 2) * 2 + 1);
     }
+    // Tab in reading order: the notes, the job, then "OK".
+    QWidget::setTabOrder(txtN, txtTrabalho[0]);
+    for (int i = 0; i < 3; ++i) QWidget::setTabOrder(txtTrabalho[size_t(i)], txtTrabalho[size_t(i + 1)]);
+    QWidget::setTabOrder(txtTrabalho[3], cmdOK);
     auto* v = new QVBoxLayout(moldura);
     v->addLayout(topo);
     v->addWidget(txtN, 1);
