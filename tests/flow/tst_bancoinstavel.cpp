@@ -289,9 +289,11 @@ private slots:
         t.CheckCorrida = so1;
         t.AtualizaTabela();
         QCOMPARE(t.Texto(1, 3), QStringLiteral("Graus"));
-        QCOMPARE(t.Texto(2, 3), QStringLiteral("30,000"));
-        QCOMPARE(t.Texto(3, 3), QStringLiteral("60,000"));
-        QCOMPARE(t.Texto(2, 2), QString());
+        // Row 2 names the test; its points follow.
+        QVERIFY(t.LinhaDeNome(2));
+        QCOMPARE(t.Texto(3, 3), QStringLiteral("30,000"));
+        QCOMPARE(t.Texto(4, 3), QStringLiteral("60,000"));
+        QCOMPARE(t.Texto(3, 2), QString());
 
         const cTextosBloco bloco = TextosBloco(r, 1, true);
         QCOMPARE(bloco.cabecalhoTabela.at(3), QStringLiteral("Abertura (Graus)"));
