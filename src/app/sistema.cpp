@@ -39,7 +39,7 @@ bool EhArquivoDeTeste(const QString& texto)
 cSistema::cSistema(cAvisos* avisos, QObject* pai)
     : QObject(pai), m_avisos(avisos), Enlace(m_avisos), Conexao(Enlace, m_avisos), Variaveis(Enlace, m_avisos),
       Corridas(Registros, m_avisos),
-      Medicao(Enlace, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
+      Medicao(Enlace, Config), SensorLevante(Medicao, Config), Controle(Enlace, Variaveis, Config, Medicao, FlagTeste, m_avisos),
       Disco(Enlace, Variaveis, Config, Registros, Medicao, Controle, m_avisos),
       Sequencia(Enlace, Variaveis, Config, Registros, Medicao, Controle, Disco, FlagTeste, m_avisos),
       Calibracao(Config, Medicao, Controle, Disco, FlagTeste, m_avisos),
@@ -48,6 +48,7 @@ cSistema::cSistema(cAvisos* avisos, QObject* pai)
       VigiaReinicio(Medicao, Controle)
 {
     m_relogio.start();
+    Sequencia.Sensor = &SensorLevante;
     TimerUpdate.setInterval(60);
     TimerUpdate.setTimerType(Qt::PreciseTimer);
     Timer_StatusCondicoes.setInterval(4096);
@@ -193,6 +194,8 @@ void cSistema::CarregaInicio()
     // A folder that keeps nothing is found now, not at the operator's first change.
     if (m_configCarregada) PastaConfigAceitaGravacao(m_avisos);
     CarregaOpcoesMaosLivres(Config.MaosLivres, m_avisos);
+    CarregaOpcoesSensorLevante(Config.SensorLevante, m_avisos);
+    SensorLevante.Aplica();
     CapturaAutomatica.AtualizaEstado();
     GaranteRaizDados();
     Corridas.NovosEnsaiosVisiveis = Config.NovosEnsaiosVisiveis;

@@ -12,6 +12,7 @@
 #include "flow/flagteste.h"
 #include "flow/guiaestado.h"
 #include "flow/medicao.h"
+#include "flow/sensorlevante.h"
 #include "flow/sequencia.h"
 #include "link/conexao.h"
 #include "link/enlace.h"
@@ -57,6 +58,8 @@ public:
     cCorridas Corridas;
     cFlagTeste FlagTeste;
     cMedicao Medicao;
+    // The measured valve lift (analog input or serial gauge).
+    cSensorLevante SensorLevante;
     cControlePressao Controle;
     cDiscoOrificios Disco;
     cSequenciaTeste Sequencia;

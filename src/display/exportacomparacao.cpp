@@ -35,7 +35,7 @@ QStringList LinhasComparacaoCsv(const cRegistrosTeste& r, const std::array<bool,
     for (int c = 0; c < NumColunasTabela; ++c) {
         const QString unidade = tabela.Unidade(c);
         titulos += QLatin1Char(';') + Celula(tabela.Titulo(c));
-        if (!unidade.isEmpty() && c != PrimeiraColunaDerivada + 3) titulos += QStringLiteral(" (") + Celula(unidade) + QLatin1Char(')');
+        if (!unidade.isEmpty() && c != ColunaVariacao) titulos += QStringLiteral(" (") + Celula(unidade) + QLatin1Char(')');
     }
     l << titulos;
     for (int s = 0; s < NumCurvas; ++s) {

@@ -16,7 +16,7 @@ namespace {
 const char16_t* const Titulos[NumColunasTabela] = {
     u"Nº",         u"Press. Teste", u"Levante",       u"Abertura",    u"Fluxo",   u"Orifício", u"Velocidade",
     u"Fluxo/Área", u"Fluxo Alvo",   u"Depress. Alvo", u"Press. Aux.", u"Analóg. 0", u"Analóg. 1", u"RPM Swirl",
-    u"Fluxo Padrão", u"Cd Válvula", u"Cd Cortina",  u"Variação (%)"};
+    u"Fluxo Padrão", u"Cd Válvula", u"Cd Cortina",  u"Variação (%)", u"Lev. Planejado", u"Dif. Levante"};
 
 // Grids of the original grow to 20 rows while slot 0 is listed.
 constexpr int LimiteCrescimento = 20;
@@ -25,8 +25,9 @@ constexpr int LimiteCrescimento = 20;
 
 int CodigoDerivadoDaColuna(int coluna)
 {
-    return coluna >= PrimeiraColunaDerivada && coluna < NumColunasTabela ? VarFluxoPadrao + coluna - PrimeiraColunaDerivada
-                                                                        : -1;
+    if (coluna == ColunaLevantePlanejado) return VarLevantePlanejado;
+    if (coluna == ColunaDiferencaLevante) return VarDiferencaLevante;
+    return coluna >= PrimeiraColunaDerivada && coluna <= ColunaVariacao ? VarFluxoPadrao + coluna - PrimeiraColunaDerivada : -1;
 }
 
 // The target pressure is kept in PolH2O; it is shown in the test-pressure unit like every other
@@ -66,7 +67,7 @@ QString cTabelaResultados::Unidade(int coluna) const
     case 11: return UnidadeEntrada[3];
     case 12: return UnidadeEntrada[4];
     case 13: return UnidadeSwirl;
-    case 14: case 15: case 16: case 17: return UnidadeDerivada(CodigoDerivadoDaColuna(coluna));
+    case 14: case 15: case 16: case 17: case 18: case 19: return UnidadeDerivada(CodigoDerivadoDaColuna(coluna));
     default: return {};
     }
 }
@@ -149,7 +150,9 @@ cTabelaResultados::cLinha cTabelaResultados::LinhaDoPonto(int slot, int linha) c
                 derivado(VarFluxoPadrao, 2),
                 derivado(VarCdValvula, 3),
                 derivado(VarCdCortina, 3),
-                derivado(VarVariacao, 1)};
+                derivado(VarVariacao, 1),
+                derivado(VarLevantePlanejado, UnidadeComprimento == QLatin1String("mm") ? 3 : 4),
+                derivado(VarDiferencaLevante, UnidadeComprimento == QLatin1String("mm") ? 3 : 4)};
     return l;
 }
 
@@ -171,6 +174,7 @@ void cTabelaResultados::MontaTabela()
 {
     beginResetModel();
     CortaParaUmaLinha();
+    m_comLevanteMedido = false;
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, NumColunasTabela - 1);
 }
@@ -179,6 +183,7 @@ void cTabelaResultados::Limpa()
 {
     beginResetModel();
     CortaParaUmaLinha();
+    m_comLevanteMedido = false;
     endResetModel();
 }
 
@@ -313,6 +318,9 @@ void cTabelaResultados::AtualizaTabela()
     } else {
         m_linhas = ListagemSlots(true, ventilador);
     }
+    m_comLevanteMedido = std::any_of(m_linhas.begin(), m_linhas.end(), [](const cLinha& l) {
+        return !l.cabecalho && !l.textos[ColunaLevantePlanejado].isEmpty();
+    });
     endResetModel();
 }
 

@@ -14,9 +14,13 @@
 
 #include <array>
 
-// The point columns, then the derived quantities (standard flow, Cd valve, Cd curtain, change).
-inline constexpr int NumColunasTabela = 18;
+// The point columns, then the derived quantities (standard flow, Cd valve, Cd curtain, change),
+// then a lift sensor test's planned lift and difference.
+inline constexpr int NumColunasTabela = 20;
 inline constexpr int PrimeiraColunaDerivada = 14;
+inline constexpr int ColunaVariacao = 17;
+inline constexpr int ColunaLevantePlanejado = 18;
+inline constexpr int ColunaDiferencaLevante = 19;
 inline constexpr int LinhasFixasTabela = 2;
 
 // Planned points of the prepared test, entries 1..NumPontos.
@@ -80,6 +84,9 @@ public:
     QString Texto(int linhaGrade, int coluna) const;
     // Cell texts of one stored point (slot, row), as the grid lists them.
     QStringList TextosDoPonto(int slot, int linha) const;
+    // Some listed test was taken with a lift sensor (its planned lift and difference columns
+    // have values).
+    bool ComLevanteMedido() const { return m_comLevanteMedido; }
     // The row naming a test (its block's first row, spanning the table).
     bool LinhaDeNome(int linhaGrade) const;
     // Text colour of a point row; black when never coloured.
@@ -108,6 +115,7 @@ private:
     // Column 3 is titled in degrees: every test it lists is a degrees test.
     void DefineColunaGraus();
     bool m_colunaGraus = false;
+    bool m_comLevanteMedido = false;
 
     const cRegistrosTeste& m_registros;
     QVector<cLinha> m_linhas; // grid rows 2..

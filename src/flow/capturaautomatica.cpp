@@ -7,10 +7,12 @@
 #include "flow/flagteste.h"
 #include "flow/fluxo.h"
 #include "flow/medicao.h"
+#include "flow/sensorlevante.h"
 #include "flow/sequencia.h"
 #include "link/enlace.h"
 #include "records/registros.h"
 #include "settings/config.h"
+#include "settings/unidades.h"
 
 #include <cmath>
 
@@ -26,6 +28,10 @@ cCapturaAutomatica::cCapturaAutomatica(const cEnlace& enlace, const cMedicao& me
     // keeps measuring.
     m_relogio.setInterval(100);
     connect(&m_relogio, &QTimer::timeout, this, &cCapturaAutomatica::Avalia);
+    connect(&m_sequencia, &cSequenciaTeste::capturaSemPonto, this, [this](const QString& motivo) {
+        m_semPonto = motivo;
+        m_desdeSemPonto.start();
+    });
     AjustaRelogio();
 }
 
@@ -102,6 +108,12 @@ cCapturaAutomatica::Estado cCapturaAutomatica::Calcula()
         const double alvo = m_sequencia.ListaPressoes[size_t(j)];
         if (m_controle.ModoControle != 3 || std::fabs(LeNumero(m_controle.TextoSetPoint) - alvo) > 0.051)
             return Estado::AguardaVarredura;
+    } else if (m_sequencia.UsaLevanteMedido()) {
+        // The lift itself says the operator turned to the next point: no need to watch the flow.
+        const double medido = m_sequencia.Sensor->LevanteMM();
+        if (!std::isfinite(medido)) return Estado::SemLevante;
+        if (!m_sequencia.Sensor->DentroDaTolerancia(medido, m_sequencia.LevantePlanejadoProximo()))
+            return Estado::AjusteOLevante;
     } else if (m_sequencia.PontoAtual > 0) {
         const int linha = m_sequencia.PontoAtual;
         if (linha != m_pontoReferencia) {
@@ -150,6 +162,20 @@ QString cCapturaAutomatica::Orientacao(bool curta) const
     case Estado::MudeOLevante:
         return curta ? QStringLiteral("Mude o levante")
                      : QStringLiteral("mude o levante: a captura é automática quando o fluxo estabilizar");
+    case Estado::SemLevante:
+        return curta ? QStringLiteral("Sem leitura do levante")
+                     : QStringLiteral("sem leitura do levante medido (%1): a captura automática volta com a leitura")
+                           .arg(m_sequencia.Sensor ? m_sequencia.Sensor->Motivo() : QString());
+    case Estado::AjusteOLevante: {
+        if (curta) return QStringLiteral("Ajuste o levante");
+        const QString u = QStringLiteral(" ") + UnidadeComprimento;
+        QString texto = QStringLiteral("ajuste o levante para %1 (medido %2): a captura é automática dentro de ± %3")
+                            .arg(TextoComprimento(m_sequencia.LevantePlanejadoProximo()) + u,
+                                 TextoComprimento(m_sequencia.Sensor->LevanteMM()) + u,
+                                 TextoComprimento(m_sequencia.Sensor->ToleranciaMM()) + u);
+        if (m_desdeSemPonto.isValid() && m_desdeSemPonto.elapsed() < 8000) texto = m_semPonto + QStringLiteral(" — ") + texto;
+        return texto;
+    }
     case Estado::AguardaEstabilidade:
         return curta ? QStringLiteral("Aguardando estabilização") : QStringLiteral("aguardando o fluxo estabilizar");
     case Estado::Contando: {
@@ -203,7 +229,9 @@ void cCapturaAutomatica::Avalia()
     m_segundos = -1;
     m_estavel.invalidate();
     emit estadoMudou();
-    m_sequencia.SolicitaCaptura();
+    m_sequencia.SolicitaCaptura(m_sequencia.UsaLevanteMedido() && m_sequencia.PontoDinamico == 0 &&
+                                m_registros.DadosTeste[cRegistrosTeste::SlotNovoTeste][cRegistrosTeste::Modo] !=
+                                    QStringLiteral("Dinâmico"));
     // The sampling runs on after the request: the point it ends in is this capture's.
     m_capturaPropria = m_sequencia.Capturando();
     m_solicitando = false;
@@ -213,6 +241,7 @@ void cCapturaAutomatica::Avalia()
 void cCapturaAutomatica::PontoCapturado(int linha)
 {
     m_estavel.invalidate();
+    m_desdeSemPonto.invalidate();
     if (m_solicitando || m_capturaPropria) emit capturaAutomatica(linha);
     m_capturaPropria = false;
 }

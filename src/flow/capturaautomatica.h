@@ -36,6 +36,8 @@ public:
         Pausada,             // a message or window is open, or the orifice protection acts
         AguardaVarredura,    // dynamic: the sweep has not set this point's pressure yet
         MudeOLevante,        // static: the flow is still that of the last point
+        SemLevante,          // static on a lift sensor: no live lift reading
+        AjusteOLevante,      // static on a lift sensor: the lift is off the next planned one
         AguardaEstabilidade, // the flow is not stable yet
         Contando,            // stable: counting down the set time
         Capturando,          // a capture is running
@@ -119,4 +121,7 @@ private:
     int m_segundos = -1;
     // The capture in progress was asked for by this class (not by Space).
     bool m_capturaPropria = false;
+    // Why the last capture on the measured lift ended without a point, and when.
+    QString m_semPonto;
+    QElapsedTimer m_desdeSemPonto;
 };

@@ -9,6 +9,7 @@
 #include "flow/flagteste.h"
 #include "flow/fluxo.h"
 #include "flow/medicao.h"
+#include "flow/sensorlevante.h"
 #include "link/enlace.h"
 #include "records/arquivoteste.h"
 #include "records/registros.h"
@@ -51,7 +52,8 @@ void CompletaCabecalho(C& r, const cMedicoes& m)
     const auto& novo = r.DadosTeste[C::SlotNovoTeste];
     auto& s0 = r.DadosTeste[0];
     for (int campo : {C::Pasta, C::NomeArquivo, C::Modo, C::Tipo, C::DiametroValvula, C::DiametroHaste, C::AreaValvula,
-                      C::FatorCorrecao, C::Notas, C::AberturaGraus, C::Cliente, C::Cabecote, C::Porta, C::Operador})
+                      C::FatorCorrecao, C::Notas, C::AberturaGraus, C::Cliente, C::Cabecote, C::Porta, C::Operador,
+                      C::SensorLevante, C::LevantesPlanejados, C::ToleranciaLevante})
         s0[campo] = novo[campo];
     s0[C::PressaoAbs] = TextoCompleto(m.PressaoAtm);
     s0[C::Temperatura] = TextoCompleto(m.TemperaturaAmbiente);
@@ -113,6 +115,18 @@ void cSequenciaTeste::ArmaTeste(const cDefinicaoTeste& d)
     // A static test holds one pressure, a dynamic one one opening, for every point.
     if (!m_dinamico) ListaPressoes.fill(d.ListaPressoes.empty() ? 0 : d.ListaPressoes.front());
     else ListaLevantesMM.fill(d.ListaLevantesMM.empty() ? 0 : d.ListaLevantesMM.front());
+    // A test taken on a measured lift keeps its plan and tolerance beside the file.
+    auto& novo = m_registros.DadosTeste[C::SlotNovoTeste];
+    novo[C::SensorLevante].clear();
+    novo[C::LevantesPlanejados].clear();
+    novo[C::ToleranciaLevante].clear();
+    if (UsaLevanteMedido()) {
+        QStringList plano;
+        for (int i = 1; i <= NumPontos; ++i) plano << QString::number(ListaLevantesMM[size_t(i)], 'g', 10);
+        novo[C::SensorLevante] = Sensor->Nome();
+        novo[C::LevantesPlanejados] = plano.join(QLatin1Char(';'));
+        novo[C::ToleranciaLevante] = QString::number(Sensor->ToleranciaMM(), 'g', 6);
+    }
     // Numbering never carries over from a test left unfinished.
     PontoAtual = 0;
     m_corridasEmpurradas = false;
@@ -128,7 +142,17 @@ void cSequenciaTeste::ConvertePressoes(const QString& de, const QString& para)
     for (double& p : ListaPressoes) p = ConvertePressaoEntre(p, de, para);
 }
 
-void cSequenciaTeste::SolicitaCaptura()
+bool cSequenciaTeste::UsaLevanteMedido() const
+{
+    return Sensor && Sensor->Ativo() && m_registros.DadosTeste[C::SlotNovoTeste][C::AberturaGraus].isEmpty();
+}
+
+double cSequenciaTeste::LevantePlanejadoProximo() const
+{
+    return ListaLevantesMM[size_t(qBound(1, PontoAtual + 1, int(ListaLevantesMM.size()) - 1))];
+}
+
+void cSequenciaTeste::SolicitaCaptura(bool noLevante)
 {
     // One capture at a time: a second request inside the first's sampling is ignored.
     if (Capturando()) return;
@@ -145,6 +169,7 @@ void cSequenciaTeste::SolicitaCaptura()
         return;
     }
     m_flag.DefineFlagTeste(QStringLiteral("Adquirindo!!!"), 0x0000FF00);
+    m_capturaNoLevante = noLevante;
     PegarVariaveisAgora();
 }
 
@@ -161,6 +186,8 @@ QString cSequenciaTeste::MotivoSemCaptura() const
     if (m_controle.Estabilizacao < 10)
         return QStringLiteral("Fluxo ainda instável (%1 de 10): aguarde estabilizar.").arg(qBound(0, m_controle.Estabilizacao, 10));
     if (!CapturaLiberada) return QStringLiteral("Captura liberada em instantes: pressione Espaço de novo.");
+    if (UsaLevanteMedido() && !std::isfinite(Sensor->LevanteMM()))
+        return QStringLiteral("Sem leitura do levante medido (%1): o ponto não é capturado.").arg(Sensor->Motivo());
     return {};
 }
 
@@ -171,6 +198,23 @@ bool cSequenciaTeste::CapturaDoOperador()
         emit capturaRecusada(motivo);
         m_avisos.MostraAviso(motivo, 2.5);
         return false;
+    }
+    if (UsaLevanteMedido()) {
+        const double medido = Sensor->LevanteMM(), planejado = LevantePlanejadoProximo();
+        if (!Sensor->DentroDaTolerancia(medido, planejado)) {
+            const QString u = QStringLiteral(" ") + UnidadeComprimento;
+            const QString pergunta =
+                QStringLiteral("O levante medido (%1) está fora da tolerância do planejado (%2 ± %3).\r\n\r\n"
+                               "Registrar o ponto no levante medido?\r\n\r\n"
+                               "Sim: o ponto fica com o levante medido.  Não: ajuste o levante e pressione Espaço.")
+                    .arg(TextoComprimento(medido) + u, TextoComprimento(planejado) + u,
+                         TextoComprimento(Sensor->ToleranciaMM()) + u);
+            // Asked without blocking; the answer's capture checks everything again.
+            m_avisos.PerguntaSemEsperar(pergunta, true, this, [this](bool sim) {
+                if (sim) SolicitaCaptura();
+            });
+            return false;
+        }
     }
     SolicitaCaptura();
     return Capturando();
@@ -185,8 +229,9 @@ void cSequenciaTeste::PegarVariaveisAgora()
         TrataInicioTeste();
     }
     m_linhaCaptura = PontoAtual + 1;
-    m_somaP = m_somaQ = 0;
+    m_somaP = m_somaQ = m_somaL = 0;
     m_amostra = 0;
+    m_levanteMedido = UsaLevanteMedido();
     m_relogioCaptura.start();
     // The first sample now, the second a second later, the others 100 ms apart.
     m_prazoAmostra = 1000;
@@ -223,6 +268,20 @@ void cSequenciaTeste::PassoAmostragem()
         return;
     }
     const cMedicoes& m = m_medicao.Medicoes;
+    if (m_levanteMedido) {
+        // Every sample has its lift: none, or (hands-free) one off the plan, and there is no point.
+        const double levante = Sensor->LevanteMM();
+        if (!std::isfinite(levante)) {
+            InterrompeCaptura(QStringLiteral("Captura interrompida: sem leitura do levante medido (%1); o ponto não foi registrado.")
+                                  .arg(Sensor->Motivo()));
+            return;
+        }
+        if (m_capturaNoLevante && !m_dinamico && !Sensor->DentroDaTolerancia(levante, ListaLevantesMM[size_t(m_linhaCaptura)])) {
+            InterrompeCaptura(QStringLiteral("O levante saiu da tolerância durante a amostragem: o ponto não foi registrado."));
+            return;
+        }
+        m_somaL += levante;
+    }
     m_somaP += m.Calibrado[0];
     m_somaQ += m.FluxoMedido;
     ++m_amostra;
@@ -230,13 +289,20 @@ void cSequenciaTeste::PassoAmostragem()
     emit amostra(m_amostra);
 }
 
-void cSequenciaTeste::InterrompeCaptura()
+void cSequenciaTeste::InterrompeCaptura(const QString& motivo)
 {
     m_timerAmostra.stop();
     m_estadoCaptura = EstadoCaptura::Livre;
     m_flag.AmostrasCaptura = 0;
     m_controle.Estabilizacao = 0;
     emit amostra(0);
+    if (!motivo.isEmpty()) {
+        // Said by the prompt and the state line; hands-free goes on once the lift is right.
+        RegistraEvento(motivo);
+        emit capturaSemPonto(motivo);
+        if (!m_capturaNoLevante) m_avisos.MostraAviso(motivo, 3);
+        return;
+    }
     RegistraEvento(QStringLiteral("Captura interrompida: ventilador desligado ou banco perdido"));
     m_avisos.MostraAviso(QStringLiteral("Captura interrompida: o ponto não foi registrado."), 3);
 }
@@ -261,6 +327,12 @@ void cSequenciaTeste::RegistraPonto()
     a[29][k] = ListaLevantesMM[k];
     a[30][k] = m_disco.FluxoNominalOrificio[size_t(qBound(1, m_disco.OrificioAtual, 6))];
     a[31][k] = m_registros.DadosTeste[C::SlotNovoTeste][C::Modo] == QStringLiteral("Estático") ? ListaLD[k] : 0;
+    if (m_levanteMedido && m_amostra > 0) {
+        // The point is where the valve was: the mean measured lift, and its L/D on the same valve.
+        const double medido = m_somaL / m_amostra;
+        if (a[31][k] != 0 && ListaLevantesMM[k] > 0) a[31][k] *= medido / ListaLevantesMM[k];
+        a[29][k] = medido;
+    }
     a[32][k] = m.VelocidadePorta;
     a[33][k] = m.FluxoCorrigidoAtual;
     a[34][k] = m_config.DentesSwirl > 0 ? m.ContagemSwirl / m_config.DentesSwirl : 0;
@@ -268,7 +340,8 @@ void cSequenciaTeste::RegistraPonto()
     for (int v = 20; v <= 35; ++v)
         if (v != 25) m_registros.PontosTeste[0][size_t(v)][k] = a[size_t(v)][k];
     // The live slot's openings are what the armed test's are (degrees or a length).
-    m_registros.DadosTeste[0][C::AberturaGraus] = m_registros.DadosTeste[C::SlotNovoTeste][C::AberturaGraus];
+    for (int campo : {C::AberturaGraus, C::SensorLevante, C::LevantesPlanejados, C::ToleranciaLevante})
+        m_registros.DadosTeste[0][campo] = m_registros.DadosTeste[C::SlotNovoTeste][campo];
     m_registros.UltimoPonto[0] = r;
     GravaRecuperacao();
 

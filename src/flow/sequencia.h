@@ -21,6 +21,7 @@ class cEnlace;
 class cFlagTeste;
 class cMedicao;
 class cRegistrosTeste;
+class cSensorLevante;
 class cVariaveis;
 struct cConfig;
 
@@ -67,8 +68,16 @@ public:
     // "Salvar" of the test data form: the test is armed, the disc homes, the set-point takes the
     // first pressure. Numbering starts again at point 1.
     void ArmaTeste(const cDefinicaoTeste& definicao);
-    // Space or a click on the state text.
-    void SolicitaCaptura();
+    // The measured lift (set by the owner); without one, or with no sensor chosen, the points
+    // take the plan's lifts.
+    cSensorLevante* Sensor = nullptr;
+    // Space or a click on the state text. noLevante: hands-free on a measured lift, so the lift
+    // must stay within the tolerance of the plan's during the samples.
+    void SolicitaCaptura(bool noLevante = false);
+    // The armed test's points take the measured lift (a sensor chosen, openings not in degrees).
+    bool UsaLevanteMedido() const;
+    // The plan's lift of the next point (mm).
+    double LevantePlanejadoProximo() const;
     // Why a capture asked for now would not start (empty when it would).
     QString MotivoSemCaptura() const;
     // The operator's Space: captures, or says briefly why it cannot (capturaRecusada).
@@ -107,6 +116,8 @@ signals:
     void testeSalvo();
     // The operator's Space was refused, for this reason.
     void capturaRecusada(const QString& motivo);
+    // A capture ended without a point, for this reason.
+    void capturaSemPonto(const QString& motivo);
     // The status timer restarts with every capture.
     void reiniciaTimerStatus();
 
@@ -114,7 +125,7 @@ private:
     void PegarVariaveisAgora();
     // Every 10 ms while sampling: the next sample once the flow was stable for its time.
     void PassoAmostragem();
-    void InterrompeCaptura();
+    void InterrompeCaptura(const QString& motivo = {});
     void RegistraPonto();
     void PerguntaRegravar();
     // Writes the finished test; a question the writing asks (its folder is gone) is asked
@@ -157,8 +168,10 @@ private:
     bool m_dinamico = false;
     // Sampling: the point's row, the sums, the sample count and when the next sample is due.
     int m_linhaCaptura = 0;
-    double m_somaP = 0, m_somaQ = 0;
+    double m_somaP = 0, m_somaQ = 0, m_somaL = 0;
     int m_amostra = 0;
+    bool m_capturaNoLevante = false;
+    bool m_levanteMedido = false;
     qint64 m_prazoAmostra = 0;
     QElapsedTimer m_relogioCaptura;
     QTimer m_timerAmostra;

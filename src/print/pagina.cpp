@@ -90,7 +90,7 @@ cTextosBloco TextosBlocoColunas(const cRegistrosTeste& r, int slot, const QVecto
     const bool comReferencia = ref >= 0 && ref < NumCurvas && ref != slot && r.Pontos(ref) > 0;
     QVector<int> usadas{0};
     for (int c : colunas)
-        if (c >= 1 && c < NumColunasTabela && (c != NumColunasTabela - 1 || comReferencia)) usadas << c;
+        if (c >= 1 && c < NumColunasTabela && (c != ColunaVariacao || comReferencia)) usadas << c;
     for (int c : usadas) {
         const QString unidade = c == 3 && r.EmGraus(slot) ? QStringLiteral("Graus") : tabela.Unidade(c);
         const QString titulo = tabela.Titulo(c);

@@ -223,7 +223,8 @@ void GravaNotaTeste(const QString& caminho, const C::CamposSlot& campos)
     const bool graus = campos[C::AberturaGraus] == QLatin1String("1");
     bool trabalho = false;
     for (const auto& [campo, chave] : CamposTrabalho) trabalho = trabalho || !campos[campo].trimmed().isEmpty();
-    if (!graus && !trabalho) {
+    const bool levante = !campos[C::SensorLevante].isEmpty();
+    if (!graus && !trabalho && !levante) {
         if (QFile::exists(nota) && !QFile::remove(nota)) RegistraEvento(QStringLiteral("Nota antiga não removida: ") + nota);
         return;
     }
@@ -234,6 +235,13 @@ void GravaNotaTeste(const QString& caminho, const C::CamposSlot& campos)
         // One line per value: line breaks and surrounding spaces do not survive.
         for (const auto& [campo, chave] : CamposTrabalho)
             texto += QByteArray(chave) + '=' + campos[campo].simplified().toUtf8() + "\r\n";
+    }
+    if (levante) {
+        // The openings in the test file are the measured lifts; the plan's are here.
+        texto += "[Levante]\r\n";
+        texto += "Sensor=" + campos[C::SensorLevante].simplified().toUtf8() + "\r\n";
+        texto += "Planejado=" + campos[C::LevantesPlanejados].simplified().toUtf8() + "\r\n";
+        texto += "Tolerancia=" + campos[C::ToleranciaLevante].simplified().toUtf8() + "\r\n";
     }
     QSaveFile f(nota);
     if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0 || !f.commit())
@@ -256,6 +264,12 @@ void LeNotaTeste(const QString& caminho, C::CamposSlot& campos)
         if (igual <= 0) continue;
         const QString chave = l.left(igual).trimmed(), valor = l.mid(igual + 1).trimmed();
         if (chave == QLatin1String("AberturaEmGraus") && valor == QLatin1String("1")) campos[C::AberturaGraus] = valor;
+        if (secao == QLatin1String("Levante")) {
+            if (chave == QLatin1String("Sensor")) campos[C::SensorLevante] = valor.left(60);
+            if (chave == QLatin1String("Planejado")) campos[C::LevantesPlanejados] = valor.left(400);
+            if (chave == QLatin1String("Tolerancia")) campos[C::ToleranciaLevante] = valor.left(20);
+            continue;
+        }
         if (secao != QLatin1String("Trabalho")) continue;
         for (const auto& [campo, nome] : CamposTrabalho)
             if (chave == QLatin1String(nome)) campos[campo] = valor.left(200);

@@ -145,6 +145,10 @@ double ValorDerivado(const cRegistrosTeste& r, int slot, int codigo, int linha)
                                    queda, p, t);
     case VarVariacao:
         return Variacao(r, slot, linha);
+    case VarLevantePlanejado:
+        return r.LevantePlanejado(slot, linha);
+    case VarDiferencaLevante:
+        return Ponto(r, slot, 29, linha) - r.LevantePlanejado(slot, linha);
     default:
         return Nada;
     }
@@ -157,6 +161,8 @@ QString NomeDerivada(int codigo)
     case VarCdValvula: return QStringLiteral("Cd Válvula");
     case VarCdCortina: return QStringLiteral("Cd Cortina");
     case VarVariacao: return QStringLiteral("Variação (%)");
+    case VarLevantePlanejado: return QStringLiteral("Lev. Planejado");
+    case VarDiferencaLevante: return QStringLiteral("Dif. Levante");
     default: return QString();
     }
 }
@@ -168,6 +174,8 @@ QString UnidadeDerivada(int codigo)
     case VarCdValvula:
     case VarCdCortina: return QStringLiteral("-");
     case VarVariacao: return QStringLiteral("%");
+    case VarLevantePlanejado:
+    case VarDiferencaLevante: return UnidadeComprimento;
     default: return QString();
     }
 }
@@ -176,5 +184,6 @@ double ValorDerivadoExibido(const cRegistrosTeste& r, int slot, int codigo, int 
 {
     const double v = ValorDerivado(r, slot, codigo, linha);
     if (codigo == VarFluxoPadrao && std::isfinite(v)) return ConverteFluxo(v);
+    if ((codigo == VarLevantePlanejado || codigo == VarDiferencaLevante) && std::isfinite(v)) return ConverteComprimento(v);
     return v;
 }

@@ -18,6 +18,10 @@ inline constexpr int VarVariacao = 43;
 inline constexpr int PrimeiraDerivada = VarFluxoPadrao;
 inline constexpr int UltimaDerivada = VarVariacao;
 inline bool EhDerivada(int codigo) { return codigo >= PrimeiraDerivada && codigo <= UltimaDerivada; }
+// A test taken with a lift sensor: the plan's lift of each point and the measured one's
+// difference from it (lengths in mm; blank for any other test). Listed, never plotted.
+inline constexpr int VarLevantePlanejado = 44;
+inline constexpr int VarDiferencaLevante = 45;
 
 // Conversions to SI used by the formulas.
 inline constexpr double PascalPorPolH2O = 249.0889;

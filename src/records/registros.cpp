@@ -1,5 +1,8 @@
 #include "records/registros.h"
 
+#include <QStringList>
+#include <limits>
+
 #include "records/arquivoteste.h"
 
 #include <cmath>
@@ -45,4 +48,15 @@ int cRegistrosTeste::Pontos(int slot) const
 void cRegistrosTeste::LembraPasta(const QString& caminho)
 {
     PastaInicialDialogo = PastaDoCaminho(caminho);
+}
+
+double cRegistrosTeste::LevantePlanejado(int slot, int linha) const
+{
+    if (slot < 0 || slot >= NumSlotsDados || linha < 1) return std::numeric_limits<double>::quiet_NaN();
+    const CamposSlot& c = DadosTeste[size_t(slot)];
+    if (c[SensorLevante].isEmpty()) return std::numeric_limits<double>::quiet_NaN();
+    const QStringList lista = c[LevantesPlanejados].split(QLatin1Char(';'));
+    bool ok = false;
+    const double v = linha <= lista.size() ? lista[linha - 1].trimmed().toDouble(&ok) : 0.0;
+    return ok ? v : std::numeric_limits<double>::quiet_NaN();
 }

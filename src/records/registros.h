@@ -57,7 +57,13 @@ public:
         Cliente,
         Cabecote,
         Porta,
-        Operador
+        Operador,
+        // A test taken with a lift sensor: the sensor's name, the plan's lifts (mm, ";"-separated,
+        // point 1 first) and the tolerance (mm). Its openings are the measured lifts. Beside the
+        // file too.
+        SensorLevante,
+        LevantesPlanejados,
+        ToleranciaLevante
     };
 
     // One slot of the point table, indexed [variable code][row].
@@ -82,6 +88,9 @@ public:
 
     cRegistrosTeste();
 
+    // The slot's test was taken with a lift sensor: the plan's lift of point `linha` (mm; NaN
+    // without a sensor or a planned lift there).
+    double LevantePlanejado(int slot, int linha) const;
     // The slot's openings are degrees.
     bool EmGraus(int slot) const
     {

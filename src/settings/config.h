@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/opcoesmaoslivres.h"
+#include "settings/opcoessensorlevante.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@ class cVariaveis;
 struct cConfig {
     // Hands-free tests (a file of their own, Config/MaosLivres.ini).
     cOpcoesMaosLivres MaosLivres;
+    // The valve lift sensor (Config/SensorLevante.ini).
+    cOpcoesSensorLevante SensorLevante;
     int IndiceFatorCorrecao = 2;
     int DentesSwirl = 8;
     // Graph axes: left, right, horizontal (point variable codes).

@@ -112,6 +112,15 @@ bool Emulador::iniciar(QString *erro)
             return false;
         }
     }
+    modelo_.definirSensorLevante(op_.sensorAnalogico, op_.voltsPorMm);
+    if (op_.relogio > 0) {
+        relogio_ = std::make_unique<RelogioSerial>(pasta + QStringLiteral("/COM") + QString::number(op_.relogio),
+                                                   [this] { return modelo_.levante(); });
+        relogio_->definirPedido(op_.relogioPedido);
+        relogio_->definirPolegadas(op_.relogioPolegadas);
+        if (!relogio_->iniciar(erro))
+            return false;
+    }
     return plugar(erro);
 }
 
@@ -556,6 +565,20 @@ QStringList Emulador::controlar(const QString &linha)
             modelo_.definirPlaca(v);
         else
             modelo_.definirLevante(v);
+    } else if (c == QLatin1String("relogio")) {
+        // The serial gauge: "normal", "mudo" (falls silent) or "lixo" (talks garbage).
+        if (!relogio_)
+            return {QStringLiteral("erro sem relogio (--relogio N)")};
+        if (p.size() != 2)
+            return errado();
+        if (p[1] == QLatin1String("normal"))
+            relogio_->definirFalha(RelogioSerial::Falha::Nenhuma);
+        else if (p[1] == QLatin1String("mudo"))
+            relogio_->definirFalha(RelogioSerial::Falha::Mudo);
+        else if (p[1] == QLatin1String("lixo"))
+            relogio_->definirFalha(RelogioSerial::Falha::Lixo);
+        else
+            return errado();
     } else if (c == QLatin1String("estado")) {
         atualizarModo(Relogio::now());
         return {QStringLiteral("estado modo=%1 mudo=%2 bloco=%3 comandos=%4 aplicacao=%5 revisao=%6")

@@ -2,6 +2,7 @@
 
 #include "modelo.h"
 #include "monitor.h"
+#include "relogio.h"
 #include "transmissor.h"
 
 #include <QByteArray>
@@ -35,6 +36,13 @@ public:
         int dividir = 1;
         int lixoCada = 0; // every n-th reply goes out as random bytes of its length
         uint32_t semente = 1;
+        // Lift sensor: analog input 0 or 1 (-1 none) at so many volts per mm; a serial gauge on
+        // COM<relogio> (0 none), asked by `relogioPedido` (empty: it talks by itself).
+        int sensorAnalogico = -1;
+        double voltsPorMm = 0.2;
+        int relogio = 0;
+        QByteArray relogioPedido;
+        bool relogioPolegadas = false;
     };
 
     explicit Emulador(const Opcoes &opcoes);
@@ -78,6 +86,7 @@ private:
     MonitorResidente monitor_;
     Transmissor transmissor_;
     std::mt19937 geradorLixo_;
+    std::unique_ptr<RelogioSerial> relogio_;
 
     int master_ = -1, escravo_ = -1;
     QString pts_;

@@ -102,8 +102,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption semente(QStringLiteral("semente"), QStringLiteral("Semente do modelo fisico."), QStringLiteral("N"));
     const QCommandLineOption revhard(QStringLiteral("revhard"), QStringLiteral("Revisao do hardware, 2 caracteres (03)."), QStringLiteral("R"));
     const QCommandLineOption fabricante(QStringLiteral("fabricante"), QStringLiteral("Palavras de armacao do monitor tiradas deste Fabricante.ini."), QStringLiteral("FILE"));
+    const QCommandLineOption sensorAnalogico(QStringLiteral("levante-analogica"), QStringLiteral("Sensor de levante na entrada analogica N (0 ou 1)."), QStringLiteral("N"));
+    const QCommandLineOption voltsPorMm(QStringLiteral("volts-por-mm"), QStringLiteral("Volts por mm do sensor de levante (0.2)."), QStringLiteral("V"));
+    const QCommandLineOption relogio(QStringLiteral("relogio"), QStringLiteral("Relogio comparador serial em COM<N>."), QStringLiteral("N"));
+    const QCommandLineOption relogioPedido(QStringLiteral("relogio-pedido"), QStringLiteral("O relogio so responde a este texto."), QStringLiteral("TEXTO"));
+    const QCommandLineOption relogioPol(QStringLiteral("relogio-pol"), QStringLiteral("O relogio envia polegadas (\"+0.4860 in\")."));
     parser.addOptions({pasta, porta, codigo, serie, monitor, semRitmo, transcricao, controle,
-                       descartar, atraso, dividir, lixoCada, semente, revhard, fabricante});
+                       descartar, atraso, dividir, lixoCada, semente, revhard, fabricante,
+                       sensorAnalogico, voltsPorMm, relogio, relogioPedido, relogioPol});
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -138,6 +144,18 @@ int main(int argc, char *argv[])
     op.dividir = int(inteiro(parser, dividir, 1, 1, 100000));
     op.lixoCada = int(inteiro(parser, lixoCada, 0, 0, 1000000));
     op.semente = uint32_t(inteiro(parser, semente, 1, 0, 4294967295L));
+    op.sensorAnalogico = int(inteiro(parser, sensorAnalogico, -1, 0, 1));
+    if (parser.isSet(voltsPorMm)) {
+        bool ok = false;
+        op.voltsPorMm = parser.value(voltsPorMm).toDouble(&ok);
+        if (!ok || op.voltsPorMm <= 0 || op.voltsPorMm > 5)
+            falhar(QStringLiteral("--volts-por-mm deve ser um numero de 0 a 5"));
+    }
+    op.relogio = int(inteiro(parser, relogio, 0, 1, 255));
+    if (op.relogio == op.porta)
+        falhar(QStringLiteral("--relogio deve ser outra porta que --porta"));
+    op.relogioPedido = parser.value(relogioPedido).toLatin1().replace("\\r", "\r").replace("\\n", "\n");
+    op.relogioPolegadas = parser.isSet(relogioPol);
 
     // SIGINT/SIGTERM end the event loop so the link is removed on the way out.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, canalSinal))

@@ -152,6 +152,12 @@ Medidas Modelo::medir()
     m.pressaoAtm = pressaoAtm_;
     m.temperatura = temperatura_;
     m.analogicas = analogicas_;
+    // The lift sensor reads the lift, with a count of noise now and then.
+    if (sensorLevante_ == 0 || sensorLevante_ == 1) {
+        const double contagem = levante_ * voltsPorMm_ / VoltsPorContagem;
+        m.analogicas[size_t(sensorLevante_)] =
+            int(std::clamp<long>(std::lround(contagem + ruido(0.3)), 0, 1023));
+    }
     m.passosPendentes = std::min(pendentes_, 65535);
     m.ventiladorLigado = ligado_;
     m.discoMovendo = pendentes_ > 0;

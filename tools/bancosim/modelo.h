@@ -51,6 +51,14 @@ public:
     Medidas medir(); // draws sensor noise
 
     void definirLevante(double mm) { levante_ = mm; }
+    // A lift sensor on analog input `entrada` (0 or 1; -1 none) giving `voltsPorMm` volts per mm.
+    void definirSensorLevante(int entrada, double voltsPorMm)
+    {
+        sensorLevante_ = entrada;
+        voltsPorMm_ = voltsPorMm;
+    }
+    // Volts per count of the controller's 10-bit analog inputs.
+    static constexpr double VoltsPorContagem = 0.00487585533;
     double levante() const { return levante_; }
     // A calibration plate instead of the head: flows `cfm` at 10 inches of water; 0 = head.
     void definirPlaca(double cfm) { placa_ = cfm; }
@@ -85,4 +93,6 @@ private:
     bool ligado_ = false;
     int pressaoAtm_ = 930, temperatura_ = 250;
     std::array<int, 3> analogicas_{205, 512, 102};
+    int sensorLevante_ = -1;
+    double voltsPorMm_ = 0.2;
 };

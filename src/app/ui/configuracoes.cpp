@@ -1,5 +1,7 @@
 #include "app/ui/configuracoes.h"
 
+#include <cmath>
+
 #include "app/ui/frmgauges.h"
 #include "app/ui/painelcomparacao.h"
 #include "base/funcoes.h"
@@ -9,8 +11,12 @@
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
 #include "settings/ui/frmconfiggerais.h"
+#include "settings/unidades.h"
+#include "app/sistema.h"
+#include "flow/sensorlevante.h"
 
 #include <QLineEdit>
+#include <cmath>
 
 cConfiguracoes::cConfiguracoes(frmGauges& janela) : QObject(&janela), m_janela(janela)
 {
@@ -64,6 +70,12 @@ void cConfiguracoes::AbreGerais()
         };
         c.PodeMudarPontos = [&s] { return !s.Controle.FluxoLigado && !s.FlagTeste.TesteEmAndamento; };
         c.DefinePontos = [&s](int n) { s.Sequencia.NumPontos = n; };
+        c.DefineSensorLevante = [&s](const cOpcoesSensorLevante& o) { s.SensorLevante.DefineOpcoes(o, s.Avisos()); };
+        c.LeituraLevante = [&s] {
+            const double mm = s.SensorLevante.LevanteMM();
+            return std::isfinite(mm) ? TextoComprimento(mm) + QStringLiteral(" ") + UnidadeComprimento
+                                     : QStringLiteral("--- (") + s.SensorLevante.Motivo() + QStringLiteral(")");
+        };
         m_gerais = new frmConfigGerais(s.Config, s.Avisos(), c, &m_janela);
         connect(m_gerais, &frmConfigGerais::tabelaMudou, this, [this] {
             m_janela.Comparacao().Tabela->MontaTabela();

@@ -98,6 +98,7 @@ frmGauges::frmGauges(const cOpcoesInicio& opcoes, QWidget* pai) : QMainWindow(pa
     cSistema& s = *m_sistema;
     m_status = new cPainelStatus(s, centro);
     m_aoVivo = new cPainelAoVivo(s.Medicao, s.Controle, s.Disco, s.Config, centro);
+    m_aoVivo->DefineSensorLevante(&s.SensorLevante);
     m_controles = new cPainelControle(s.Controle, s.Disco, s.Medicao, centro);
     m_gauges = new cPainelGauges(s.Medicao, s.Controle, s.Disco, s.Config, centro);
     m_comparacao = new cPainelComparacao(s, centro);

@@ -38,6 +38,8 @@ cGradeResultados::cGradeResultados(cTabelaResultados* modelo, QWidget* pai) : QT
     connect(modelo, &QAbstractItemModel::modelReset, this, &cGradeResultados::AjustaColunas);
     // A test's name row spans the table; the listing starts at its top, where the test in use is.
     connect(modelo, &QAbstractItemModel::modelReset, this, [this] {
+        // A lift sensor test's planned lift and difference only when one is listed.
+        for (int c : {ColunaLevantePlanejado, ColunaDiferencaLevante}) setColumnHidden(c, !m_modelo->ComLevanteMedido());
         clearSpans();
         for (int r = 0; r < m_modelo->rowCount(); ++r)
             if (m_modelo->LinhaDeNome(r + LinhasFixasTabela)) setSpan(r, 0, 1, NumColunasTabela);

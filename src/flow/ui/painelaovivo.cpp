@@ -4,6 +4,7 @@
 #include "flow/controle.h"
 #include "flow/disco.h"
 #include "flow/medicao.h"
+#include "flow/sensorlevante.h"
 #include "settings/config.h"
 #include "settings/notificadorunidades.h"
 #include "settings/unidades.h"
@@ -12,6 +13,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,6 +107,25 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
     lf->addWidget(lblRotuloEstabiliz);
     lf->addWidget(lblEstabiliz);
     lf->addStretch();
+    fraLevanteMedido = new QGroupBox(QStringLiteral("Levante medido"), fraRT);
+    fraLevanteMedido->setObjectName(QStringLiteral("fraLevanteMedido"));
+    auto* ll = new QHBoxLayout(fraLevanteMedido);
+    ll->setContentsMargins(4, 1, 4, 1);
+    ll->setSpacing(EspacoLinha);
+    lblNumLevante = new QLabel(TextoSemDados(), fraLevanteMedido);
+    lblNumLevante->setObjectName(QStringLiteral("lblNumLevante"));
+    lblNumLevante->setFont(numero);
+    lblNumLevante->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblEscLevante = new QLabel(UnidadeComprimento, fraLevanteMedido);
+    lblEscLevante->setObjectName(QStringLiteral("lblEscLevante"));
+    for (QLabel* l : {lblNumLevante, lblEscLevante}) l->setAutoFillBackground(true);
+    lblNumLevante->setFixedSize(92, AlturaLinha);
+    lblEscLevante->setFixedSize(46, AlturaLinha);
+    ll->addWidget(lblNumLevante);
+    ll->addWidget(lblEscLevante);
+    ll->addStretch();
+    fraLevanteMedido->hide();
+    coluna->addWidget(fraLevanteMedido);
     coluna->addWidget(fator);
     coluna->addStretch();
     fraVar[0]->installEventFilter(this);
@@ -129,6 +151,7 @@ cPainelAoVivo::cPainelAoVivo(const cMedicao& medicao, const cControlePressao& co
         DefineUnidade(0, UnidadePressaoAtm);
         DefineUnidade(1, UnidadeTemperatura);
         for (int i : {2, 3, 4}) DefineUnidade(i, UnidadePressaoTeste);
+        DefineTexto(lblEscLevante, UnidadeComprimento);
         m_ultimoLento = -1000000;
         AtualizaMostradores();
     });
@@ -160,9 +183,12 @@ void cPainelAoVivo::AjustaLinhas()
     for (QGroupBox* g : fraVar)
         if (g->font() != fonteTitulo) g->setFont(fonteTitulo);
     if (fator && fator->font() != fonteTitulo) fator->setFont(fonteTitulo);
-    // Height a readout may take: the panel shared by its nine rows, less each row's title.
+    if (fraLevanteMedido->font() != fonteTitulo) fraLevanteMedido->setFont(fonteTitulo);
+    // Height a readout may take: the panel shared by its rows, less each row's title.
+    const int linhas = fraLevanteMedido->isVisibleTo(fraRT) ? 10 : 9;
     const int titulo = QFontMetrics(caixa->font()).height() + 8;
-    const int alturaMaxima = qMax(AlturaLinha, (fraRT->contentsRect().height() - 8 - 9 * EspacoLinha) / 9 - titulo);
+    const int alturaMaxima =
+        qMax(AlturaLinha, (fraRT->contentsRect().height() - 8 - linhas * EspacoLinha) / linhas - titulo);
     QStringList unidades = ListaUnidadesPressao() + ListaUnidadesPressaoAtm() + ListaUnidadesTemperatura();
     for (QLabel* l : lblEsc) unidades << l->text();
     // The readouts' font: the largest that shows the widest value whole in its row; the units
@@ -189,6 +215,10 @@ void cPainelAoVivo::AjustaLinhas()
         if (lblNum[i]->size() != QSize(num, altura)) lblNum[i]->setFixedSize(num, altura);
         if (lblEsc[i]->size() != QSize(esc, altura)) lblEsc[i]->setFixedSize(esc, altura);
     }
+    if (lblNumLevante->font() != fonte) lblNumLevante->setFont(fonte);
+    if (lblEscLevante->font() != fonteUnidade) lblEscLevante->setFont(fonteUnidade);
+    if (lblNumLevante->size() != QSize(num, altura)) lblNumLevante->setFixedSize(num, altura);
+    if (lblEscLevante->size() != QSize(esc, altura)) lblEscLevante->setFixedSize(esc, altura);
     if (lblNum[8]->font() != fonte) {
         lblNum[8]->setFont(fonte);
         lblNum[8]->setFixedSize(QFontMetrics(fonte).horizontalAdvance(QStringLiteral("0,000")) + 8, altura);
@@ -211,6 +241,37 @@ void cPainelAoVivo::MostraSemDados()
     if (c.EntradaHabilitada[2]) DefineTexto(lblNum[2], TextoSemDados());
     for (int i = 0; i < 3; ++i)
         if (c.EntradaHabilitada[size_t(i + 3)]) DefineTexto(lblNum[size_t(i + 5)], TextoSemDados());
+}
+
+void cPainelAoVivo::DefineSensorLevante(const cSensorLevante* sensor)
+{
+    m_sensor = sensor;
+    if (!m_timerLevante) {
+        // Its own pace: a gauge's reading is live or lost whatever the bench does.
+        m_timerLevante = new QTimer(this);
+        m_timerLevante->setInterval(200);
+        connect(m_timerLevante, &QTimer::timeout, this, &cPainelAoVivo::AtualizaLevante);
+        m_timerLevante->start();
+    }
+    AtualizaLevante();
+}
+
+void cPainelAoVivo::AtualizaLevante()
+{
+    const bool ativo = m_sensor && m_sensor->Ativo();
+    if (ativo != fraLevanteMedido->isVisibleTo(fraRT)) {
+        fraLevanteMedido->setVisible(ativo);
+        AjustaLinhas();
+    }
+    if (!ativo) return;
+    // A gauge has its own line: its reading does not wait for the bench's values.
+    const double mm = m_sensor->LevanteMM();
+    DefineTexto(lblNumLevante, std::isfinite(mm) ? TextoComprimento(mm) : TextoSemDados());
+    DefineTexto(lblEscLevante, UnidadeComprimento);
+    const QString estilo = EstiloCor(std::isfinite(mm) ? 0x0000C000 : CorSemDados);
+    if (lblNumLevante->styleSheet() != estilo) lblNumLevante->setStyleSheet(estilo);
+    const QString dica = std::isfinite(mm) ? m_sensor->Nome() : m_sensor->Nome() + QStringLiteral(": ") + m_sensor->Motivo();
+    if (fraLevanteMedido->toolTip() != dica) fraLevanteMedido->setToolTip(dica);
 }
 
 void cPainelAoVivo::AtualizaMostradores()

@@ -11,9 +11,11 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QWidget;
+class QTimer;
 class cControlePressao;
 class cDiscoOrificios;
 class cMedicao;
+class cSensorLevante;
 struct cConfig;
 
 class cPainelAoVivo : public QObject
@@ -31,6 +33,13 @@ public:
     std::array<QLabel*, 8> lblEsc{};
     QLabel* lblEstabiliz = nullptr;
     QLabel* lblRotuloEstabiliz = nullptr;
+    // "Levante medido", in the length unit: shown while a lift sensor is chosen, dashes without a
+    // live reading.
+    QGroupBox* fraLevanteMedido = nullptr;
+    QLabel* lblNumLevante = nullptr;
+    QLabel* lblEscLevante = nullptr;
+    // The lift sensor the readout shows (set by the owner).
+    void DefineSensorLevante(const cSensorLevante* sensor);
 
     // Refreshes the readouts (labels are written only when their text changes); nothing while
     // the live values are not live.
@@ -54,8 +63,11 @@ private:
     void AjustaLinhas();
     void DefineUnidade(int i, const QString& texto);
 
+    void AtualizaLevante();
     const cMedicao& m_medicao;
     const cConfig& m_config;
+    const cSensorLevante* m_sensor = nullptr;
+    QTimer* m_timerLevante = nullptr;
     qint64 m_ultimoLento = -1000000;
     QElapsedTimer m_relogio;
 };

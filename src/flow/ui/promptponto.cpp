@@ -4,6 +4,7 @@
 #include "flow/capturaautomatica.h"
 #include "flow/controle.h"
 #include "flow/flagteste.h"
+#include "flow/sensorlevante.h"
 #include "flow/sequencia.h"
 #include "records/registros.h"
 #include "settings/notificadorunidades.h"
@@ -62,7 +63,11 @@ cPromptPonto::cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutom
     lblAlvo->setObjectName(QStringLiteral("lblAlvoPonto"));
     lblContagem = new QLabel(this);
     lblContagem->setObjectName(QStringLiteral("lblContagemCaptura"));
-    for (QLabel* r : {lblPonto, lblAlvo, lblContagem}) {
+    lblLevanteMedido = new QLabel(this);
+    lblLevanteMedido->setObjectName(QStringLiteral("lblLevanteMedido"));
+    lblLevanteMedido->setAutoFillBackground(true);
+    lblLevanteMedido->hide();
+    for (QLabel* r : {lblPonto, lblAlvo, lblContagem, lblLevanteMedido}) {
         r->setAlignment(Qt::AlignCenter);
         r->setPalette(p);
         r->setMinimumWidth(1);
@@ -72,6 +77,9 @@ cPromptPonto::cPromptPonto(const cSequenciaTeste& sequencia, const cCapturaAutom
     lblContagem->setPalette(amarelo);
     hide();
 
+    // The measured lift moves as the operator turns the screw: looked at five times a second.
+    m_timerMedido.setInterval(200);
+    connect(&m_timerMedido, &QTimer::timeout, this, &cPromptPonto::Atualiza);
     connect(&captura, &cCapturaAutomatica::estadoMudou, this, &cPromptPonto::Atualiza);
     connect(&flag, &cFlagTeste::flagTesteMudou, this, &cPromptPonto::Atualiza);
     connect(&sequencia, &cSequenciaTeste::pontoCapturado, this, &cPromptPonto::Atualiza);
@@ -97,6 +105,21 @@ QString cPromptPonto::TextoPressao(double pressao)
 {
     const bool decimos = std::abs(pressao - std::round(pressao)) > 1e-9;
     return QStringLiteral("Pressão ") + FormataNumero(pressao, decimos ? 1 : 0) + QLatin1Char(' ') + UnidadePressaoTeste;
+}
+
+QString cPromptPonto::TextoMedido(double medidoMM, double planejadoMM)
+{
+    const QString u = QStringLiteral(" ") + UnidadeComprimento;
+    if (!std::isfinite(medidoMM)) return QStringLiteral("Medido ---");
+    const double dif = ConverteComprimento(medidoMM) - ConverteComprimento(planejadoMM);
+    const QString difTexto = FormataNumero(dif, UnidadeComprimento == QLatin1String("mm") ? 3 : 4);
+    return QStringLiteral("Medido ") + TextoComprimento(medidoMM) + u + QStringLiteral("   Dif. ") +
+           (dif >= 0 ? QStringLiteral("+") : QString()) + difTexto + u;
+}
+
+bool cPromptPonto::MostraMedido() const
+{
+    return m_sequencia.UsaLevanteMedido();
 }
 
 QString cPromptPonto::TextoEstado() const
@@ -140,11 +163,35 @@ void cPromptPonto::Atualiza()
                                   : TextoLevante(m_sequencia.ListaLevantesMM[k],
                                                  LeNumero(m_registros.DadosTeste[C::SlotNovoTeste][C::DiametroValvula]));
     const QString estado = TextoEstado();
-    const bool mudou = lblPonto->text() != ponto || lblAlvo->text() != alvo || lblContagem->text() != estado;
+    // The measured lift against the plan's (a dynamic test's one opening, or the next lift).
+    const bool medido = MostraMedido() && !graus;
+    QString textoMedido;
+    int corMedido = 0; // 0 none, 1 within the tolerance, 2 outside it
+    if (medido) {
+        const double l = m_sequencia.Sensor->LevanteMM(), plano = m_sequencia.ListaLevantesMM[k];
+        textoMedido = TextoMedido(l, plano);
+        corMedido = !std::isfinite(l) ? 0 : m_sequencia.Sensor->DentroDaTolerancia(l, plano) ? 1 : 2;
+    }
+    if (medido != m_timerMedido.isActive()) medido ? m_timerMedido.start() : m_timerMedido.stop();
+    const bool mudou = lblPonto->text() != ponto || lblAlvo->text() != alvo || lblContagem->text() != estado ||
+                       lblLevanteMedido->isVisibleTo(this) != medido ||
+                       (medido && lblLevanteMedido->text().size() != textoMedido.size());
     if (mudou) {
         lblPonto->setText(ponto);
         lblAlvo->setText(alvo);
         lblContagem->setText(estado);
+        lblLevanteMedido->setVisible(medido);
+    }
+    if (medido) {
+        lblLevanteMedido->setText(textoMedido);
+        if (lblLevanteMedido->property("cor").toInt() != corMedido) {
+            QPalette pm = lblLevanteMedido->palette();
+            pm.setColor(QPalette::Window, corMedido == 1 ? QColor(20, 120, 40) : corMedido == 2 ? QColor(200, 90, 0)
+                                                                                              : QColor(16, 48, 90));
+            pm.setColor(QPalette::WindowText, Qt::white);
+            lblLevanteMedido->setPalette(pm);
+            lblLevanteMedido->setProperty("cor", corMedido);
+        }
     }
     if (mudou || !isVisible()) AjustaFontes();
     if (!isVisible()) {
@@ -184,7 +231,15 @@ void cPromptPonto::AjustaFontes()
     // Three rows (point, lift, state) on a narrow window; on a wide one the point and the lift
     // share the first row, so both rows can take larger letters. The arrangement that gives the
     // larger letters wins.
-    const QRect c = contentsRect().adjusted(8, 2, -8, -2);
+    QRect c = contentsRect().adjusted(8, 2, -8, -2);
+    if (lblLevanteMedido->isVisibleTo(this)) {
+        // The measured lift takes a row of its own at the foot, as tall as the state's.
+        const int hm = qMax(12, c.height() / 4);
+        const QString maisLargo = QStringLiteral("Medido -00,0000 Pol   Dif. +00,0000 Pol");
+        DefineFonte(lblLevanteMedido, TamanhoQueCabe(maisLargo, int(hm / 1.15), qMax(20, c.width())));
+        lblLevanteMedido->setGeometry(c.left(), c.bottom() - hm + 1, c.width(), hm);
+        c.setBottom(c.bottom() - hm);
+    }
     const int w = qMax(20, c.width()), h = qMax(12, c.height());
     const QString entre = QStringLiteral("     ");
     const int a1 = int(h * 0.36), a2 = int(h * 0.32);

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <QTimer>
 
 class QLabel;
 class cCapturaAutomatica;
@@ -24,6 +25,9 @@ public:
     QLabel* lblPonto = nullptr;
     QLabel* lblAlvo = nullptr;
     QLabel* lblContagem = nullptr;
+    // With a lift sensor: the measured lift and its difference from the plan, green within the
+    // tolerance, orange outside it.
+    QLabel* lblLevanteMedido = nullptr;
 
     // The place the layout gives it, and whether the acquisition screen is shown.
     void Posiciona(const QRect& area, bool telaAquisicao);
@@ -42,6 +46,8 @@ public:
     // "Levante 4,50 mm   L/D 0,150", or without the L/D when the diameter is unknown.
     static QString TextoLevante(double mm, double diametroMM);
     static QString TextoPressao(double pressao);
+    // "Medido 4,512 mm   Dif. +0,012 mm", or "Medido ---" without a live reading.
+    static QString TextoMedido(double medidoMM, double planejadoMM);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -50,6 +56,8 @@ protected:
 
 private:
     QString TextoEstado() const;
+    bool MostraMedido() const;
+    QTimer m_timerMedido;
     void AjustaFontes();
 
     const cSequenciaTeste& m_sequencia;

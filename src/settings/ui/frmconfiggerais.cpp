@@ -8,10 +8,13 @@
 #include "base/manual.h"
 #include "base/ui/icone.h"
 #include "settings/config.h"
+#include "settings/opcoessensorlevante.h"
 #include "settings/unidades.h"
 #include "settings/ui/campovalidado.h"
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,6 +162,54 @@ frmConfigGerais::frmConfigGerais(cConfig& config, cAvisos& avisos, cContextoGera
     connect(hscAjuste[1], &QScrollBar::valueChanged, this, [this](int v) { lblAdjFino->setText(QString::number(v - 5)); });
     principal->addWidget(gerais);
 
+    auto* sensor = new QGroupBox(QStringLiteral("Sensor de Levante"), this);
+    auto* gs = new QGridLayout(sensor);
+    cmbSensorLevante = new QComboBox(sensor);
+    cmbSensorLevante->setObjectName(QStringLiteral("cmbSensorLevante"));
+    cmbSensorLevante->addItems(NomesSensorLevante());
+    txtPortaRelogio = caixa(sensor, QStringLiteral("txtPortaRelogio"));
+    cmbVelocidadeRelogio = new QComboBox(sensor);
+    cmbVelocidadeRelogio->setObjectName(QStringLiteral("cmbVelocidadeRelogio"));
+    for (int v : VelocidadesRelogio()) cmbVelocidadeRelogio->addItem(QString::number(v), v);
+    txtPedidoRelogio = new QLineEdit(sensor);
+    txtPedidoRelogio->setObjectName(QStringLiteral("txtPedidoRelogio"));
+    txtPedidoRelogio->setMaxLength(32);
+    txtPedidoRelogio->setPlaceholderText(QStringLiteral("nenhum (envia sozinho)"));
+    txtPedidoRelogio->setToolTip(QStringLiteral("Texto que pede uma leitura ao relógio; \\r e \\n são o fim de linha."));
+    cmbUnidadeRelogio = new QComboBox(sensor);
+    cmbUnidadeRelogio->setObjectName(QStringLiteral("cmbUnidadeRelogio"));
+    cmbUnidadeRelogio->addItems({QStringLiteral("mm"), QStringLiteral("pol")});
+    cmbUnidadeRelogio->setToolTip(QStringLiteral("Unidade de uma leitura que não diz a sua"));
+    txtToleranciaLevante = caixa(sensor, QStringLiteral("txtToleranciaLevante"));
+    lblSensorLevante = new QLabel(sensor);
+    lblSensorLevante->setObjectName(QStringLiteral("lblSensorLevante"));
+    lblSensorLevante->setWordWrap(true);
+    gs->addWidget(new QLabel(QStringLiteral("Sensor:"), sensor), 0, 0);
+    gs->addWidget(cmbSensorLevante, 0, 1, 1, 3);
+    gs->addWidget(new QLabel(QStringLiteral("Porta do relógio:"), sensor), 1, 0);
+    gs->addWidget(txtPortaRelogio, 1, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Velocidade:"), sensor), 1, 2);
+    gs->addWidget(cmbVelocidadeRelogio, 1, 3);
+    gs->addWidget(new QLabel(QStringLiteral("Pedido de leitura:"), sensor), 2, 0);
+    gs->addWidget(txtPedidoRelogio, 2, 1);
+    gs->addWidget(new QLabel(QStringLiteral("Unidade:"), sensor), 2, 2);
+    gs->addWidget(cmbUnidadeRelogio, 2, 3);
+    m_rotuloTolerancia = new QLabel(sensor);
+    gs->addWidget(m_rotuloTolerancia, 3, 0);
+    gs->addWidget(txtToleranciaLevante, 3, 1);
+    gs->addWidget(lblSensorLevante, 4, 0, 1, 4);
+    campo(txtPortaRelogio, Faixa::PortaRelogio, QStringLiteral("Porta do relógio"));
+    m_campoPorta = m_campos.back();
+    campo(txtToleranciaLevante, Faixa::ToleranciaLevante, QStringLiteral("Tolerância do levante"));
+    m_campoTolerancia = m_campos.back();
+    connect(cmbSensorLevante, &QComboBox::currentIndexChanged, this, &frmConfigGerais::AtualizaSensorLevante);
+    // What the sensor reads, while the window is open.
+    auto* leitura = new QTimer(this);
+    leitura->setInterval(500);
+    connect(leitura, &QTimer::timeout, this, &frmConfigGerais::AtualizaSensorLevante);
+    leitura->start();
+    principal->addWidget(sensor);
+
     auto* botoes = new QHBoxLayout;
     cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
@@ -221,6 +272,45 @@ void frmConfigGerais::Preenche()
     hscAjuste[1]->setValue(AjusteFinoSetPoint);
     lblNivelEstab->setText(TextoTolerancia(c.ToleranciaSetPoint));
     lblAdjFino->setText(QString::number(hscAjuste[1]->value() - 5));
+
+    const cOpcoesSensorLevante& o = c.SensorLevante;
+    cmbSensorLevante->setCurrentIndex(int(o.Tipo));
+    m_campoPorta->Define(QString::number(o.PortaRelogio));
+    cmbVelocidadeRelogio->setCurrentIndex(qMax(0, VelocidadesRelogio().indexOf(o.VelocidadeRelogio)));
+    txtPedidoRelogio->setText(o.PedidoRelogio);
+    cmbUnidadeRelogio->setCurrentIndex(o.RelogioEmPolegadas ? 1 : 0);
+    // The tolerance in the length unit, its range too.
+    const double mm = ComprimentoParaMM(1);
+    m_campoTolerancia->DefineFaixa({ConverteComprimento(Faixa::ToleranciaLevante.min),
+                                    ConverteComprimento(Faixa::ToleranciaLevante.max), false});
+    m_campoTolerancia->Define(FormataNumero(ConverteComprimento(o.ToleranciaMM), mm == 1 ? 3 : 4));
+    m_rotuloTolerancia->setText(QStringLiteral("Tolerância (%1):").arg(UnidadeComprimento));
+    AtualizaSensorLevante();
+}
+
+void frmConfigGerais::AtualizaSensorLevante()
+{
+    const auto tipo = TipoSensorLevante(cmbSensorLevante->currentIndex());
+    const bool relogio = tipo == TipoSensorLevante::RelogioSerial;
+    for (QWidget* w : std::initializer_list<QWidget*>{txtPortaRelogio, cmbVelocidadeRelogio, txtPedidoRelogio, cmbUnidadeRelogio})
+        w->setEnabled(relogio);
+    txtToleranciaLevante->setEnabled(tipo != TipoSensorLevante::Nenhum);
+    QString texto;
+    if (tipo == TipoSensorLevante::Analogica0 || tipo == TipoSensorLevante::Analogica1) {
+        const int k = tipo == TipoSensorLevante::Analogica0 ? 3 : 4;
+        texto = MilimetrosPorUnidade(UnidadeEntrada[size_t(k)]) > 0
+                    ? QStringLiteral("Ganho e offset da entrada analógica %1 em Calibração de Entradas (unidade \"%2\").")
+                          .arg(k - 3)
+                          .arg(UnidadeEntrada[size_t(k)])
+                    : QStringLiteral("A unidade da entrada analógica %1 é \"%2\": para o levante ela deve ser mm ou pol "
+                                     "(Calibração de Entradas).")
+                          .arg(k - 3)
+                          .arg(UnidadeEntrada[size_t(k)]);
+    }
+    // The reading applies to the sensor in use, not to a choice not yet saved.
+    if (tipo != TipoSensorLevante::Nenhum && tipo == m_config.SensorLevante.Tipo && m_contexto.LeituraLevante)
+        texto += (texto.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Leitura agora: ") + m_contexto.LeituraLevante();
+    if (lblSensorLevante->text() != texto) lblSensorLevante->setText(texto);
 }
 
 bool frmConfigGerais::SalvaGerais()
@@ -249,6 +339,17 @@ bool frmConfigGerais::SalvaGerais()
     c.PressaoTesteAlvo = alvo;
     c.ToleranciaSetPoint = tolerancia;
     AjusteFinoSetPoint = ajuste;
+    cOpcoesSensorLevante o = c.SensorLevante;
+    o.Tipo = TipoSensorLevante(qBound(0, cmbSensorLevante->currentIndex(), 3));
+    if (txtPortaRelogio->isEnabled()) o.PortaRelogio = int(m_campoPorta->Valor());
+    o.VelocidadeRelogio = cmbVelocidadeRelogio->currentData().toInt();
+    o.PedidoRelogio = txtPedidoRelogio->text();
+    o.RelogioEmPolegadas = cmbUnidadeRelogio->currentIndex() == 1;
+    if (txtToleranciaLevante->isEnabled()) o.ToleranciaMM = ComprimentoParaMM(m_campoTolerancia->Valor());
+    if (!(o == c.SensorLevante)) {
+        if (m_contexto.DefineSensorLevante) m_contexto.DefineSensorLevante(o);
+        else if (GravaOpcoesSensorLevante(o, m_avisos)) c.SensorLevante = o;
+    }
     // Shown empty next time.
     Preenche();
     if (mudouTabela) emit tabelaMudou();

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,10 @@ struct cContextoGerais {
     // A new number of points may also apply to the test being prepared (no fan, no test).
     std::function<bool()> PodeMudarPontos = [] { return false; };
     std::function<void(int)> DefinePontos = [](int) {};
+    // The lift sensor chosen here is put to use (written to its file by the caller).
+    std::function<void(const struct cOpcoesSensorLevante&)> DefineSensorLevante;
+    // What the lift sensor reads now ("4,512 mm") or why it reads nothing.
+    std::function<QString()> LeituraLevante;
 };
 
 class frmConfigGerais : public QDialog
@@ -50,6 +55,15 @@ public:
     std::array<QScrollBar*, 2> hscAjuste{};
     QLabel* lblNivelEstab = nullptr;
     QLabel* lblAdjFino = nullptr;
+    // The lift sensor: none, analog input 0 or 1, or a serial dial gauge (port, speed, request,
+    // unit of a line without one), and the tolerance in the length unit.
+    QComboBox* cmbSensorLevante = nullptr;
+    QLineEdit* txtPortaRelogio = nullptr;
+    QComboBox* cmbVelocidadeRelogio = nullptr;
+    QLineEdit* txtPedidoRelogio = nullptr;
+    QComboBox* cmbUnidadeRelogio = nullptr;
+    QLineEdit* txtToleranciaLevante = nullptr;
+    QLabel* lblSensorLevante = nullptr;
     QPushButton* cmdSalvar = nullptr;
     QPushButton* cmdFechar = nullptr;
     QPushButton* cmdAjuda = nullptr;
@@ -73,4 +87,9 @@ private:
     std::vector<cCampoValidado*> m_campos;
     // Bar position of the stored stability level (it may lie between two positions).
     int m_posicaoTolerancia = -1;
+    // Enables the gauge's boxes for the choice and says what the sensor needs or reads.
+    void AtualizaSensorLevante();
+    cCampoValidado* m_campoPorta = nullptr;
+    QLabel* m_rotuloTolerancia = nullptr;
+    cCampoValidado* m_campoTolerancia = nullptr;
 };
