@@ -7,6 +7,7 @@
 #include "records/arquivoteste.h"
 #include "records/corridas.h"
 #include "records/derivadas.h"
+#include "records/motor.h"
 #include "records/pastas.h"
 #include "records/dadoscorrida.h"
 #include "records/ui/frmdadoscorrida.h"
@@ -142,6 +143,16 @@ struct Celula {
     double valor;
 };
 
+// Within the tolerance, or both NaN (a figure that cannot be worked out).
+bool Confere(double obtido, double esperado, double tolerancia)
+{
+    return qIsNaN(esperado) ? qIsNaN(obtido) : qAbs(obtido - esperado) <= tolerancia;
+}
+
+#define CONFERE(obtido, esperado, tolerancia)                                                                   \
+    QVERIFY2(Confere(obtido, esperado, tolerancia),                                                             \
+             qPrintable(QStringLiteral(#obtido " = %1, esperado %2").arg(obtido, 0, 'g', 12).arg(esperado, 0, 'g', 12)))
+
 QByteArray TiraLinha(const QByteArray& bytes, int linha)
 {
     QList<QByteArray> l = bytes.split('\n');
@@ -239,6 +250,18 @@ private slots:
     void grandezasDerivadas();
     void variacaoInterpolaEntreLevantes();
     void referenciaAcompanhaOTeste();
+
+    // Engine figures.
+    void fluxoMedioCame_data();
+    void fluxoMedioCame();
+    void potenciaEstimada_data();
+    void potenciaEstimada();
+    void velocidadeDaPorta_data();
+    void velocidadeDaPorta();
+    void variacaoPercentual_data();
+    void variacaoPercentual();
+    void figurasMotor_data();
+    void figurasMotor();
 
 private:
     QTemporaryDir m_raiz;
@@ -2487,6 +2510,259 @@ void TstRecords::referenciaAcompanhaOTeste()
     // A new test pushes the slots down; the reference stays with its test.
     corridas.EmpurraCorridas();
     QCOMPARE(corridas.Referencia(), 2);
+}
+
+// Cam profile h + (L - h)(1 - cos(2 pi theta / D)) / 2 has mean lift (L + h) / 2, so a flow of
+// k x lift averages k (L + h) / 2. Above the highest tested lift x the flow is held; the profile is
+// above x for a fraction acos((c - x) / r) / pi of the duration (c, r: middle and half range).
+void TstRecords::fluxoMedioCame_data()
+{
+    QTest::addColumn<QVector<QPointF>>("pontos"); // lift mm, flow cfm
+    QTest::addColumn<double>("levante");          // mm
+    QTest::addColumn<double>("duracao");          // degrees
+    QTest::addColumn<int>("referencia");
+    QTest::addColumn<double>("esperado");
+    const double nada = qQNaN();
+    // 20 cfm per mm up to 12 mm.
+    const QVector<QPointF> linear{{2, 40}, {4, 80}, {6, 120}, {8, 160}, {10, 200}, {12, 240}};
+    QTest::newRow("linear cobre o came") << linear << 11.0 << 280.0 << 0 << 20 * 11.0 / 2; // 110
+    // 6 mm twice averages to 120.
+    QTest::newRow("fora de ordem, repetidos e NaN")
+        << QVector<QPointF>{{12, 240}, {6, 110}, {nada, 50}, {2, 40}, {10, 200}, {6, 130}, {4, 80}, {3, nada}, {8, 160}}
+        << 11.0 << 280.0 << 0 << 110.0;
+    QTest::newRow("duracao a 0,050 pol") << linear << 11.0 << 280.0 << 1 << 20 * (11 + 1.27) / 2; // 122.7
+    QTest::newRow("duracao a 1 mm") << linear << 11.0 << 280.0 << 2 << 20 * (11 + 1.0) / 2;       // 120
+    // Tested to 6 mm of a 12 mm cam: the lift passes 6 mm at phi = pi/2, so
+    // [20 x 6 (pi/2 - sin pi/2) + 120 x pi/2] / pi = 120 (1 - 1/pi) = 81.80281.
+    QTest::newRow("acima do maior levante") << QVector<QPointF>{{1, 20}, {3, 60}, {6, 120}} << 12.0 << 260.0 << 0
+                                            << 120 * (1 - 1 / M_PI);
+    // (0, 0)-(3, 60) then held: 3 mm at phi = pi/3, [120 (pi/3 - sqrt3/2) + 60 x 2pi/3] / pi
+    // = 80 - 60 sqrt3 / pi = 46.92027.
+    QTest::newRow("um ponto") << QVector<QPointF>{{3, 60}} << 12.0 << 260.0 << 0 << 80 - 60 * std::sqrt(3.0) / M_PI;
+    // The measured 10 cfm at lift 0 is used: 10 + 20 x 6 = 130.
+    QTest::newRow("levante zero medido") << QVector<QPointF>{{0, 10}, {12, 250}} << 12.0 << 260.0 << 0 << 130.0;
+    // Typed in inches: 500 cfm per inch, cam 0.450 in at 0.050 in, mean lift 0.250 in: 125 cfm.
+    QTest::newRow("polegadas") << QVector<QPointF>{{2.54, 50}, {5.08, 100}, {7.62, 150}, {10.16, 200}, {12.7, 250}}
+                               << 0.450 * 25.4 << 270.0 << 1 << 125.0;
+    QTest::newRow("sem levante do came") << linear << 0.0 << 280.0 << 0 << nada;
+    QTest::newRow("sem duracao") << linear << 11.0 << nada << 0 << nada;
+    QTest::newRow("levante abaixo da referencia") << linear << 1.2 << 280.0 << 1 << nada;
+    QTest::newRow("sem ponto com levante") << QVector<QPointF>{{0, 0}, {nada, 30}} << 11.0 << 280.0 << 0 << nada;
+    QTest::newRow("sem pontos") << QVector<QPointF>{} << 11.0 << 280.0 << 0 << nada;
+}
+
+void TstRecords::fluxoMedioCame()
+{
+    QFETCH(QVector<QPointF>, pontos);
+    QFETCH(double, levante);
+    QFETCH(double, duracao);
+    QFETCH(int, referencia);
+    QFETCH(double, esperado);
+    cDadosMotor m;
+    m.LevanteCameMM = levante;
+    m.DuracaoCameGraus = duracao;
+    m.ReferenciaDuracao = referencia;
+    CONFERE(FluxoMedioCame(pontos, m), esperado, 1e-9);
+    if (qIsNaN(esperado)) return;
+    // The profile the mean is taken over.
+    const double h = LevanteReferenciaMM(referencia);
+    CONFERE(LevanteDoCame(m, 0), h, 1e-12);
+    CONFERE(LevanteDoCame(m, duracao / 4), (h + levante) / 2, 1e-12);
+    CONFERE(LevanteDoCame(m, duracao / 2), levante, 1e-12);
+    CONFERE(LevanteDoCame(m, duracao), h, 1e-12);
+    QVERIFY(qIsNaN(LevanteDoCame(m, duracao + 1)));
+}
+
+// 0.257 hp per cfm at 28 inH2O per cylinder, times the cylinder's ports over the tested ones.
+void TstRecords::potenciaEstimada_data()
+{
+    QTest::addColumn<double>("fluxo");   // cfm at the test pressure
+    QTest::addColumn<double>("pressao"); // inH2O
+    QTest::addColumn<int>("cilindros");
+    QTest::addColumn<int>("valvulas"); // per cylinder
+    QTest::addColumn<int>("testadas");
+    QTest::addColumn<double>("esperado"); // hp
+    const double nada = qQNaN();
+    QTest::newRow("uma de duas valvulas") << 250.0 << 28.0 << 4 << 2 << 1 << 514.0; // 0.257 x 250 x 2 x 4
+    QTest::newRow("todas testadas") << 250.0 << 28.0 << 4 << 2 << 2 << 257.0;
+    QTest::newRow("testadas nao informadas") << 250.0 << 28.0 << 4 << 2 << 0 << 257.0;
+    QTest::newRow("mais testadas que no cilindro") << 250.0 << 28.0 << 4 << 2 << 3 << 257.0;
+    QTest::newRow("V8, duas de quatro") << 300.0 << 28.0 << 8 << 4 << 2 << 1233.6; // 0.257 x 300 x 2 x 8
+    // 100 cfm at 10 inH2O is 100 sqrt(2.8) = 167.33201 at 28: 0.257 x 167.33201 x 2 x 4 = 344.03460.
+    QTest::newRow("medido a 10 polH2O") << 100.0 << 10.0 << 4 << 2 << 1 << 0.257 * 100 * std::sqrt(2.8) * 8;
+    QTest::newRow("sem cilindros") << 250.0 << 28.0 << 0 << 2 << 1 << nada;
+    QTest::newRow("sem pressao") << 250.0 << 0.0 << 4 << 2 << 1 << nada;
+    QTest::newRow("sem fluxo") << 0.0 << 28.0 << 4 << 2 << 1 << nada;
+}
+
+void TstRecords::potenciaEstimada()
+{
+    QFETCH(double, fluxo);
+    QFETCH(double, pressao);
+    QFETCH(int, cilindros);
+    QFETCH(int, valvulas);
+    QFETCH(int, testadas);
+    QFETCH(double, esperado);
+    cDadosMotor m;
+    m.Cilindros = cilindros;
+    m.ValvulasPorCilindro = valvulas;
+    CONFERE(PotenciaEstimadaHp(FluxoA28(fluxo, pressao), m, testadas), esperado, 1e-9);
+}
+
+// Piston area x mean piston speed / (port area x ports per tested port). 86 x 86 mm at 6500 rpm:
+// 58.0880 cm2 x 18.6333 m/s / 9.5 cm2 = 113.9341 m/s; 240 ft/s is reached at
+// 6500 x 73.152 / 113.9341 = 4173.36 rpm.
+void TstRecords::velocidadeDaPorta_data()
+{
+    QTest::addColumn<double>("diametro"); // mm
+    QTest::addColumn<double>("curso");    // mm
+    QTest::addColumn<double>("rpm");
+    QTest::addColumn<double>("area"); // cm2
+    QTest::addColumn<int>("valvulas");
+    QTest::addColumn<double>("esperado");    // m/s
+    QTest::addColumn<double>("rpmNoLimite");
+    const double nada = qQNaN();
+    QTest::newRow("86 x 86") << 86.0 << 86.0 << 6500.0 << 9.5 << 1 << 113.93410 << 4173.360;
+    QTest::newRow("uma de duas valvulas") << 86.0 << 86.0 << 6500.0 << 9.5 << 2 << 56.96705 << 8346.720;
+    // 4.000 x 3.480 in at 6000 rpm, 2.000 in2 per port: 4pi in2 / (2 x 2.000 in2) x 17.6784 m/s.
+    QTest::newRow("polegadas") << 4.0 * 25.4 << 3.48 * 25.4 << 6000.0 << 2.0 * 6.4516 << 2 << M_PI * 17.6784
+                               << 6000 * 73.152 / (M_PI * 17.6784); // 55.53833 m/s, 7902.87 rpm
+    QTest::newRow("sem diametro") << 0.0 << 86.0 << 6500.0 << 9.5 << 1 << nada << nada;
+    QTest::newRow("sem curso") << 86.0 << nada << 6500.0 << 9.5 << 1 << nada << nada;
+    QTest::newRow("sem rotacao") << 86.0 << 86.0 << 0.0 << 9.5 << 1 << nada << nada;
+    QTest::newRow("sem area da porta") << 86.0 << 86.0 << 6500.0 << -1.0 << 1 << nada << nada;
+}
+
+void TstRecords::velocidadeDaPorta()
+{
+    QFETCH(double, diametro);
+    QFETCH(double, curso);
+    QFETCH(double, rpm);
+    QFETCH(double, area);
+    QFETCH(int, valvulas);
+    QFETCH(double, esperado);
+    QFETCH(double, rpmNoLimite);
+    cDadosMotor m;
+    m.DiametroCilindroMM = diametro;
+    m.CursoMM = curso;
+    m.RotacaoPotencia = rpm;
+    m.AreaPortaCm2 = area;
+    m.ValvulasPorCilindro = valvulas;
+    CONFERE(VelocidadeMediaPortaMS(m, 1), esperado, 1e-5);
+    CONFERE(RotacaoNoLimite(m, 1, LimiteVelocidadePortaPadraoMS), rpmNoLimite, 1e-3);
+    if (qIsNaN(esperado)) return;
+    // At that speed the port runs exactly at the limit.
+    m.RotacaoPotencia = RotacaoNoLimite(m, 1, LimiteVelocidadePortaPadraoMS);
+    CONFERE(VelocidadeMediaPortaMS(m, 1), LimiteVelocidadePortaPadraoMS, 1e-9);
+}
+
+void TstRecords::variacaoPercentual_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<double>("referencia");
+    QTest::addColumn<double>("esperado");
+    const double nada = qQNaN();
+    QTest::newRow("ganho") << 110.0 << 100.0 << 10.0;
+    QTest::newRow("perda") << 85.0 << 100.0 << -15.0;
+    QTest::newRow("referencia zero") << 100.0 << 0.0 << nada;
+    QTest::newRow("sem valor") << nada << 100.0 << nada;
+    QTest::newRow("sem referencia") << 100.0 << nada << nada;
+}
+
+void TstRecords::variacaoPercentual()
+{
+    QFETCH(double, valor);
+    QFETCH(double, referencia);
+    QFETCH(double, esperado);
+    CONFERE(VariacaoPercentual(valor, referencia), esperado, 1e-12);
+}
+
+// Slot 3 holds lifts 3..12 mm at 20 cfm per mm (flow at the target pressure): mean flow over a
+// 12 mm cam is 20 x 6 = 120 cfm. Highest flow at 28 inH2O: 150 cfm at 25 is 158.74508 cfm; a 4
+// cylinder engine with two valves per cylinder, one tested, gets 0.257 x 158.74508 x 2 x 4 =
+// 326.37988 hp, and the port of 9.5 cm2 runs at 113.93410 / 2 = 56.96705 m/s.
+void TstRecords::figurasMotor_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("graus");
+    QTest::addColumn<QString>("testadas");
+    QTest::addColumn<double>("area"); // port, cm2
+    QTest::addColumn<double>("fluxo");
+    QTest::addColumn<double>("potencia");
+    QTest::addColumn<double>("velocidade");
+    QTest::addColumn<double>("rotacao");
+    const double nada = qQNaN();
+    const QString admissao = QStringLiteral("Admissão");
+    const double potencia = 0.257 * 150 * std::sqrt(28.0 / 25) * 8;
+    const double velocidade = M_PI * 86 * 86 / 400 * (2 * 0.086 * 6500 / 60) / 9.5 / 2;
+    const double rotacao = 6500 * LimiteVelocidadePortaPadraoMS / velocidade; // 8346.72
+    QTest::newRow("admissao, uma de duas valvulas") << admissao << false << "1" << 9.5 << 120.0 << potencia << velocidade
+                                                    << rotacao;
+    // Nothing typed counts as one valve tested.
+    QTest::newRow("admissao, valvulas em branco") << admissao << false << "" << 9.5 << 120.0 << potencia << velocidade
+                                                  << rotacao;
+    QTest::newRow("admissao, as duas valvulas") << admissao << false << "2" << 9.5 << 120.0 << potencia / 2
+                                                << velocidade * 2 << rotacao / 2;
+    QTest::newRow("admissao sem area da porta") << admissao << false << "1" << 0.0 << 120.0 << potencia << nada << nada;
+    QTest::newRow("exaustao") << QStringLiteral("Exaustão") << false << "1" << 9.5 << 120.0 << nada << nada << nada;
+    QTest::newRow("em graus") << admissao << true << "1" << 9.5 << nada << nada << nada << nada;
+}
+
+void TstRecords::figurasMotor()
+{
+    QFETCH(QString, tipo);
+    QFETCH(bool, graus);
+    QFETCH(QString, testadas);
+    QFETCH(double, area);
+    QFETCH(double, fluxo);
+    QFETCH(double, potencia);
+    QFETCH(double, velocidade);
+    QFETCH(double, rotacao);
+
+    cRegistrosTeste& r = *m_r;
+    auto& d = r.DadosTeste[3];
+    d[C::Tipo] = tipo;
+    d[C::AberturaGraus] = graus ? QStringLiteral("1") : QString();
+    d[C::QuantidadeValvulas] = testadas;
+    // Opening, flow at the target pressure, flow, test pressure. Row 5 was cut short: no opening,
+    // no test pressure.
+    const double linhas[5][4] = {
+        {3, 60, 40, 28}, {6, 120, 95, 28}, {9, 180, 140, 28}, {12, 240, 150, 25}, {qQNaN(), 500, 900, 0}};
+    for (int l = 1; l <= 5; ++l) {
+        r.PontosTeste[3][29][l] = linhas[l - 1][0];
+        r.PontosTeste[3][33][l] = linhas[l - 1][1];
+        r.PontosTeste[3][28][l] = linhas[l - 1][2];
+        r.PontosTeste[3][27][l] = linhas[l - 1][3];
+    }
+    r.UltimoPonto[3] = 5;
+    cDadosMotor m;
+    m.Cilindros = 4;
+    m.DiametroCilindroMM = 86;
+    m.CursoMM = 86;
+    m.ValvulasPorCilindro = 2;
+    m.RotacaoPotencia = 6500;
+    m.LevanteCameMM = 12;
+    m.DuracaoCameGraus = 260;
+    m.AreaPortaCm2 = area;
+
+    const cFigurasMotor f = FigurasMotor(r, 3, m, LimiteVelocidadePortaPadraoMS);
+    CONFERE(f.FluxoMedioCfm, fluxo, 1e-9);
+    CONFERE(f.PotenciaHp, potencia, 1e-9);
+    CONFERE(f.VelocidadePortaMS, velocidade, 1e-9);
+    CONFERE(f.RotacaoLimite, rotacao, 1e-6);
+
+    // No engine data, an empty slot or no slot at all: nothing to show.
+    QVERIFY(cDadosMotor().Vazio());
+    QVERIFY(!m.Vazio());
+    for (const cFigurasMotor& g : {FigurasMotor(r, 3, cDadosMotor(), LimiteVelocidadePortaPadraoMS),
+                                   FigurasMotor(r, 4, m, LimiteVelocidadePortaPadraoMS),
+                                   FigurasMotor(r, -1, m, LimiteVelocidadePortaPadraoMS),
+                                   FigurasMotor(r, C::SlotPrevia, m, LimiteVelocidadePortaPadraoMS)}) {
+        QVERIFY(qIsNaN(g.FluxoMedioCfm));
+        QVERIFY(qIsNaN(g.PotenciaHp));
+        QVERIFY(qIsNaN(g.VelocidadePortaMS));
+        QVERIFY(qIsNaN(g.RotacaoLimite));
+    }
 }
 
 QTEST_MAIN(TstRecords)
