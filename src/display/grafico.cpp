@@ -19,10 +19,22 @@ int LimitaDivisoesGrafico(int n) { return std::clamp(n, 1, 255); }
 
 double Armazenado(const cRegistrosTeste& r, int slot, int codigo, int linha)
 {
-    if (slot < 0 || slot >= cRegistrosTeste::NumSlotsPontos || codigo < 0 || codigo >= cRegistrosTeste::NumVariaveis ||
-        linha < 0 || linha >= cRegistrosTeste::NumLinhas)
+    using C = cRegistrosTeste;
+    if (slot < 0 || slot >= C::NumSlotsPontos || codigo < 0 || codigo >= C::NumVariaveis || linha < 0 ||
+        linha >= C::NumLinhas)
         return 0;
-    return r.PontosTeste[size_t(slot)][size_t(codigo)][size_t(linha)];
+    const double v = r.PontosTeste[size_t(slot)][size_t(codigo)][size_t(linha)];
+    // The L/D column holds what was typed (a length in lift mode): a static test's L/D is its
+    // opening over its valve diameter, as the table shows it. The running test's header is the
+    // prepared one's until it is saved.
+    if (codigo == 31 && slot < C::NumSlotsDados && !r.EmGraus(slot)) {
+        const bool emAndamento = slot == 0 && r.DadosTeste[0][C::Modo].isEmpty();
+        const auto& cab = r.DadosTeste[size_t(emAndamento ? int(C::SlotNovoTeste) : slot)];
+        const double d = LeNumero(cab[C::DiametroValvula]);
+        if (cab[C::Modo] == QStringLiteral("Estático") && d > 0 && d != NaoNumero && v != 0)
+            return r.PontosTeste[size_t(slot)][29][size_t(linha)] / d;
+    }
+    return v;
 }
 
 struct cLocal {

@@ -296,6 +296,7 @@ private slots:
     void cursorAndaPelosPontosESeLe();
     void cursorNaoRedesenhaCurvas();
     void eixoSegueOsTestesAbertos();
+    void ldDeTesteEmLevante();
     void menusDosEixos();
 
     // Results table.
@@ -1532,6 +1533,30 @@ void TstDisplay::cursorNaoRedesenhaCurvas()
 // The graph never stays empty: a horizontal quantity that draws none of the visible tests gives
 // way to one that does; with both kinds open each choice names the tests it draws; every
 // measured point is marked, a single dynamic point too.
+// A test typed in lift mode keeps the typed length in its L/D column: the graph's L/D is its
+// opening over the valve diameter, as the table's, for a saved test and for the running one.
+void TstDisplay::ldDeTesteEmLevante()
+{
+    using C = cRegistrosTeste;
+    cRegistrosTeste r;
+    r.Inicializa();
+    for (int slot : {0, 1}) {
+        r.PontosTeste[size_t(slot)][29][1] = 2.01;
+        r.PontosTeste[size_t(slot)][31][1] = 2.01;
+        r.UltimoPonto[size_t(slot)] = 1;
+    }
+    r.DadosTeste[1][C::Modo] = QStringLiteral("Estático");
+    r.DadosTeste[1][C::DiametroValvula] = QStringLiteral("30");
+    QVERIFY(qAbs(ValorExibido(r, 1, 31, 1) - 0.067) < 1e-9);
+    // Slot 0 while its test runs: the prepared test's header.
+    r.DadosTeste[C::SlotNovoTeste][C::Modo] = QStringLiteral("Estático");
+    r.DadosTeste[C::SlotNovoTeste][C::DiametroValvula] = QStringLiteral("30");
+    QVERIFY(qAbs(ValorExibido(r, 1, 31, 0) - 0.067) < 1e-9);
+    // Without a diameter the stored value is all there is.
+    r.DadosTeste[1][C::DiametroValvula].clear();
+    QCOMPARE(ValorExibido(r, 1, 31, 1), 2.01);
+}
+
 void TstDisplay::eixoSegueOsTestesAbertos()
 {
     cRegistrosTeste r;
@@ -1655,10 +1680,10 @@ void TstDisplay::tabelaTitulosEUnidades()
     QCOMPARE(t.LinhasGrade(), 3);
     const QStringList titulos{"Nº",         "Press. Teste", "Levante",       "Abertura",    "Fluxo",   "Orifício", "Velocidade",
                               "Fluxo/Área", "Fluxo Alvo",   "Depress. Alvo", "Press. Aux.", "Analóg. 0", "Analóg. 1", "RPM Swirl",
-                              "Fluxo Padrão", "Cd Válvula", "Cd Cortina", "Variação (%)"};
+                              "Fluxo Padrão", "Cd Válvula", "Cd Cortina", "Variação (%)", "Lev. Planejado", "Dif. Levante"};
     const QStringList unidades{"",        "PolH2O",   "(L/D)",  "mm", "Cfm", "",    "m/s",
                                "Cfm/cm²", "28PolH2O", "PolH2O", "PolH2O", "V", "bar", "RPM",
-                               "Cfm", "-", "-", "%"};
+                               "Cfm", "-", "-", "%", "mm", "mm"};
     for (int c = 0; c < NumColunasTabela; ++c) {
         QCOMPARE(t.Texto(0, c), titulos[c]);
         QCOMPARE(t.Texto(1, c), unidades[c]);
@@ -1728,7 +1753,8 @@ void TstDisplay::tabelaVisualizacao()
     const QStringList linha{"2", "22,00", "0,050", "5,000", "35,00", "3", "50,00",
                             "1,234", "50,00", "28", "1,00", "2,00", "3,00", "0,00",
                             // no ambient values in the header: no standard flow and no Cd
-                            "", "", "", "75,0"}; // 35 against 20 at 5 mm
+                            "", "", "", "75,0", // 35 against 20 at 5 mm
+                            "", ""}; // no lift sensor
     for (int c = 0; c < NumColunasTabela; ++c) QCOMPARE(t.Texto(10, c), linha[c]);
     QCOMPARE(t.data(t.index(10 - 2, 4), Qt::ForegroundRole).value<QBrush>().color(), CoresCorrida[1]);
     QCOMPARE(t.data(t.index(1, 4), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
@@ -1958,10 +1984,12 @@ void TstDisplay::variacaoNoEixoDireito()
     QCOMPARE(csv.size(), 5 + 4 + 3);
     QVERIFY(csv[2].endsWith(QStringLiteral(";Original.stf")));
     QVERIFY(csv[4].startsWith(QStringLiteral("Teste;Nº;Press. Teste (PolH2O);")));
-    QVERIFY(csv[4].endsWith(QStringLiteral(";Fluxo Padrão (Cfm);Cd Válvula (-);Cd Cortina (-);Variação (%)")));
+    QVERIFY(csv[4].endsWith(QStringLiteral(";Fluxo Padrão (Cfm);Cd Válvula (-);Cd Cortina (-);Variação (%);"
+                                           "Lev. Planejado (mm);Dif. Levante (mm)")));
     for (const QString& l : csv.mid(4)) QCOMPARE(l.count(QLatin1Char(';')), NumColunasTabela);
     QVERIFY(csv[9].startsWith(QStringLiteral("Portado,v2.stf;1;")));
-    QVERIFY(csv[9].endsWith(QLatin1Char(';') + FormataNumero(-14.2857, 1)));
+    // Tests without a lift sensor leave its columns empty.
+    QVERIFY(csv[9].endsWith(QLatin1Char(';') + FormataNumero(-14.2857, 1) + QStringLiteral(";;")));
 
     // Written through the file dialog as Windows-1252 with CR LF; nothing visible, nothing asked.
     QTemporaryDir pasta;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -258,7 +259,8 @@ void TstLevante::cincoLevantesSemTecla()
     QVERIFY(nota.readAll().contains("Planejado=1;2;3;4;5\r\n"));
 }
 
-// A lift left off the plan by more than the tolerance never gives a point; turned right, it does.
+// A lift left off the plan by more than the tolerance never gives a point, nor one that slips out
+// while the point is sampled; turned right, it does.
 void TstLevante::foraDaToleranciaNaoCaptura()
 {
     cBancoSimulado sim(1, ExtrasEmulador(Sensor::Relogio));
@@ -278,6 +280,18 @@ void TstLevante::foraDaToleranciaNaoCaptura()
     QVERIFY(!AguardaCondicao([&] { return s.Sequencia.Capturando() || s.Sequencia.PontoAtual > 0; }, 6000));
     QCOMPARE(s.CapturaAutomatica.EstadoAtual(), E::AjusteOLevante);
     QVERIFY(s.CapturaAutomatica.Orientacao(false).contains(QStringLiteral("ajuste o levante para 2,000 mm (medido 2,100 mm)")));
+    // Turned right, sampling starts; the lift slipping out meanwhile ends it without a point.
+    QSignalSpy semPonto(&s.Sequencia, &cSequenciaTeste::capturaSemPonto);
+    QVERIFY(sim.Comando(QStringLiteral("levante 2.005")));
+    QVERIFY(AguardaCondicao([&] { return s.Sequencia.Capturando(); }, 60000));
+    QVERIFY(sim.Comando(QStringLiteral("levante 2.08")));
+    QVERIFY(AguardaCondicao([&] { return !s.Sequencia.Capturando(); }, 5000));
+    QCOMPARE(s.Sequencia.PontoAtual, 0);
+    QCOMPARE(semPonto.size(), 1);
+    QVERIFY(AguardaCondicao([&] {
+        return s.CapturaAutomatica.Orientacao(false).startsWith(
+            QStringLiteral("O levante saiu da tolerância durante a amostragem: o ponto não foi registrado. — ajuste o levante"));
+    }, 1000));
     QVERIFY(sim.Comando(QStringLiteral("levante 2.005")));
     QVERIFY(AguardaCondicao([&] { return s.Sequencia.PontoAtual == 1; }, 60000));
     QVERIFY(qAbs(s.Registros.PontosTeste[0][29][1] - 2.005) < 0.0011);

@@ -500,8 +500,10 @@ void frmDadosCorrida::AtualizaLegendas()
     m_lblPressao->setText(QStringLiteral("Pressão de Teste (") + UnidadePressaoTeste + QStringLiteral("):"));
     m_grupoPressoes->setTitle(QStringLiteral("Pressões de Trabalho (") + UnidadePressaoTeste + QStringLiteral(")"));
     m_lblAbertura->setText(QStringLiteral("Abertura da Válvula (") + UnidadeComprimento + QStringLiteral("):"));
-    const char* const entradas[] = {"L/D", "Graus", "Levante"};
-    m_titulosLevante[0]->setText(QString::fromUtf8(entradas[int(m_tipoLevante)]));
+    // What is typed in the first column, with its unit (the lift in the length unit).
+    const QString entradas[] = {QStringLiteral("L/D"), QStringLiteral("Graus"),
+                                QStringLiteral("Levante (") + UnidadeComprimento + QLatin1Char(')')};
+    m_titulosLevante[0]->setText(entradas[int(m_tipoLevante)]);
     m_titulosLevante[1]->setText(m_tipoLevante == TipoLevante::Graus
                                      ? QStringLiteral("Abertura (Graus)")
                                      : QStringLiteral("Abertura (") + UnidadeComprimento + QLatin1Char(')'));

@@ -6,6 +6,7 @@
 #include "base/manual.h"
 #include "base/ui/icone.h"
 #include "settings/config.h"
+#include "settings/opcoessensorlevante.h"
 #include "settings/unidades.h"
 #include "settings/ui/campovalidado.h"
 
@@ -105,6 +106,13 @@ frmCalibEntradas::frmCalibEntradas(cConfig& config, cAvisos& avisos, LeituraBrut
         connect(chkEnable[size_t(k)], &QCheckBox::toggled, this, [this, k](bool b) { HabilitaLinha(k, b); });
     }
 
+    lblSensorLevante = new QLabel(this);
+    lblSensorLevante->setObjectName(QStringLiteral("lblSensorLevante"));
+    lblSensorLevante->setWordWrap(true);
+    principal->addWidget(lblSensorLevante);
+    for (int k : {3, 4})
+        connect(txtUnidade[size_t(k)], &QLineEdit::textChanged, this, &frmCalibEntradas::AtualizaAvisoLevante);
+
     auto* botoes = new QHBoxLayout;
     cmdAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
     cmdAjuda->setObjectName(QStringLiteral("cmdAjuda"));
@@ -142,6 +150,29 @@ void frmCalibEntradas::HabilitaLinha(int k, bool sim)
         w->setEnabled(sim);
 }
 
+void frmCalibEntradas::AtualizaAvisoLevante()
+{
+    const auto tipo = m_config.SensorLevante.Tipo;
+    const int k = tipo == TipoSensorLevante::Analogica0 ? 3 : tipo == TipoSensorLevante::Analogica1 ? 4 : -1;
+    QString texto;
+    if (k >= 0) {
+        const QString unidade = txtUnidade[size_t(k)]->text();
+        texto = MilimetrosPorUnidade(unidade) > 0
+                    ? QStringLiteral("Analógico %1 é o sensor de levante: \"Multiplicar por\" e \"e somar\" dão o levante em %2.")
+                          .arg(k - 3)
+                          .arg(unidade)
+                    : QStringLiteral("Analógico %1 é o sensor de levante: a unidade deve ser de comprimento, mm ou pol "
+                                     "(hoje \"%2\"). Sem ela o levante medido fica sem leitura.")
+                          .arg(k - 3)
+                          .arg(unidade);
+    }
+    lblSensorLevante->setText(texto);
+    lblSensorLevante->setVisible(!texto.isEmpty());
+    lblSensorLevante->setStyleSheet(k >= 0 && MilimetrosPorUnidade(txtUnidade[size_t(k)]->text()) <= 0
+                                        ? QStringLiteral("color: #b00000; font-weight: bold;")
+                                        : QString());
+}
+
 void frmCalibEntradas::Preenche()
 {
     const cConfig& c = m_config;
@@ -152,6 +183,7 @@ void frmCalibEntradas::Preenche()
         chkEnable[size_t(k)]->setChecked(c.EntradaHabilitada[size_t(k)]);
         HabilitaLinha(k, c.EntradaHabilitada[size_t(k)]);
     }
+    AtualizaAvisoLevante();
     AtualizaLeituras();
 }
 

@@ -32,6 +32,9 @@ public:
     std::array<QLineEdit*, 6> txtUnidade{};
     std::array<QLabel*, 6> lblNum{};
     std::array<QLabel*, 6> lblEsc{};
+    // The analog input that is the lift sensor must read a length: said here when it does not.
+    QLabel* lblSensorLevante = nullptr;
+    void AtualizaAvisoLevante();
     std::array<QCheckBox*, 6> chkEnable{};
     QPushButton* cmdSalvar = nullptr;
     QPushButton* cmdCancelar = nullptr;
