@@ -9,6 +9,7 @@
 #include "settings/ui/frmcalibentradas.h"
 #include "settings/ui/frmconfigescalas.h"
 #include "settings/ui/frmconfiggerais.h"
+#include "settings/opcoessensorlevante.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <QSignalSpy>
 #include <QApplication>
 #include <QCheckBox>
@@ -167,6 +169,7 @@ private slots:
     void geraisFaixas_data();
     void geraisFaixas();
     void geraisPosicaoELevanteVazio();
+    void geraisSensorLevante();
     void escalasUnidadesEMaximo_data();
     void escalasUnidadesEMaximo();
     void calibracaoNaoArredondaAoAbrirTabESalvar();
@@ -750,6 +753,49 @@ void TstSettings::geraisFaixas()
         QVERIFY(j.isVisible());
         QVERIFY(box->text() != texto);
     }
+}
+
+// The lift sensor: the gauge's boxes only for the gauge, the tolerance in the length unit, a port
+// out of range refused, and what is saved handed over to be put to use.
+void TstSettings::geraisSensorLevante()
+{
+    cConfig c;
+    AjusteFinoSetPoint = 5;
+    DefineUnidadeComprimento(2);
+    cAvisosRegistrados avisos;
+    cContextoGerais ctx;
+    std::optional<cOpcoesSensorLevante> usado;
+    ctx.DefineSensorLevante = [&](const cOpcoesSensorLevante& o) { usado = o; };
+    frmConfigGerais j(c, avisos, ctx);
+    j.show();
+    QCOMPARE(j.cmbSensorLevante->currentText(), QStringLiteral("Nenhum"));
+    QVERIFY(!j.txtPortaRelogio->isEnabled());
+    QVERIFY(!j.txtToleranciaLevante->isEnabled());
+    // 0.02 mm in inches.
+    QCOMPARE(j.txtToleranciaLevante->text(), QStringLiteral("0,0008"));
+    j.cmbSensorLevante->setCurrentIndex(int(TipoSensorLevante::RelogioSerial));
+    QVERIFY(j.txtPortaRelogio->isEnabled() && j.txtPedidoRelogio->isEnabled());
+    j.txtPortaRelogio->setText(QStringLiteral("17"));
+    j.cmdSalvar->click();
+    QCOMPARE(avisos.mensagens.size(), 1);
+    QVERIFY(avisos.mensagens[0].contains(QStringLiteral("\"Porta do relógio\"")));
+    QVERIFY(!usado);
+    j.txtPortaRelogio->setText(QStringLiteral("3"));
+    j.txtToleranciaLevante->setText(QStringLiteral("0,002"));
+    j.txtPedidoRelogio->setText(QStringLiteral("?\\r"));
+    j.cmdSalvar->click();
+    QCOMPARE(avisos.mensagens.size(), 1);
+    QVERIFY(usado);
+    QCOMPARE(usado->Tipo, TipoSensorLevante::RelogioSerial);
+    QCOMPARE(usado->PortaRelogio, 3);
+    QVERIFY(qAbs(usado->ToleranciaMM - 0.0508) < 1e-9);
+    QCOMPARE(BytesPedido(usado->PedidoRelogio), QByteArray("?\r"));
+    // An analog input whose unit is no length is said so.
+    UnidadeEntrada[4] = QStringLiteral("V");
+    j.show();
+    j.cmbSensorLevante->setCurrentIndex(int(TipoSensorLevante::Analogica1));
+    QVERIFY(j.lblSensorLevante->text().contains(QStringLiteral("deve ser mm ou pol")));
+    DefineUnidadeComprimento(0);
 }
 
 void TstSettings::geraisPosicaoELevanteVazio()
