@@ -3,8 +3,11 @@
 #include "base/avisos.h"
 #include "base/funcoes.h"
 #include "base/textoarquivo.h"
+#include "display/analisemotor.h"
 #include "display/tabelaresultados.h"
 #include "records/arquivoteste.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,7 +23,7 @@ QString Celula(QString texto)
 } // namespace
 
 QStringList LinhasComparacaoCsv(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
-                                const std::array<QString, NumCurvas>& nomes)
+                                const std::array<QString, NumCurvas>& nomes, double limiteVelocidadeMS)
 {
     cTabelaResultados tabela(r);
     const int ref = r.Derivadas.SlotReferencia;
@@ -46,11 +49,29 @@ QStringList LinhasComparacaoCsv(const cRegistrosTeste& r, const std::array<bool,
             l << t;
         }
     }
+    const QVector<cLinhaMotor> motor = LinhasMotor(r, visiveis, nomes, limiteVelocidadeMS);
+    if (AlgumComMotor(motor)) {
+        // Each figure and its change against the reference in cells of their own.
+        l << QString() << QStringLiteral("Análise do motor (estimativas)");
+        const QStringList t = TitulosMotor();
+        QString cabecalho = Celula(t[0]);
+        for (int i = 1; i < t.size(); ++i) cabecalho += QLatin1Char(';') + Celula(t[i]) + QStringLiteral(";Variação (%)");
+        l << cabecalho;
+        const int casas[NumFigurasMotor] = {2, 1, 1, 2, 0};
+        const auto numero = [](double v, int c) { return std::isfinite(v) ? FormataNumero(v, c) : QString(); };
+        for (const cLinhaMotor& m : motor) {
+            QString linha = Celula(m.nome);
+            for (int i = 0; i < NumFigurasMotor; ++i)
+                linha += QLatin1Char(';') + numero(m.valores[size_t(i)], casas[i]) + QLatin1Char(';') +
+                         numero(m.variacao[size_t(i)], 1);
+            l << linha;
+        }
+    }
     return l;
 }
 
 bool ExportaComparacaoCsv(const cRegistrosTeste& r, const std::array<bool, NumCurvas>& visiveis,
-                          const std::array<QString, NumCurvas>& nomes, cAvisos& avisos)
+                          const std::array<QString, NumCurvas>& nomes, cAvisos& avisos, double limiteVelocidadeMS)
 {
     bool algum = false;
     for (int s = 0; s < NumCurvas; ++s) algum = algum || (visiveis[size_t(s)] && r.Pontos(s) > 0);
@@ -60,7 +81,7 @@ bool ExportaComparacaoCsv(const cRegistrosTeste& r, const std::array<bool, NumCu
     }
     const QString caminho = EscolheArquivoCsv(r.PastaInicialDialogo, avisos);
     if (caminho.isEmpty()) return false;
-    const cGravacaoTexto g = GravaTexto(caminho, LinhasComparacaoCsv(r, visiveis, nomes).join(QStringLiteral("\r\n")) +
+    const cGravacaoTexto g = GravaTexto(caminho, LinhasComparacaoCsv(r, visiveis, nomes, limiteVelocidadeMS).join(QStringLiteral("\r\n")) +
                                                      QStringLiteral("\r\n"),
                                         CaracteresInvalidos::Substitui);
     if (!g.Ok()) {

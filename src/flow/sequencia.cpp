@@ -53,7 +53,9 @@ void CompletaCabecalho(C& r, const cMedicoes& m)
     auto& s0 = r.DadosTeste[0];
     for (int campo : {C::Pasta, C::NomeArquivo, C::Modo, C::Tipo, C::DiametroValvula, C::DiametroHaste, C::AreaValvula,
                       C::FatorCorrecao, C::Notas, C::AberturaGraus, C::Cliente, C::Cabecote, C::Porta, C::Operador,
-                      C::SensorLevante, C::LevantesPlanejados, C::ToleranciaLevante})
+                      C::SensorLevante, C::LevantesPlanejados, C::ToleranciaLevante, C::Cilindros,
+                      C::DiametroCilindro, C::Curso, C::ValvulasPorCilindro, C::RotacaoPotencia, C::LevanteCame,
+                      C::DuracaoCame, C::ReferenciaDuracao, C::AreaPorta})
         s0[campo] = novo[campo];
     s0[C::PressaoAbs] = TextoCompleto(m.PressaoAtm);
     s0[C::Temperatura] = TextoCompleto(m.TemperaturaAmbiente);

@@ -1,4 +1,6 @@
 #include "print/pagina.h"
+
+#include "display/analisemotor.h"
 #include "base/caminhos.h"
 #include "display/tabelaresultados.h"
 
@@ -167,6 +169,20 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
         auto ou = [](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("-") : v.trimmed(); };
         t.trabalhoEsquerda = {QStringLiteral("OPERADOR : ") + ou(c[C::Operador]), QStringLiteral("CLIENTE : ") + ou(c[C::Cliente])};
         t.trabalhoDireita = {QStringLiteral("PORTA : ") + ou(c[C::Porta]), QStringLiteral("CABEÇOTE : ") + ou(c[C::Cabecote])};
+    }
+    // The engine figures of a test with engine data, under the job (estimates, as the panel).
+    if (!DadosMotorDosCampos(c).Vazio() && slot < NumCurvas) {
+        std::array<bool, NumCurvas> so{};
+        so[size_t(slot)] = true;
+        const double limite = LePreferenciasMotor().LimiteVelocidadeMS;
+        const QVector<cLinhaMotor> m = LinhasMotor(r, so, {}, limite);
+        if (!m.isEmpty()) {
+            const auto v = TextosRelatorioMotor(m[0], limite);
+            t.trabalhoEsquerda.prepend(QStringLiteral("VELOC. NA PORTA : ") + v[2]);
+            t.trabalhoEsquerda.prepend(QStringLiteral("FLUXO MÉDIO NO CAME : ") + v[0]);
+            t.trabalhoDireita.prepend(QStringLiteral("ROTAÇÃO NO LIMITE : ") + v[3]);
+            t.trabalhoDireita.prepend(QStringLiteral("POTÊNCIA ESTIMADA : ") + v[1]);
+        }
     }
     t.direita[2] = QStringLiteral("    TIPO    :    ") + c[C::Tipo];
     t.direita[3] = QStringLiteral("    MODO    :    ") + c[C::Modo];

@@ -1,5 +1,7 @@
 #include "records/arquivoteste.h"
 
+#include "records/motor.h"
+
 #include "base/avisos.h"
 #include "base/funcoes.h"
 #include "base/registro.h"
@@ -224,7 +226,9 @@ void GravaNotaTeste(const QString& caminho, const C::CamposSlot& campos)
     bool trabalho = false;
     for (const auto& [campo, chave] : CamposTrabalho) trabalho = trabalho || !campos[campo].trimmed().isEmpty();
     const bool levante = !campos[C::SensorLevante].isEmpty();
-    if (!graus && !trabalho && !levante) {
+    bool motor = false;
+    for (const cCampoMotor& k : CamposMotor) motor = motor || !campos[size_t(k.campo)].trimmed().isEmpty();
+    if (!graus && !trabalho && !levante && !motor) {
         if (QFile::exists(nota) && !QFile::remove(nota)) RegistraEvento(QStringLiteral("Nota antiga não removida: ") + nota);
         return;
     }
@@ -242,6 +246,12 @@ void GravaNotaTeste(const QString& caminho, const C::CamposSlot& campos)
         texto += "Sensor=" + campos[C::SensorLevante].simplified().toUtf8() + "\r\n";
         texto += "Planejado=" + campos[C::LevantesPlanejados].simplified().toUtf8() + "\r\n";
         texto += "Tolerancia=" + campos[C::ToleranciaLevante].simplified().toUtf8() + "\r\n";
+    }
+    if (motor) {
+        // The engine the port is for, in mm, cm² and degrees.
+        texto += "[Motor]\r\n";
+        for (const cCampoMotor& k : CamposMotor)
+            texto += QByteArray(k.chave) + '=' + campos[size_t(k.campo)].simplified().toUtf8() + "\r\n";
     }
     QSaveFile f(nota);
     if (!f.open(QIODevice::WriteOnly) || f.write(texto) < 0 || !f.commit())
@@ -264,6 +274,14 @@ void LeNotaTeste(const QString& caminho, C::CamposSlot& campos)
         if (igual <= 0) continue;
         const QString chave = l.left(igual).trimmed(), valor = l.mid(igual + 1).trimmed();
         if (chave == QLatin1String("AberturaEmGraus") && valor == QLatin1String("1")) campos[C::AberturaGraus] = valor;
+        if (secao == QLatin1String("Motor")) {
+            // Only numbers are taken: a hand-edited note cannot put text where a figure goes.
+            bool numero = false;
+            valor.toDouble(&numero);
+            for (const cCampoMotor& k : CamposMotor)
+                if (chave == QLatin1String(k.chave) && numero) campos[size_t(k.campo)] = valor.left(20);
+            continue;
+        }
         if (secao == QLatin1String("Levante")) {
             if (chave == QLatin1String("Sensor")) campos[C::SensorLevante] = valor.left(60);
             if (chave == QLatin1String("Planejado")) campos[C::LevantesPlanejados] = valor.left(400);

@@ -1,7 +1,11 @@
 #include "records/motor.h"
 
+#include "base/caminhos.h"
 #include "base/funcoes.h"
+#include "base/textoarquivo.h"
 #include "records/derivadas.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <cmath>
@@ -154,7 +158,8 @@ cFigurasMotor FigurasMotor(const cRegistrosTeste& r, int slot, const cDadosMotor
         const double q = FluxoA28(pontos[28][size_t(l)], pontos[27][size_t(l)]);
         if (std::isfinite(q) && (std::isnan(q28) || q > q28)) q28 = q;
     }
-    f.FluxoMedioCfm = FluxoMedioCame(curva, m);
+    // A dynamic test has one lift: no curve over the cam.
+    if (campos[cRegistrosTeste::Modo] != QStringLiteral("Dinâmico")) f.FluxoMedioCfm = FluxoMedioCame(curva, m);
     if (campos[cRegistrosTeste::Tipo] == QStringLiteral("Exaustão")) return f;
 
     const double lidas = LeNumero(campos[cRegistrosTeste::QuantidadeValvulas]);
@@ -163,4 +168,67 @@ cFigurasMotor FigurasMotor(const cRegistrosTeste& r, int slot, const cDadosMotor
     f.VelocidadePortaMS = VelocidadeMediaPortaMS(m, testadas);
     f.RotacaoLimite = RotacaoNoLimite(m, testadas, limiteMS);
     return f;
+}
+
+QStringList TextosDadosMotor(const cDadosMotor& m)
+{
+    const auto texto = [](double v) { return Dado(v) ? QString::number(v, 'g', 10) : QString(); };
+    return {texto(m.Cilindros),        texto(m.DiametroCilindroMM), texto(m.CursoMM),
+            texto(m.ValvulasPorCilindro), texto(m.RotacaoPotencia),  texto(m.LevanteCameMM),
+            texto(m.DuracaoCameGraus), QString::number(qBound(0, m.ReferenciaDuracao, 2)), texto(m.AreaPortaCm2)};
+}
+
+cDadosMotor DadosMotorDosTextos(const QStringList& t)
+{
+    const auto valor = [&t](int i) {
+        bool ok = false;
+        const double v = i < t.size() ? t[i].trimmed().toDouble(&ok) : 0.0;
+        return ok && Dado(v) ? v : 0.0;
+    };
+    cDadosMotor m;
+    m.Cilindros = int(std::lround(valor(0)));
+    m.DiametroCilindroMM = valor(1);
+    m.CursoMM = valor(2);
+    m.ValvulasPorCilindro = int(std::lround(valor(3)));
+    m.RotacaoPotencia = valor(4);
+    m.LevanteCameMM = valor(5);
+    m.DuracaoCameGraus = valor(6);
+    m.ReferenciaDuracao = t.size() > 7 ? qBound(0, t[7].trimmed().toInt(), 2) : 0;
+    m.AreaPortaCm2 = valor(8);
+    return m;
+}
+
+cDadosMotor DadosMotorDosCampos(const cRegistrosTeste::CamposSlot& c)
+{
+    QStringList t;
+    for (const cCampoMotor& k : CamposMotor) t << c[size_t(k.campo)];
+    return DadosMotorDosTextos(t);
+}
+
+void DefineDadosMotorNosCampos(cRegistrosTeste::CamposSlot& c, const cDadosMotor& m)
+{
+    const QStringList t = TextosDadosMotor(m);
+    int i = 0;
+    for (const cCampoMotor& k : CamposMotor) c[size_t(k.campo)] = m.Vazio() ? QString() : t[i++];
+}
+
+QString CaminhoPreferenciasMotor() { return RaizDados() + QStringLiteral("Config/Motor.ini"); }
+
+cPreferenciasMotor LePreferenciasMotor()
+{
+    cPreferenciasMotor p;
+    QStringList linhas;
+    if (!LeLinhasTexto(CaminhoPreferenciasMotor(), linhas, 4096) || linhas.isEmpty()) return p;
+    bool ok = false;
+    const double limite = linhas[0].trimmed().toDouble(&ok);
+    if (ok && limite >= 5 && limite <= 500) p.LimiteVelocidadeMS = limite;
+    p.Ultimo = DadosMotorDosTextos(linhas.mid(1));
+    return p;
+}
+
+QString GravaPreferenciasMotor(const cPreferenciasMotor& p)
+{
+    QDir().mkpath(RaizDados() + QStringLiteral("Config"));
+    return GravaLinhasTexto(CaminhoPreferenciasMotor(),
+                            QStringList{QString::number(p.LimiteVelocidadeMS, 'g', 10)} + TextosDadosMotor(p.Ultimo));
 }

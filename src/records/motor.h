@@ -6,6 +6,7 @@
 #include "records/registros.h"
 
 #include <QPointF>
+#include <QStringList>
 #include <QVector>
 
 #include <limits>
@@ -77,3 +78,37 @@ struct cFigurasMotor {
 // (27) for the power. Valves tested from the header (empty: 1). An exhaust test gets only the mean
 // flow; a test in degrees gets nothing.
 cFigurasMotor FigurasMotor(const cRegistrosTeste& r, int slot, const cDadosMotor& m, double limiteMS);
+
+// ---- Engine data kept with a test --------------------------------------------------------------
+
+// Header fields of the engine data, in the order of cDadosMotor, with their keys beside the file.
+struct cCampoMotor {
+    int campo;
+    const char* chave;
+};
+inline constexpr cCampoMotor CamposMotor[] = {
+    {cRegistrosTeste::Cilindros, "Cilindros"},           {cRegistrosTeste::DiametroCilindro, "DiametroCilindro"},
+    {cRegistrosTeste::Curso, "Curso"},                   {cRegistrosTeste::ValvulasPorCilindro, "ValvulasPorCilindro"},
+    {cRegistrosTeste::RotacaoPotencia, "RotacaoPotencia"}, {cRegistrosTeste::LevanteCame, "LevanteCame"},
+    {cRegistrosTeste::DuracaoCame, "DuracaoCame"},       {cRegistrosTeste::ReferenciaDuracao, "ReferenciaDuracao"},
+    {cRegistrosTeste::AreaPorta, "AreaPorta"}};
+
+// The engine data a slot's header holds (nothing given: all zero).
+cDadosMotor DadosMotorDosCampos(const cRegistrosTeste::CamposSlot& c);
+// Into a header: a value not given is left empty.
+void DefineDadosMotorNosCampos(cRegistrosTeste::CamposSlot& c, const cDadosMotor& m);
+// Values in the order of CamposMotor as stored texts, and back.
+QStringList TextosDadosMotor(const cDadosMotor& m);
+cDadosMotor DadosMotorDosTextos(const QStringList& textos);
+
+// The last engine data typed (offered for the next test) and the port velocity limit, kept in
+// Config/Motor.ini (a missing or damaged file gives nothing typed and 240 ft/s).
+struct cPreferenciasMotor {
+    cDadosMotor Ultimo;
+    double LimiteVelocidadeMS = LimiteVelocidadePortaPadraoMS;
+};
+QString CaminhoPreferenciasMotor();
+cPreferenciasMotor LePreferenciasMotor();
+// Atomic; the error text, empty on success.
+QString GravaPreferenciasMotor(const cPreferenciasMotor& p);
+

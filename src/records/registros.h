@@ -63,7 +63,18 @@ public:
         // file too.
         SensorLevante,
         LevantesPlanejados,
-        ToleranciaLevante
+        ToleranciaLevante,
+        // The engine the port is for (records/motor): base units, invariant numbers, empty when
+        // not given. Beside the file too.
+        Cilindros,
+        DiametroCilindro,
+        Curso,
+        ValvulasPorCilindro,
+        RotacaoPotencia,
+        LevanteCame,
+        DuracaoCame,
+        ReferenciaDuracao,
+        AreaPorta
     };
 
     // One slot of the point table, indexed [variable code][row].

@@ -15,6 +15,7 @@
 #include "base/registro.h"
 #include "display/ui/graderesultados.h"
 #include "display/ui/picturegrafico.h"
+#include "display/ui/painelmotor.h"
 #include "display/ui/painelgauges.h"
 #include "flow/ui/botoescalibracao.h"
 #include "flow/ui/painelaovivo.h"
@@ -57,6 +58,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTimer>
 #include <QStyle>
 #include <QtTest>
@@ -199,6 +201,7 @@ private slots:
     void abrirVariosDeUmaVez();
     void abrirTestePerguntaQualSubstituir();
     void graficoSegueOsTestesAbertos();
+    void painelDoMotorNaComparacao();
     void testesVoltamNoProximoInicio();
     void abasDoFormularioDeDados();
     void calEZeroPeloTeclado();
@@ -385,6 +388,55 @@ void TstLayout::graficoSegueOsTestesAbertos()
     c.ClicaCaixa(slotDin, false);
     QCOMPARE(int(g.VariavelX), 29);
     QCOMPARE(j->Logos().JanelaImpressao()->Entrada().VariavelX, 29);
+}
+
+// Tests with engine data get the engine panel under the comparison screen's table: one row per
+// open test in its colour, dashes for the one without data; with none left, the table has the
+// room again.
+void TstLayout::painelDoMotorNaComparacao()
+{
+    QTemporaryDir dados;
+    const QString motor = QStringLiteral("[Motor]\r\nCilindros=4\r\nDiametroCilindro=86\r\nCurso=86\r\n"
+                                         "ValvulasPorCilindro=1\r\nRotacaoPotencia=6500\r\nLevanteCame=6\r\n"
+                                         "DuracaoCame=260\r\nReferenciaDuracao=0\r\nAreaPorta=9.5\r\n");
+    QStringList arquivos;
+    for (const QString& nome : {QStringLiteral("A.stf"), QStringLiteral("B.stf"), QStringLiteral("C.stf")}) {
+        arquivos << CopiaTeste(dados.path(), nome);
+        if (nome == QLatin1String("C.stf")) continue;
+        QFile nota(arquivos.last() + QStringLiteral(".ini"));
+        QVERIFY(nota.open(QIODevice::WriteOnly));
+        nota.write(motor.toUtf8());
+    }
+    cJanelaTeste j(m_raiz.path());
+    for (const QString& a : arquivos) AbreComMenu(j, a);
+    cCorridas& c = j->Sistema().Corridas;
+    c.DefineReferencia(0);
+    cPainelComparacao& cp = j->Comparacao();
+    cp.MostraVisualizacao(true);
+    cp.Redesenha();
+    QApplication::processEvents();
+    cPainelMotor* painel = cp.fraAnaliseMotor;
+    QVERIFY(painel->isVisible());
+    QCOMPARE(painel->grdMotor->rowCount(), 3);
+    QCOMPARE(painel->grdMotor->item(0, 0)->text(), QStringLiteral("A.stf (Ref.)"));
+    QVERIFY(painel->grdMotor->item(1, 1)->text().endsWith(QStringLiteral(" (+") + FormataNumero(0, 1) + QStringLiteral(" %)")));
+    QCOMPARE(painel->grdMotor->item(2, 1)->text(), QStringLiteral("—"));
+    for (int r = 0; r < 3; ++r) QCOMPARE(painel->grdMotor->item(r, 2)->foreground().color(), c.CorEsquerda(r));
+    // Under the table, inside the window, every row whole.
+    QVERIFY(cp.Grid1->geometry().bottom() < painel->geometry().top());
+    QVERIFY(painel->geometry().bottom() < j->centralWidget()->height());
+    QVERIFY(painel->height() >= painel->AlturaIdeal());
+    const int alturaComPainel = cp.Grid1->height();
+    // The acquisition screen has no room for it.
+    cp.MostraVisualizacao(false);
+    QVERIFY(!painel->isVisible());
+    cp.MostraVisualizacao(true);
+    c.ApagaTeste(1);
+    c.ApagaTeste(0);
+    cp.Redesenha();
+    QApplication::processEvents();
+    QVERIFY(!painel->isVisible());
+    QVERIFY(cp.Grid1->height() > alturaComPainel);
 }
 
 void TstLayout::testesVoltamNoProximoInicio()

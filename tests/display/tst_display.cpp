@@ -5,6 +5,7 @@
 #include "display/grafico.h"
 #include "display/tabelaresultados.h"
 #include "display/exportacomparacao.h"
+#include "display/analisemotor.h"
 #include "display/ui/cmontafundogauge.h"
 #include "display/ui/cvertical.h"
 #include "display/ui/graderesultados.h"
@@ -297,6 +298,7 @@ private slots:
     void cursorNaoRedesenhaCurvas();
     void eixoSegueOsTestesAbertos();
     void ldDeTesteEmLevante();
+    void analiseDoMotor();
     void menusDosEixos();
 
     // Results table.
@@ -1555,6 +1557,77 @@ void TstDisplay::ldDeTesteEmLevante()
     // Without a diameter the stored value is all there is.
     r.DadosTeste[1][C::DiametroValvula].clear();
     QCOMPARE(ValorExibido(r, 1, 31, 1), 2.01);
+}
+
+// The engine figures as the panel, the report and the export list them: the reference's change,
+// dashes without engine data, "n.a." where an intake rule does not apply, feet in inches.
+void TstDisplay::analiseDoMotor()
+{
+    using C = cRegistrosTeste;
+    cRegistrosTeste r;
+    r.Inicializa();
+    cDadosMotor m;
+    m.Cilindros = 4;
+    m.DiametroCilindroMM = 86;
+    m.CursoMM = 86;
+    m.ValvulasPorCilindro = 2;
+    m.RotacaoPotencia = 6500;
+    m.LevanteCameMM = 6;
+    m.DuracaoCameGraus = 260;
+    m.AreaPortaCm2 = 9.5;
+    // Flow 20, 22 and 15 cfm per mm of lift at 28 inH2O.
+    const double porMM[] = {20, 22, 15, 20};
+    for (int s = 0; s < 4; ++s) {
+        auto& c = r.DadosTeste[size_t(s)];
+        c[C::NomeArquivo] = QStringLiteral("T%1.stf").arg(s);
+        c[C::Modo] = QStringLiteral("Estático");
+        c[C::Tipo] = s == 2 ? QStringLiteral("Exaustão") : QStringLiteral("Admissão");
+        c[C::QuantidadeValvulas] = QStringLiteral("1");
+        if (s < 3) DefineDadosMotorNosCampos(c, m);
+        for (int l = 1; l <= 3; ++l) {
+            r.PontosTeste[size_t(s)][27][size_t(l)] = 28;
+            r.PontosTeste[size_t(s)][29][size_t(l)] = 2.0 * l;
+            r.PontosTeste[size_t(s)][28][size_t(l)] = r.PontosTeste[size_t(s)][33][size_t(l)] = porMM[s] * 2 * l;
+        }
+        r.UltimoPonto[size_t(s)] = 3;
+    }
+    r.Derivadas.SlotReferencia = 0;
+    const std::array<bool, NumCurvas> visiveis{true, true, true, true, false};
+    const QVector<cLinhaMotor> linhas = LinhasMotor(r, visiveis, {}, LimiteVelocidadePortaPadraoMS);
+    QCOMPARE(linhas.size(), 4);
+    QVERIFY(AlgumComMotor(linhas));
+    // Mean flow over a cosine lift curve the test covers: 20 x 6 / 2; power 0.257 x 120 x 2 x 4;
+    // port velocity 86 x 86 mm at 6500 rpm through 2 x 9.5 cm2.
+    QCOMPARE(TextosLinhaMotor(linhas[0]), (QStringList{"T0.stf (Ref.)", "60,0", "247", "184", "57,0", "8347"}));
+    QCOMPARE(TextosLinhaMotor(linhas[1]),
+             (QStringList{"T1.stf", "66,0 (+10,0 %)", "271 (+10,0 %)", "202 (+10,0 %)", "57,0 (+0,0 %)", "8347 (+0,0 %)"}));
+    QCOMPARE(TextosLinhaMotor(linhas[2]), (QStringList{"T2.stf", "45,0 (-25,0 %)", "n.a.", "n.a.", "n.a.", "n.a."}));
+    QCOMPARE(TextosLinhaMotor(linhas[3]), (QStringList{"T3.stf", "—", "—", "—", "—", "—"}));
+    const auto relatorio = TextosRelatorioMotor(linhas[1], LimiteVelocidadePortaPadraoMS);
+    QCOMPARE(relatorio[1], QStringLiteral("271 hp / 202 kW  (+10,0 %)"));
+    QCOMPARE(relatorio[3], QStringLiteral("8347 rpm (a 73 m/s)  (+0,0 %)"));
+    QCOMPARE(TextosRelatorioMotor(linhas[2], LimiteVelocidadePortaPadraoMS)[1], QStringLiteral("não se aplica (escape)"));
+
+    // The export carries each figure and its change in cells of their own.
+    const QStringList csv = LinhasComparacaoCsv(r, visiveis, {}, LimiteVelocidadePortaPadraoMS);
+    const qsizetype secao = csv.indexOf(QStringLiteral("Análise do motor (estimativas)"));
+    QVERIFY(secao > 0);
+    QCOMPARE(csv[secao + 1], QStringLiteral("Teste;Fluxo médio no came (Cfm);Variação (%);Potência estimada (hp);Variação (%);"
+                                            "Potência estimada (kW);Variação (%);Velocidade na porta (m/s);Variação (%);"
+                                            "Rotação no limite (rpm);Variação (%)"));
+    QCOMPARE(csv[secao + 3], QStringLiteral("T1.stf;66,00;10,0;271,4;10,0;202,4;10,0;56,97;0,0;8347;0,0"));
+
+    // In inches the velocity is in feet per second.
+    DefineUnidadeComprimento(2);
+    const QVector<cLinhaMotor> pol = LinhasMotor(r, visiveis, {}, LimiteVelocidadePortaPadraoMS);
+    QVERIFY(TitulosMotor()[4].endsWith(QStringLiteral("(pés/s)")));
+    QCOMPARE(TextosLinhaMotor(pol[0])[4], QStringLiteral("186,9"));
+    QCOMPARE(TextosRelatorioMotor(pol[0], LimiteVelocidadePortaPadraoMS)[3], QStringLiteral("8347 rpm (a 240 pés/s)"));
+    DefineUnidadeComprimento(0);
+    // Without engine data anywhere, nothing to show.
+    const std::array<bool, NumCurvas> soSemDados{false, false, false, true, false};
+    QVERIFY(!AlgumComMotor(LinhasMotor(r, soSemDados, {}, LimiteVelocidadePortaPadraoMS)));
+    QVERIFY(!LinhasComparacaoCsv(r, soSemDados, {}).contains(QStringLiteral("Análise do motor (estimativas)")));
 }
 
 void TstDisplay::eixoSegueOsTestesAbertos()

@@ -8,6 +8,7 @@
 #include "records/corridas.h"
 #include "records/derivadas.h"
 #include "records/motor.h"
+#include "records/ui/paginamotor.h"
 #include "records/pastas.h"
 #include "records/dadoscorrida.h"
 #include "records/ui/frmdadoscorrida.h"
@@ -292,8 +293,9 @@ void TstRecords::init()
     m_r = std::make_unique<C>();
     m_avisos.Limpa();
     m_avisos.resposta = false;
-    // Each test starts with no plan kept.
+    // Each test starts with no plan and no engine kept.
     QFile::remove(CaminhoPlanos());
+    QFile::remove(CaminhoPreferenciasMotor());
     m_avisos.respostaDialogo = nullptr;
 }
 
@@ -2104,8 +2106,19 @@ void TstRecords::formularioLembraOUltimoPlano()
         // The job goes with the test and is offered again for the next one.
         f.txtCliente->setText(QStringLiteral("  Oficina  Norte "));
         f.txtOperador->setText(QStringLiteral("Ana"));
+        // The engine page: a value out of range keeps the form open on that page.
+        f.pagMotor->txtCilindros->setText(QStringLiteral("4"));
+        f.pagMotor->txtDiametroCilindro->setText(QStringLiteral("81"));
+        f.pagMotor->txtValvulasPorCilindro->setText(QStringLiteral("2,5"));
+        QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+        QCOMPARE(f.tabPaginas->currentWidget(), static_cast<QWidget*>(f.pagMotor));
+        QVERIFY(m_avisos.avisos.last().contains(QStringLiteral("\"Válvulas por cilindro\"")));
+        f.pagMotor->txtValvulasPorCilindro->setText(QStringLiteral("2"));
         QTest::mouseClick(f.cmdSalvar, Qt::LeftButton);
         QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::DiametroCilindro], QStringLiteral("81"));
+        QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Curso], QString());
         QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Cliente], QStringLiteral("Oficina Norte"));
         QCOMPARE(m_r->DadosTeste[C::SlotNovoTeste][C::Operador], QStringLiteral("Ana"));
     }
@@ -2123,6 +2136,10 @@ void TstRecords::formularioLembraOUltimoPlano()
         QCOMPARE(f.txtDepressU->text(), QStringLiteral("25"));
         QVERIFY(f.cmdSalvar->isEnabled());
         QCOMPARE(f.txtCliente->text(), QStringLiteral("Oficina Norte"));
+        // The engine typed last, in the length unit in use.
+        QCOMPARE(f.pagMotor->txtCilindros->text(), QStringLiteral("4"));
+        QCOMPARE(f.pagMotor->txtDiametroCilindro->text(), unidade == 0 ? QStringLiteral("81,00") : QStringLiteral("3,1890"));
+        QVERIFY(f.pagMotor->txtCurso->text().isEmpty());
         if (unidade == 0) {
             for (int r = 1; r <= 7; ++r) QCOMPARE(f.txtLevante[size_t(r)]->text(), levantes[r - 1]);
             QCOMPARE(f.txtDados[1]->text(), QStringLiteral("30"));
@@ -2327,6 +2344,38 @@ void TstRecords::trabalhoAoLadoDoArquivo()
     QCOMPARE(lido->DadosTeste[0][C::Porta], trabalho[2]);
     QCOMPARE(lido->DadosTeste[0][C::Operador], trabalho[3]);
     QVERIFY(lido->DadosTeste[0][C::AberturaGraus].isEmpty());
+
+    // The engine data goes beside the file too; a hand-edited value that is no number is left out.
+    cDadosMotor motor;
+    motor.Cilindros = 4;
+    motor.DiametroCilindroMM = 81;
+    motor.CursoMM = 86.4;
+    motor.ValvulasPorCilindro = 2;
+    motor.RotacaoPotencia = 6500;
+    motor.LevanteCameMM = 10.5;
+    motor.DuracaoCameGraus = 272;
+    motor.ReferenciaDuracao = 1;
+    motor.AreaPortaCm2 = 9.5;
+    DefineDadosMotorNosCampos(m_r->DadosTeste[2], motor);
+    QCOMPARE(GravaNotas(*m_r, NotasReferencia, quando, Entradas(), m_avisos, &trabalho), ResultadoArquivo::Concluido);
+    QCOMPARE([&] { QFile f(arquivo); f.open(QIODevice::ReadOnly); return f.readAll(); }(), semTrabalho);
+    {
+        QFile nota(CaminhoNotaTeste(arquivo));
+        QVERIFY(nota.open(QIODevice::ReadWrite));
+        const QByteArray texto = nota.readAll();
+        QVERIFY(texto.contains("[Motor]\r\nCilindros=4\r\nDiametroCilindro=81\r\nCurso=86.4\r\n"));
+        nota.resize(0);
+        nota.write(QByteArray(texto).replace("Curso=86.4", "Curso=longo"));
+    }
+    lido = std::make_unique<C>();
+    lido->ArquivoPendente = arquivo;
+    QCOMPARE(CarregaArquivoTeste(*lido, Entradas(), m_avisos), ResultadoArquivo::Concluido);
+    const cDadosMotor lidoMotor = DadosMotorDosCampos(lido->DadosTeste[0]);
+    QCOMPARE(lidoMotor.Cilindros, 4);
+    QCOMPARE(lidoMotor.CursoMM, 0.0);
+    QCOMPARE(lidoMotor.AreaPortaCm2, 9.5);
+    QCOMPARE(lidoMotor.ReferenciaDuracao, 1);
+    DefineDadosMotorNosCampos(m_r->DadosTeste[2], cDadosMotor{});
 
     // Cleared again: the note goes.
     const std::array<QString, 4> nenhum{};

@@ -1,4 +1,7 @@
 #include "app/ui/frmgauges.h"
+
+#include "display/ui/painelmotor.h"
+#include "records/motor.h"
 #include "app/ui/divisores.h"
 #include "app/ui/geometriajanela.h"
 
@@ -236,7 +239,7 @@ void frmGauges::CriaMenus()
             visiveis[size_t(i)] = m_sistema->Corridas.Visivel(i);
             nomes[size_t(i)] = m_sistema->Corridas.NomeExibido(i);
         }
-        ExportaComparacaoCsv(m_sistema->Registros, visiveis, nomes, Avisos());
+        ExportaComparacaoCsv(m_sistema->Registros, visiveis, nomes, Avisos(), LePreferenciasMotor().LimiteVelocidadeMS);
     });
     connect(menuRestaurar, &QAction::triggered, this, &frmGauges::RestauraConfiguracaoPadrao);
     connect(menuSair, &QAction::triggered, this, &frmGauges::Encerra);
@@ -620,7 +623,11 @@ void frmGauges::Dispoe()
         const QRect grafico(xDivisor + 10, topoFaixa, (sw - xDivisor) / 2 + 20, altura);
         cp.picGrafico1->setGeometry(grafico);
         const int xTabela = grafico.right() + 12;
-        cp.Grid1->setGeometry(xTabela, topoFaixa, qMax(100, sw - xTabela - 6), qMax(80, altura - 45));
+        // The engine panel under the table, when a test has engine data.
+        const int alturaTabela = qMax(80, altura - 45);
+        const int alturaMotor = cp.fraAnaliseMotor->TemDados() ? qMin(cp.fraAnaliseMotor->AlturaIdeal(), alturaTabela / 2) : 0;
+        cp.Grid1->setGeometry(xTabela, topoFaixa, qMax(100, sw - xTabela - 6), alturaTabela - alturaMotor);
+        cp.fraAnaliseMotor->setGeometry(xTabela, topoFaixa + alturaTabela - alturaMotor, qMax(100, sw - xTabela - 6), alturaMotor);
         // Dragged to the far left the browser keeps its previous width.
         if (xDivisor > 10) cp.Navegador->setGeometry(4, topoFaixa, xDivisor - 10, altura);
         cp.lblCO->raise();
@@ -649,6 +656,7 @@ void frmGauges::Dispoe()
     }
     dv.linhaTabela->setVisible(!vis);
     dv.linhaColuna->setVisible(!vis);
+    cp.fraAnaliseMotor->setVisible(vis && cp.fraAnaliseMotor->TemDados());
     if (!vis) {
         dv.linhaTabela->raise();
         dv.linhaColuna->raise();

@@ -1,5 +1,8 @@
 #include "app/ui/painelcomparacao.h"
 
+#include "display/analisemotor.h"
+#include "display/ui/painelmotor.h"
+
 #include "settings/notificadorconfig.h"
 
 #include "app/sistema.h"
@@ -29,6 +32,7 @@ cPainelComparacao::cPainelComparacao(cSistema& sistema, QWidget* centro) : QObje
     picGrafico1->setObjectName(QStringLiteral("picGrafico1"));
     Tabela = new cTabelaResultados(s.Registros, this);
     Grid1 = new cGradeResultados(Tabela, centro);
+    fraAnaliseMotor = new cPainelMotor(centro);
     fraCorridas = new cPainelCorridas(s.Corridas, centro);
     fraDadosEnsaio = new cPainelDadosEnsaio(s.Corridas, centro);
     Navegador = new cNavegadorTestes(s.Corridas, s.Avisos(), centro);
@@ -158,6 +162,24 @@ void cPainelComparacao::Redesenha()
         fraCorridas->DefineAvisoCurva(i, m.curto, m.explicacao);
     }
     Tabela->AtualizaTabela();
+    AtualizaMotor();
+}
+
+void cPainelComparacao::AtualizaMotor()
+{
+    cSistema& s = m_sistema;
+    std::array<bool, NumCurvas> visiveis{};
+    std::array<QString, NumCurvas> nomes;
+    std::array<QColor, NumCurvas> cores{};
+    for (int i = 0; i < NumCurvas; ++i) {
+        visiveis[size_t(i)] = s.Corridas.Visivel(i);
+        nomes[size_t(i)] = s.Corridas.NomeExibido(i);
+        cores[size_t(i)] = s.Corridas.CorEsquerda(i);
+    }
+    const bool antes = fraAnaliseMotor->TemDados();
+    fraAnaliseMotor->Atualiza(LinhasMotor(s.Registros, visiveis, nomes, LePreferenciasMotor().LimiteVelocidadeMS), cores);
+    // The panel takes room from the table only while it has something to say.
+    if (antes != fraAnaliseMotor->TemDados() && Dispoe) Dispoe();
 }
 
 cPainelGauges::cAberturaAtual cPainelComparacao::AberturaAtual() const

@@ -16,6 +16,7 @@ class cNavegadorTestes;
 class cPainelCorridas;
 class cPainelDadosEnsaio;
 class cPictureGrafico;
+class cPainelMotor;
 class cSistema;
 class cTabelaResultados;
 
@@ -28,6 +29,8 @@ public:
     cPictureGrafico* picGrafico1 = nullptr;
     cTabelaResultados* Tabela = nullptr;
     cGradeResultados* Grid1 = nullptr;
+    // The engine figures of the open tests, under the table of the comparison screen.
+    cPainelMotor* fraAnaliseMotor = nullptr;
     cPainelCorridas* fraCorridas = nullptr;
     cPainelDadosEnsaio* fraDadosEnsaio = nullptr;
     cNavegadorTestes* Navegador = nullptr;
@@ -45,6 +48,8 @@ public:
     void MostraVisualizacao(bool visualizacao);
     // Visible slots, colours and variables to the graph and the table, then both redrawn.
     void Redesenha();
+    // The engine panel's rows again (open tests, units, reference).
+    void AtualizaMotor();
     // "Salvar" of the test data form armed a new test: the table lists its plan (lifts in
     // degrees are shown as angles).
     void TestePreparado(bool levanteEmGraus);

@@ -1,5 +1,9 @@
 #include "records/ui/frmdadoscorrida.h"
 
+#include "records/motor.h"
+#include "records/ui/paginamotor.h"
+#include "base/registro.h"
+
 #include "base/ui/arearolavel.h"
 #include "base/ui/filtrocp1252.h"
 #include "settings/notificadorconfig.h"
@@ -107,6 +111,10 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
         m_paginas->addTab(Frame3[size_t(i)], QString::fromUtf8(titulosAbas[i]));
     }
     tabPaginas = m_paginas;
+    pagMotor = new cPaginaMotor;
+    pagMotor->setAutoFillBackground(true);
+    pagMotor->setPalette(Frame3[1]->palette());
+    m_paginas->addTab(pagMotor, QStringLiteral("&Motor"));
 
     // ---- File page --------------------------------------------------------------------------
     QFrame* f0 = Frame3[0];
@@ -567,6 +575,10 @@ void frmDadosCorrida::Prepara()
     txtCabecote->setText(s[C::Cabecote]);
     txtPorta->setText(s[C::Porta]);
     txtOperador->setText(s[C::Operador]);
+    // The engine of the test being prepared, else the last one typed.
+    const cPreferenciasMotor preferencias = LePreferenciasMotor();
+    const cDadosMotor motor = DadosMotorDosCampos(s);
+    pagMotor->Preenche(motor.Vazio() ? preferencias.Ultimo : motor, preferencias.LimiteVelocidadeMS);
     // The plan of the last test saved, as it was typed (in the units in use now).
     AtualizaListaPlanos(QString());
     if (const auto ultimo = LeUltimoPlano()) AplicaEntrada(EntradaDoPlano(*ultimo));
@@ -752,6 +764,14 @@ void frmDadosCorrida::Salvar()
     // The stable time is checked like every typed value; a bad one keeps the form open.
     double tempoEstavel = 0;
     if (!m_campoTempoEstavel->Valida(&tempoEstavel)) return;
+    cPreferenciasMotor preferencias = LePreferenciasMotor();
+    cDadosMotor motor;
+    QString erroMotor;
+    if (!pagMotor->Le(motor, preferencias.LimiteVelocidadeMS, erroMotor)) {
+        m_paginas->setCurrentWidget(pagMotor);
+        m_avisos.MostraAviso(erroMotor, 4);
+        return;
+    }
     const QString notas = txtNotas->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     PreencheNovoTeste(m_registros, e, c, pasta, nome, notas, QDateTime::currentDateTime());
     auto& novo = m_registros.DadosTeste[C::SlotNovoTeste];
@@ -759,6 +779,10 @@ void frmDadosCorrida::Salvar()
     novo[C::Cabecote] = txtCabecote->text().simplified();
     novo[C::Porta] = txtPorta->text().simplified();
     novo[C::Operador] = txtOperador->text().simplified();
+    DefineDadosMotorNosCampos(novo, motor);
+    preferencias.Ultimo = motor;
+    if (const QString erro = GravaPreferenciasMotor(preferencias); !erro.isEmpty())
+        RegistraEvento(QStringLiteral("Motor.ini nao gravado: ") + erro);
     txtDados[0]->setText(m_registros.DadosTeste[C::SlotNovoTeste][C::NomeArquivo]);
 
     // The next "Novo Teste" opens with this plan.

@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
+class cPaginaMotor;
 class cAvisos;
 class cCampoValidado;
 struct cConfig;
@@ -55,6 +56,8 @@ public:
 
     // The two pages (Frame3_0 files, Frame3_1 test data) as tabs.
     QTabWidget* tabPaginas = nullptr;
+    // The third page: the engine the port is for.
+    cPaginaMotor* pagMotor = nullptr;
     std::array<QFrame*, 2> Frame3{};
     QComboBox* Drive11 = nullptr;
     QListWidget* Dir11 = nullptr;
