@@ -1,5 +1,7 @@
 #include "records/dadoscorrida.h"
 
+#include "records/motor.h"
+
 #include "base/caminhos.h"
 #include "base/funcoes.h"
 #include "records/arquivoteste.h"
@@ -207,7 +209,8 @@ bool PodeEditarNotas(const cRegistrosTeste& r)
 }
 
 ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
-                            const EntradasArquivoTeste& entradas, cAvisos& avisos, const std::array<QString, 4>* trabalho)
+                            const EntradasArquivoTeste& entradas, cAvisos& avisos, const std::array<QString, 4>* trabalho,
+                            const cDadosMotor* motor)
 {
     if (!PodeEditarNotas(r)) return ResultadoArquivo::Cancelado;
     auto& c = r.DadosTeste[r.CorridaAtual];
@@ -217,6 +220,7 @@ ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDat
         const int campos[4] = {C::Cliente, C::Cabecote, C::Porta, C::Operador};
         for (int i = 0; i < 4; ++i) c[campos[i]] = (*trabalho)[size_t(i)].simplified();
     }
+    if (motor) DefineDadosMotorNosCampos(c, *motor);
     c[C::DataModificacao] = DataHoraRegistro(agora);
     // The test file, never the CSV export.
     const bool csv = r.ExportandoCsv;

@@ -111,6 +111,7 @@ QString DataHoraParaTela(const QString& armazenada);
 bool PodeEditarNotas(const cRegistrosTeste& r);
 // New notes for slot CorridaAtual: modification date set and the file rewritten in place with
 // the slot's own serial number and factors.
+// The job and the engine data, when given, go with them (beside the file).
 ResultadoArquivo GravaNotas(cRegistrosTeste& r, const QString& notas, const QDateTime& agora,
                             const EntradasArquivoTeste& entradas, cAvisos& avisos,
-                            const std::array<QString, 4>* trabalho = nullptr);
+                            const std::array<QString, 4>* trabalho = nullptr, const struct cDadosMotor* motor = nullptr);

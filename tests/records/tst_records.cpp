@@ -2416,6 +2416,26 @@ void TstRecords::editorDeNotas()
     QCOMPARE(m_r->DadosTeste[1][C::Notas], esperado);
     QCOMPARE(gravadas.size(), 1);
     QVERIFY(LeBytes(Pasta() + QStringLiteral("Teste.stf")).contains(Cp1252(EscapaQuebras(esperado))));
+
+    // A saved test gets its engine data afterwards: beside the file, the test file's bytes kept.
+    const QByteArray antes = LeBytes(Pasta() + QStringLiteral("Teste.stf"));
+    frmNotas g(*m_r, Entradas(), m_avisos);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(!g.pagMotor->isVisible());
+    QTest::mouseClick(g.cmdMotor, Qt::LeftButton);
+    QVERIFY(g.pagMotor->isVisible());
+    g.pagMotor->txtCilindros->setText(QStringLiteral("6"));
+    g.pagMotor->txtCurso->setText(QStringLiteral("9000"));
+    QTest::mouseClick(g.cmdOK, Qt::LeftButton);
+    QVERIFY(g.isVisible());
+    QVERIFY(m_avisos.avisos.last().contains(QStringLiteral("\"Curso (mm)\"")));
+    g.pagMotor->txtCurso->setText(QStringLiteral("86"));
+    QTest::mouseClick(g.cmdOK, Qt::LeftButton);
+    QCOMPARE(g.result(), int(QDialog::Accepted));
+    QCOMPARE(DadosMotorDosCampos(m_r->DadosTeste[1]).Cilindros, 6);
+    QVERIFY(LeBytes(CaminhoNotaTeste(Pasta() + QStringLiteral("Teste.stf"))).contains("Cilindros=6\r\n"));
+    QCOMPARE(LeBytes(Pasta() + QStringLiteral("Teste.stf")).size(), antes.size());
 }
 
 // Worked examples computed by hand: Q_std = Q x (P / 101.325) x (T_std + 273.15) / (T + 273.15);

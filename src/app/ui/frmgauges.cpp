@@ -415,7 +415,11 @@ void frmGauges::AbreNotas()
     if (!PodeEditarNotas(s.Registros)) return;
     frmNotas notas(s.Registros, s.EntradasArquivo(), Avisos(), this);
     // The summary shows the slot just edited, with the note as saved.
-    connect(&notas, &frmNotas::notasGravadas, this, [this] { m_sistema->Corridas.AtualizaResumo(); });
+    connect(&notas, &frmNotas::notasGravadas, this, [this] {
+        m_sistema->Corridas.AtualizaResumo();
+        // The engine data may have changed with them.
+        m_comparacao->AtualizaMotor();
+    });
     notas.exec();
 }
 

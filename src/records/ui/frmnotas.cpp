@@ -1,4 +1,7 @@
 #include "records/ui/frmnotas.h"
+
+#include "records/motor.h"
+#include "records/ui/paginamotor.h"
 #include "base/ui/filtrocp1252.h"
 
 #include "base/avisos.h"
@@ -50,7 +53,12 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
     auto* topo = new QHBoxLayout;
     topo->addWidget(lblTitulo, 1);
     topo->addWidget(cmdFechar);
+    cmdMotor = new QPushButton(QStringLiteral("Dados do &motor..."), moldura);
+    cmdMotor->setObjectName(QStringLiteral("cmdMotor"));
+    cmdMotor->setCheckable(true);
+    cmdMotor->setAutoDefault(false);
     auto* base = new QHBoxLayout;
+    base->addWidget(cmdMotor);
     base->addStretch();
     base->addWidget(cmdOK);
     auto* trabalho = new QGridLayout;
@@ -72,11 +80,21 @@ frmNotas::frmNotas(cRegistrosTeste& registros, const EntradasArquivoTeste& entra
     // Tab in reading order: the notes, the job, then "OK".
     QWidget::setTabOrder(txtN, txtTrabalho[0]);
     for (int i = 0; i < 3; ++i) QWidget::setTabOrder(txtTrabalho[size_t(i)], txtTrabalho[size_t(i + 1)]);
-    QWidget::setTabOrder(txtTrabalho[3], cmdOK);
+    pagMotor = new cPaginaMotor(moldura);
+    pagMotor->Preenche(DadosMotorDosCampos(dados), LePreferenciasMotor().LimiteVelocidadeMS);
+    pagMotor->setVisible(!DadosMotorDosCampos(dados).Vazio());
+    cmdMotor->setChecked(pagMotor->isVisible());
+    connect(cmdMotor, &QPushButton::toggled, this, [this](bool ver) {
+        pagMotor->setVisible(ver);
+        adjustSize();
+    });
+    QWidget::setTabOrder(txtTrabalho[3], cmdMotor);
+    QWidget::setTabOrder(cmdMotor, cmdOK);
     auto* v = new QVBoxLayout(moldura);
     v->addLayout(topo);
     v->addWidget(txtN, 1);
     v->addLayout(trabalho);
+    v->addWidget(pagMotor);
     v->addLayout(base);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -125,9 +143,19 @@ void frmNotas::Grava()
     }
     std::array<QString, 4> trabalho;
     for (int i = 0; i < 4; ++i) trabalho[size_t(i)] = txtTrabalho[size_t(i)]->text();
-    if (GravaNotas(m_registros, notas, QDateTime::currentDateTime(), m_entradas, m_avisos, &trabalho) !=
+    cPreferenciasMotor preferencias = LePreferenciasMotor();
+    const double limiteAntes = preferencias.LimiteVelocidadeMS;
+    cDadosMotor motor;
+    QString erro;
+    if (!pagMotor->Le(motor, preferencias.LimiteVelocidadeMS, erro)) {
+        cmdMotor->setChecked(true);
+        m_avisos.MostraAviso(erro, 4);
+        return;
+    }
+    if (GravaNotas(m_registros, notas, QDateTime::currentDateTime(), m_entradas, m_avisos, &trabalho, &motor) !=
         ResultadoArquivo::Concluido)
         return;
+    if (preferencias.LimiteVelocidadeMS != limiteAntes) GravaPreferenciasMotor(preferencias);
     emit notasGravadas(notas);
     accept();
 }

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class cAvisos;
 class cRegistrosTeste;
+class cPaginaMotor;
 
 class frmNotas : public QDialog
 {
@@ -25,6 +26,9 @@ public:
     QPlainTextEdit* txtN = nullptr;
     // The job the test was run for (customer, head, port, operator).
     std::array<QLineEdit*, 4> txtTrabalho{};
+    // The engine the port is for, shown on demand.
+    QPushButton* cmdMotor = nullptr;
+    cPaginaMotor* pagMotor = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdFechar = nullptr;
 
