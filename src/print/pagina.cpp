@@ -178,10 +178,11 @@ cTextosBloco TextosBloco(const cRegistrosTeste& r, int slot, bool tabela, const 
         const QVector<cLinhaMotor> m = LinhasMotor(r, so, {}, limite);
         if (!m.isEmpty()) {
             const auto v = TextosRelatorioMotor(m[0], limite);
-            t.trabalhoEsquerda.prepend(QStringLiteral("VELOC. NA PORTA : ") + v[2]);
+            // Bottom up: under the job, the mean flow and the power first.
             t.trabalhoEsquerda.prepend(QStringLiteral("FLUXO MÉDIO NO CAME : ") + v[0]);
-            t.trabalhoDireita.prepend(QStringLiteral("ROTAÇÃO NO LIMITE : ") + v[3]);
+            t.trabalhoEsquerda.prepend(QStringLiteral("VELOC. NA PORTA : ") + v[2]);
             t.trabalhoDireita.prepend(QStringLiteral("POTÊNCIA ESTIMADA : ") + v[1]);
+            t.trabalhoDireita.prepend(QStringLiteral("ROTAÇÃO NO LIMITE : ") + v[3]);
         }
     }
     t.direita[2] = QStringLiteral("    TIPO    :    ") + c[C::Tipo];

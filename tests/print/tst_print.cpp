@@ -3,6 +3,7 @@
 #include "base/funcoes.h"
 #include "print/logos.h"
 #include "print/pagina.h"
+#include "records/motor.h"
 #include "records/derivadas.h"
 #include "print/ui/frmconflogo.h"
 #include "print/ui/frmprint.h"
@@ -194,6 +195,21 @@ void TstPrint::textosDoBloco()
     const cTextosBloco comTrabalho = TextosBloco(r, 2, true);
     QCOMPARE(comTrabalho.trabalhoEsquerda, (QStringList{"OPERADOR : -", "CLIENTE : Oficina Norte"}));
     QCOMPARE(comTrabalho.trabalhoDireita, (QStringList{"PORTA : Escape cil. 4", "CABEÇOTE : -"}));
+    // Engine data adds two lines of figures under the job (the lists run bottom up).
+    cDadosMotor motor;
+    motor.Cilindros = 4;
+    motor.LevanteCameMM = 3;
+    motor.DuracaoCameGraus = 260;
+    DefineDadosMotorNosCampos(r.DadosTeste[2], motor);
+    const cTextosBloco comMotor = TextosBloco(r, 2, true);
+    QCOMPARE(comMotor.trabalhoEsquerda.size(), 4);
+    QVERIFY(comMotor.trabalhoEsquerda[0].startsWith(QStringLiteral("VELOC. NA PORTA : —")));
+    QVERIFY2(comMotor.trabalhoEsquerda[1].startsWith(QStringLiteral("FLUXO MÉDIO NO CAME : ")),
+             qPrintable(comMotor.trabalhoEsquerda[1]));
+    QVERIFY(comMotor.trabalhoEsquerda[1].endsWith(QLatin1Char(' ') + UnidadeFluxo));
+    QVERIFY(comMotor.trabalhoDireita[1].startsWith(QStringLiteral("POTÊNCIA ESTIMADA : ")));
+    QCOMPARE(comMotor.trabalhoEsquerda.mid(2), comTrabalho.trabalhoEsquerda);
+    DefineDadosMotorNosCampos(r.DadosTeste[2], cDadosMotor{});
     r.DadosTeste[2][C::Cliente].clear();
     r.DadosTeste[2][C::Porta].clear();
     QCOMPARE(t.cabecalhoTabela[4], QStringLiteral("Fluxo (") + UnidadeFluxo + QLatin1Char(')'));
