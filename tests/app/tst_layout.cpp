@@ -26,6 +26,7 @@
 #include "print/ui/painellogos.h"
 #include "records/testesabertos.h"
 #include "records/ui/frmdadoscorrida.h"
+#include "records/ui/paginamotor.h"
 #include "records/ui/navegadortestes.h"
 #include "records/ui/painelcorridas.h"
 #include "records/ui/rotuloelidido.h"
@@ -504,14 +505,17 @@ void TstLayout::abasDoFormularioDeDados()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     // Real tabs, the pages keep their names.
     QVERIFY(f.tabPaginas);
-    QCOMPARE(f.tabPaginas->count(), 2);
+    QCOMPARE(f.tabPaginas->count(), 3);
     QCOMPARE(f.tabPaginas->widget(0)->objectName(), QStringLiteral("Frame3_0"));
     QCOMPARE(f.tabPaginas->widget(1)->objectName(), QStringLiteral("Frame3_1"));
+    QCOMPARE(f.tabPaginas->widget(2)->objectName(), QStringLiteral("fraMotor"));
     QVERIFY(f.tabPaginas->findChild<QTabBar*>());
     // Ctrl+Tab turns the page.
     QTest::keyClick(f.txtDados[0], Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(f.tabPaginas->currentIndex(), 1);
     QTest::keyClick(f.txtDados[1], Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f.tabPaginas->currentIndex(), 2);
+    QTest::keyClick(f.pagMotor->txtCilindros, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(f.tabPaginas->currentIndex(), 0);
 
     // Tab in reading order over the file page.
@@ -529,6 +533,13 @@ void TstLayout::abasDoFormularioDeDados()
         esperado << QStringLiteral("chkLevantes_%1").arg(l) << QStringLiteral("txtLevante_%1").arg(l);
     // The hands-free row sits under the lifts; its time box waits for its check box.
     esperado << "chkCapturaAutomatica" << "chkSons" << "cmdFechar" << "cmdAjuda";
+    QCOMPARE(CicloTab(&f, barra), esperado);
+
+    // And over the engine page, in reading order.
+    f.tabPaginas->setCurrentIndex(2);
+    esperado = QStringList{barra->objectName(), "txtCilindros",   "txtDiametroCilindro",  "txtCurso",
+                           "txtValvulasPorCilindro", "txtRotacaoPotencia", "txtLevanteCame", "txtDuracaoCame",
+                           "cmbReferenciaDuracao",   "txtAreaPorta",       "txtLimiteVelocidade", "cmdFechar", "cmdAjuda"};
     QCOMPARE(CicloTab(&f, barra), esperado);
 }
 

@@ -437,6 +437,10 @@ frmDadosCorrida::frmDadosCorrida(cRegistrosTeste& registros, const cConfig& conf
     ordem << txtAberturaU;
     for (int r = 0; r < NumLinhasPressao; ++r) ordem << chkPressPad[size_t(r)] << txtPressPad[size_t(r)];
     ordem << chkCapturaAutomatica << txtTempoEstavel << chkSons;
+    ordem << pagMotor->txtCilindros << pagMotor->txtDiametroCilindro << pagMotor->txtCurso
+          << pagMotor->txtValvulasPorCilindro << pagMotor->txtRotacaoPotencia << pagMotor->txtLevanteCame
+          << pagMotor->txtDuracaoCame << pagMotor->cmbReferenciaDuracao << pagMotor->txtAreaPorta
+          << pagMotor->txtLimiteVelocidade;
     ordem << cmdSalvar << cmdFechar << cmdAjuda;
     for (qsizetype i = 1; i < ordem.size(); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 

@@ -60,6 +60,10 @@ cPaginaMotor::cPaginaMotor(QWidget* pai) : QFrame(pai)
         }
     }
     g->addWidget(cmbReferenciaDuracao, 8, 1, 1, 2);
+    // Tab in reading order: the duration's reference right after the duration.
+    QWidget* ordem[] = {txtCilindros,   txtDiametroCilindro,  txtCurso,     txtValvulasPorCilindro, txtRotacaoPotencia,
+                        txtLevanteCame, txtDuracaoCame, cmbReferenciaDuracao, txtAreaPorta, txtLimiteVelocidade};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
     g->setColumnStretch(2, 1);
     g->setRowStretch(11, 1);
     txtValvulasPorCilindro->setToolTip(QStringLiteral("Válvulas de admissão (ou de escape, num teste de escape) por cilindro"));
