@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QFontInfo>
 #include <QPainter>
 #include <QToolButton>
 #include <map>
@@ -49,10 +50,12 @@ protected:
         const QRect area = contentsRect().adjusted(4, 1, -4, -1);
         const int opcoes = Qt::AlignCenter | Qt::TextWordWrap;
         QFont f = font();
-        const qreal maximo = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+        // Shrunk in pixels down to 8 px, whatever the screen's dots per inch: a large font
+        // setting (130 dpi) may take the letters as small as the normal setting does.
+        const int maximo = QFontInfo(f).pixelSize() > 0 ? QFontInfo(f).pixelSize() : 13;
         bool cabe = false;
-        for (qreal tamanho = maximo; tamanho >= 6; tamanho -= 0.5) {
-            f.setPointSizeF(tamanho);
+        for (int tamanho = maximo; tamanho >= 8; --tamanho) {
+            f.setPixelSize(tamanho);
             const QRect precisa = QFontMetrics(f).boundingRect(area, opcoes, text());
             cabe = precisa.width() <= area.width() && precisa.height() <= area.height();
             if (cabe) break;
