@@ -80,8 +80,11 @@ frmPrint::frmPrint(cRegistrosTeste& registros, cConfig& config, cAvisos& avisos,
         return QFileDialog::getSaveFileName(this, titulo, proposto, filtro);
     };
     PerguntaApenasUltimo = [this] {
-        QMessageBox caixa(QMessageBox::Question, NomePrograma, QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n"),
-                          QMessageBox::Yes | QMessageBox::No, parentWidget() ? parentWidget() : this);
+        // The question says what each button does.
+        const QString pergunta = QStringLiteral("Deseja imprimir apenas o último ensaio.\n\n\"Sim\" imprime só o teste da "
+                                                "primeira posição; \"Não\" imprime todos os testes marcados.");
+        QMessageBox caixa(QMessageBox::Question, NomePrograma, pergunta, QMessageBox::Yes | QMessageBox::No,
+                          parentWidget() ? parentWidget() : this);
         caixa.setDefaultButton(QMessageBox::No);
         return caixa.exec() == QMessageBox::Yes;
     };
